@@ -1,0 +1,43 @@
+// What the program around the engine uses besides the game's own calls: input feeding, the clock,
+// pacing, file lookup, screenshots and a read-only view of the scene for tests and the harness.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine.h"
+
+// ---- Set-up of the host -----------------------------------------------------------------------------------
+using EngineClock = double (*)();                 // seconds, monotonic
+void  iHostClockSet(EngineClock clock);           // nullptr = the real clock; drives particles and iSystemTimer
+using EnginePathResolver = std::string (*)(const char* gamePath); // "data\\x.png" -> a real file path
+void  iHostPathResolverSet(EnginePathResolver resolver); // nullptr = use names as they are
+void  iHostPacingSet(int on);                     // 0 = never sleep or wait for vsync (harness, tests)
+void  iHostSoftwareRendererSet(int on);           // 1 = force SDL's software renderer
+void  iHostDrawOnDemandSet(int on);               // 1 = i3ImpactRender draws only when a screenshot is asked for
+
+// ---- Input feeding (the engine's own SDL event watch calls these for real input) ---------------------------
+void  iHostKey(int engineKeyCode, bool down);
+void  iHostMouseMove(float x01, float y01);       // position in the 800 x 600 picture, 0..1
+void  iHostMouseButton(int button, bool down);    // 0 left, 1 right
+int   iHostKeyCodeFromScancode(int sdlScancode);  // EngineKeyCode for an SDL scancode, 0 when none
+
+// ---- Screenshots --------------------------------------------------------------------------------------------
+bool  iHostScreenshot(const char* pngFile);       // draws the current scene and writes it, 800 x 600
+
+// ---- A read-only view of the scene ---------------------------------------------------------------------------
+struct EngineMeshView {
+  int handle; bool visible; iVector3 location; iVector3 scale; float alpha; float turn; int texture; int priority;
+};
+struct EngineSpriteView { int handle; bool visible; iVector2 location; iVector2 scale; int texture; int priority; };
+struct EnginePrintView  { std::string text; iVector2 position; iVector2 scale; iColor4 colour; int font; };
+struct EngineSoundView  { int handle; std::string file; bool playing; bool looping; float volume; int starts; };
+
+std::vector<EngineMeshView>   iHostMeshes();
+std::vector<EngineSpriteView> iHostSprites();
+std::vector<EnginePrintView>  iHostPrints();       // the lines printed since the last drawn frame
+std::vector<EngineSoundView>  iHostSounds();
+int   iHostLiveParticles();
+int   iHostOpenings();                            // how many times the engine has been opened
+iColor4 iHostLight();

@@ -1,0 +1,90 @@
+// The desktop under the game: window and messages, hot keys, clocks, cursor, shell open, message box,
+// and the game's file names. The game calls these; only platform/ and engine/ talk to SDL.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// ---- Window and messages --------------------------------------------------------------------------------
+struct Window;                                    // opaque; nullptr = none
+
+enum class MessageKind { None, Activate, Paint, Close, ActivateApp, HotKey, Quit };
+struct Message {
+  MessageKind kind = MessageKind::None;
+  Window* window = nullptr;
+  int value = 0;                                  // ActivateApp: 1 activated, 0 deactivated; HotKey: its id
+};
+using WindowProcedure = void (*)(const Message& message);
+
+struct WindowSpec {
+  int left, top, right, bottom;                   // outer rectangle in desktop pixels (client area 800 x 600 inside)
+  std::string className, caption;
+  bool fullScreen;
+};
+Window* CreateGameWindow(const WindowSpec& spec, WindowProcedure procedure); // created hidden; the engine shows it
+void    DestroyGameWindow(Window* window);
+void*   NativeWindow(Window* window);             // what i3ImpactOpen takes
+void    HideWindow(Window* window);
+void    MinimiseWindow(Window* window);
+void    ShowWindowNormal(Window* window);
+Window* FindWindowByCaption(const std::string& caption);
+Window* FindWindowByClass(const std::string& className);
+void    SendMinimise(Window* window);             // WM_SYSCOMMAND / SC_MINIMIZE
+
+bool    PeekMessage(Message& message);            // takes one waiting message, never blocks
+int     GetMessage(Message& message);             // waits: > 0 a message, 0 the quit message, < 0 failure
+void    DispatchMessage(const Message& message);  // hands it to the window procedure
+void    PostQuitMessage(int code);
+
+bool    RegisterHotKey(Window* window, int id, int modifiers, int virtualKey);
+void    UnregisterHotKey(Window* window, int id);
+// Hot keys 200 and 201 from another process arrive as the signals SIGUSR1 (200, bring the game back)
+// and SIGUSR2 (201, quit); they become WM_HOTKEY messages of the game window.
+
+// ---- Desktop, cursor and window geometry -------------------------------------------------------------------
+int     DesktopWidth();
+int     DesktopHeight();
+int     DisplayRefreshRate();                     // hertz, 0 when unknown
+int     CaptionHeight();                          // SM_CYCAPTION
+struct Rect { int left, top, right, bottom; };
+bool    GetWindowRect(Window* window, Rect& rect);// top + CaptionHeight() .. bottom is the 800 x 600 client area
+void    GetCursorPos(int& x, int& y);             // desktop pixels
+void    SetCursorPos(int x, int y);
+void    ShowCursor(bool show);
+
+// ---- Clocks (one interface that tests and the harness replace) --------------------------------------------------
+struct Clock {
+  virtual uint32_t TickCount() = 0;               // milliseconds, wraps
+  virtual int64_t  Counter() = 0;                 // performance counter
+  virtual int64_t  CounterFrequency() = 0;        // counts per second
+  virtual ~Clock() = default;
+};
+void     SetClock(Clock* clock);                  // nullptr = the real clock
+uint32_t TickCount();
+int64_t  PerformanceCounter();
+int64_t  PerformanceFrequency();
+double   Seconds();                               // Counter / CounterFrequency, for the engine's clock
+
+// ---- Shell and message boxes ---------------------------------------------------------------------------------------
+void    ShellOpen(const std::string& gamePath);   // the desktop's opener with an argument vector, detached
+enum class BoxAnswer { Ok, Yes, No };
+BoxAnswer MessageBox(const std::string& title, const std::string& text, bool yesNo);
+void    FatalFileError(const std::string& file, const std::string& reason); // message box + stderr, then exit(1)
+
+// ---- Files -----------------------------------------------------------------------------------------------------------
+void        SetRoot(const std::string& folder);   // the working folder (default: current folder)
+std::string Root();
+std::string ResolvePath(const std::string& gamePath); // "data\\Levels.dat" -> real path inside Root(), case-insensitive
+bool        FileExists(const std::string& gamePath);
+bool        DeleteFile(const std::string& gamePath);
+
+// ---- Simulated desktop (harness and tests): no real windows, cursor, shell or boxes ---------------------------------
+void    UseSimulatedDesktop(bool on);             // shell opens and boxes are written to stderr, never carried out
+void    SimulateCursor(int x, int y);             // desktop pixels
+void    SimulateMessage(const Message& message);  // queued as if the window had received it
+
+void    LowerThreadPriority();                    // for worker threads
+
+}  // namespace platform

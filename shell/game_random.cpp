@@ -1,0 +1,26 @@
+// The program's one random generator.
+#include "shell/game_random.h"
+
+#include "platform/platform.h"
+
+uint32_t RandSeed = 0;
+
+namespace {
+bool fixedSeed = false;
+uint32_t seedValue = 0;
+}  // namespace
+
+int Random(int n) {
+  if (n <= 0) return 0;
+  RandSeed = RandSeed * 134775813u + 1u;
+  return static_cast<int>((static_cast<uint64_t>(RandSeed) * static_cast<uint32_t>(n)) >> 32);
+}
+
+void Randomize() {
+  RandSeed = fixedSeed ? seedValue : static_cast<uint32_t>(platform::PerformanceCounter());
+}
+
+void SetFixedSeed(bool on, uint32_t seed) {
+  fixedSeed = on;
+  seedValue = seed;
+}

@@ -1,0 +1,9 @@
+// The program's one random generator (a 32-bit linear congruential generator, as the Pascal run time's).
+#pragma once
+
+#include <cstdint>
+
+int  Random(int n);                  // uniform integer 0 .. n - 1; 0 when n <= 0
+void Randomize();                    // seeds from the clock, or from the fixed seed when one is set
+void SetFixedSeed(bool on, uint32_t seed); // the harness makes every Randomize use `seed`
+extern uint32_t RandSeed;

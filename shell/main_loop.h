@@ -1,0 +1,29 @@
+// The window, the engine's lifecycle and the pass loop that calls the scene set-up and the frame dispatch.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct TWindowParams {
+  int32_t Left, Top, Right, Bottom;  // outer window rectangle, desktop pixels
+  std::string ClassName;             // "Game"
+  std::string Caption;               // "Quorvane"
+  int32_t DisplayModeValue;          // 15360000
+  int32_t FullScreen;                // 0 window, -1 full screen
+  int32_t SettingsWord4;             // 0
+  int32_t SettingsWord6;             // -1
+  uint8_t FrequencyMode;             // 0 leave the engine alone, 1 fixed, 2 display refresh, 3 never skip
+  float RenderFrequency;             // hertz, mode 1
+  float SimulationFrequency;         // hertz, mode 1
+  uint8_t BossKey;                   // EngineKeyCode, refreshed from the settings every frame
+};
+extern TWindowParams WindowParams;
+
+extern uint8_t MessagesEnabled;      // 0: the window procedure drops every message
+extern uint8_t HiddenByBossKey;      // the restart minimises the window and waits for activation
+extern int32_t RestartEngine;        // nonzero: close the engine after this frame and open it again
+extern uint8_t QuitForGood;          // set while hidden: 1 = leave instead of reopening
+
+void FillWindowParams();             // the start values, centred on the desktop
+void MainLoop();                     // returns when the engine stops rendering and no restart is pending
+void RunMainBlock();                 // the whole program: saved files, window parameters, main loop, after-exit opens

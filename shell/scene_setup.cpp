@@ -1,0 +1,6 @@
+// Building every engine object of a screen.
+#include "shell/scene_setup.h"
+
+void SceneSetup() {}
+void ShowPlayfield() {}
+void HidePlayfield() {}

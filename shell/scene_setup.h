@@ -1,0 +1,6 @@
+// Building every engine object of a screen: the first set-up and the rebuild after the engine reopens.
+#pragma once
+
+void SceneSetup();
+void ShowPlayfield();                // shows every picture of play in use
+void HidePlayfield();                // hides every picture of play

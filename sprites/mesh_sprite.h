@@ -1,0 +1,50 @@
+// Flat pictures placed in screen pixels (engine meshes with a texture), glowing two-picture buttons,
+// and textures read from one entry of a picture pack.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+void SetMeshScreenPos(int mesh, float x, float y);          // (x, y) in screen pixels becomes the mesh's centre
+void SetMeshScreenSize(int mesh, float width, float height); // in screen pixels
+int  LoadPackTexture(const std::string& packFile, uint16_t index, int textureId); // 0 when unreadable
+
+class TMeshSprite {
+public:
+  int32_t Mesh = 0;                  // engine mesh of the quad
+  int32_t Texture = 0;               // texture this sprite made and owns; 0 for blank sprites
+
+  void Create(const std::string& fileName, float width, float height, float x, float y, int priority, bool centered);
+  void CreateFromPack(const std::string& packFile, uint16_t index, int textureId,
+                      float width, float height, float x, float y, int priority, bool centered);
+  void CreateBlank(int priority);
+  void Destroy();
+  void Show();
+  void Hide();
+  void SetAlpha(float alpha);
+  float GetX();                      // centre, screen pixels
+  float GetY();
+};
+
+class TMeshButton {
+public:
+  TMeshSprite Glow;                  // priority + 1, alpha animated
+  TMeshSprite Face;                  // priority, alpha 0.9
+  float GlowAlpha = 0;               // 0 .. 0.99
+  int32_t FadeDir = 0;               // +1 fading in, -1 fading out
+  bool Visible = false;
+  bool Enabled = false;
+  float Left = 0, Top = 0;           // hit rectangle, screen pixels
+  float Width = 0, Height = 0;
+  float MarginX = 0, MarginY = 0;    // inset of the hit rectangle; negative widens it
+
+  void Create(const std::string& packFile, uint16_t glowIndex, uint16_t faceIndex, int glowTextureId,
+              int faceTextureId, float width, float height, float x, float y, int priority, bool centered);
+  void Show();
+  void Hide();
+  void HoverOn();
+  void HoverOff();
+  void UpdateFade();                 // one step of the glow fade, once per frame
+  void SetHitMargins(float marginX, float marginY);
+  bool Contains(int x, int y) const; // pointer in screen pixels; edges are outside
+};
