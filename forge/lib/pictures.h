@@ -1,0 +1,11 @@
+// Every picture of the game: single pictures, picture packs, the exit screen and its config.ini,
+// and a labelled contact sheet of them all.
+#pragma once
+
+#include <string>
+
+namespace forge {
+// Writes every picture file and pack under outDir (data/..., wdata/...), and the contact sheet to
+// contactSheetPng. Returns false (after printing why) when something could not be written.
+bool MakePictures(const std::string& outDir, const std::string& contactSheetPng);
+}  // namespace forge
