@@ -29,9 +29,24 @@ public:
   void Drop(long double x, long double y); // starts falling from a destroyed block at (x, y)
 };
 
-// Points a caught bonus of `kind` gives: the score after catching it at `score`.
+// The score after catching a bonus of `kind` at `score`: +50, or -150 (never below 0) for the three bad
+// kinds 3, 7 and 12; kinds 13 and 14 then add their 100 and 500.
 int32_t ScoreAfterBonus(int32_t kind, int32_t score);
+
+// Bat sizes under the grow bonus (2 -> 1 -> 3 -> 4, 4 stays) and the shrink bonus (4 -> 3 -> 1 -> 2, 2 stays).
+uint8_t GrownBatSize(uint8_t size);
+uint8_t ShrunkBatSize(uint8_t size);
+
+// The balls' speed level after a faster (+1) or slower (-1) bonus: kept within -4 .. 4.
+int32_t NextSpeedLevel(int32_t level, int32_t change);
+// A ball's speed at a speed level: 0.2 + 0.025 per level, so 0.1 .. 0.3 field units per 13 ms.
+long double BallSpeedForLevel(int32_t level);
 
 // A destroyed block at (x, y) drops a bonus of `kind` (1 .. 16): the first of its three that is not falling.
 // False when all three are falling (the drop is skipped).
 bool DropBonus(int32_t kind, long double x, long double y);
+
+// The drop of a destroyed block of type 1 to 3 at (x, y): a bonus with chance 1/6 (kind 1 twice as likely as
+// each other kind), otherwise an enemy with chance 1/10 of a random kind. Draws Random(6), then Random(17)
+// for a bonus or Random(10) and Random(3) for an enemy.
+void DropFromDestroyedBlock(long double x, long double y);

@@ -40,6 +40,14 @@ public:
 // Points for destroying an enemy of `kind`: 50, 75, 100.
 int32_t EnemyPoints(int32_t kind);
 
+// The direction of an enemy at (x, y) heading `angle` after the edges of its area turned it: beyond x = 12 it
+// heads left, beyond -12 right, above y = 10 down, below -6 up (later tests win), each with a jitter of
+// -0.4 .. 0.4 drawn from Random.
+long double EnemyEdgeAngle(long double x, long double y, long double angle);
+
+// The next animation frame after `frame`: up to 5 and back down to 1, turning `up` at the ends.
+int32_t NextEnemyFrame(int32_t frame, bool& up);
+
 // A destroyed block at (x, y) frees an enemy of `kind` (1 .. 3): the first of its three that is not active.
 // False when all three are active.
 bool FreeEnemy(int32_t kind, long double x, long double y);
