@@ -2,6 +2,7 @@
 // and the game's file names. The game calls these; only platform/ and engine/ talk to SDL.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -37,9 +38,12 @@ bool    PeekMessage(Message& message);            // takes one waiting message, 
 int     GetMessage(Message& message);             // waits: > 0 a message, 0 the quit message, < 0 failure
 void    DispatchMessage(const Message& message);  // hands it to the window procedure
 void    PostQuitMessage(int code);
+void    WaitMessage(int timeoutMs);               // blocks until a message may be waiting or the time is up
 
 bool    RegisterHotKey(Window* window, int id, int modifiers, int virtualKey);
 void    UnregisterHotKey(Window* window, int id);
+bool    HotKeyRegistered(Window* window, int id);
+void    InstallHotKeySignals();                   // done by the first window; the main block does it at once
 // Hot keys 200 and 201 from another process arrive as the signals SIGUSR1 (200, bring the game back)
 // and SIGUSR2 (201, quit); they become WM_HOTKEY messages of the game window.
 
@@ -52,7 +56,8 @@ struct Rect { int left, top, right, bottom; };
 bool    GetWindowRect(Window* window, Rect& rect);// top + CaptionHeight() .. bottom is the 800 x 600 client area
 void    GetCursorPos(int& x, int& y);             // desktop pixels
 void    SetCursorPos(int x, int y);
-void    ShowCursor(bool show);
+void    ShowCursor(bool show);                    // Win32's counter: the system pointer shows while it is >= 0
+int     CursorDisplayCounter();                   // 0 at start
 
 // ---- Clocks (one interface that tests and the harness replace) --------------------------------------------------
 struct Clock {
@@ -79,11 +84,19 @@ std::string Root();
 std::string ResolvePath(const std::string& gamePath); // "data\\Levels.dat" -> real path inside Root(), case-insensitive
 bool        FileExists(const std::string& gamePath);
 bool        DeleteFile(const std::string& gamePath);
+// The whole record or nothing: false with a reason when the file cannot be opened or is shorter than `size`.
+bool        ReadRecord(const std::string& gamePath, void* record, size_t size, std::string& reason);
+// Writes a temporary file beside the target, flushes it to disk and renames it over the target, so that the
+// old contents stay whole until the new ones are complete. False with a reason on failure.
+bool        WriteFileAtomically(const std::string& gamePath, const void* bytes, size_t size, std::string& reason);
+void        SetBeforeReplaceHook(void (*hook)(const std::string& realPath)); // tests: runs just before the rename
 
 // ---- Simulated desktop (harness and tests): no real windows, cursor, shell or boxes ---------------------------------
 void    UseSimulatedDesktop(bool on);             // shell opens and boxes are written to stderr, never carried out
 void    SimulateCursor(int x, int y);             // desktop pixels
-void    SimulateMessage(const Message& message);  // queued as if the window had received it
+void    SimulateMessage(const Message& message);  // queued as if the window had received it (window nullptr = the newest)
+void    SetSimulatedWaitHook(void (*hook)());     // called when GetMessage would wait on a simulated desktop; it may
+                                                  // simulate messages, otherwise GetMessage fails (< 0)
 
 void    LowerThreadPriority();                    // for worker threads
 

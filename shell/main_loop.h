@@ -1,6 +1,7 @@
 // The window, the engine's lifecycle and the pass loop that calls the scene set-up and the frame dispatch.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -23,6 +24,16 @@ extern uint8_t MessagesEnabled;      // 0: the window procedure drops every mess
 extern uint8_t HiddenByBossKey;      // the restart minimises the window and waits for activation
 extern int32_t RestartEngine;        // nonzero: close the engine after this frame and open it again
 extern uint8_t QuitForGood;          // set while hidden: 1 = leave instead of reopening
+
+// EngineKeyCode (a keyboard scan code) -> Windows virtual-key code, 0 for codes without one; serves the
+// two hot keys of the full-screen game (Alt+Tab, Alt+F4).
+extern const std::array<uint8_t, 256> ScanToVirtualKey;
+constexpr int kModAlt = 1;           // MOD_ALT
+
+// The harness watches each frame: `before` just before the run phase (i3ImpactRunBegin), `after` once the
+// frame is over (after i3ImpactRender, or when the pass loop leaves after the run phase). Frames count from 1.
+using FrameHook = void (*)(int frame);
+void SetFrameHook(FrameHook before, FrameHook after);
 
 void FillWindowParams();             // the start values, centred on the desktop
 void MainLoop();                     // returns when the engine stops rendering and no restart is pending

@@ -1,0 +1,106 @@
+// The desktop around the game: simulation switch, SDL video start-up, screen size, cursor, thread priority.
+#include <SDL.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+namespace platform {
+namespace {
+bool simulated = false;
+bool videoStarted = false;
+bool videoFailed = false;
+int simulatedCursorX = 0, simulatedCursorY = 0;
+int cursorCounter = 0;                            // Win32's display counter: the pointer shows while it is >= 0
+}  // namespace
+
+namespace detail {
+bool Simulated() { return simulated; }
+
+bool EnsureVideo() {
+  if (videoStarted) return true;
+  if (videoFailed) return false;
+  // Closing the last window is the game's business (a close request), not a reason to quit SDL's event loop.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "video: %s\n", SDL_GetError());
+    videoFailed = true;
+    return false;
+  }
+  videoStarted = true;
+  return true;
+}
+
+bool VideoStarted() { return videoStarted; }
+
+void LogSimulated(const std::string& line) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+}
+}  // namespace detail
+
+void UseSimulatedDesktop(bool on) { simulated = on; }
+
+void SimulateCursor(int x, int y) {
+  simulatedCursorX = x;
+  simulatedCursorY = y;
+}
+
+int DesktopWidth() {
+  SDL_DisplayMode mode;
+  if (simulated || !detail::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    return detail::kSimulatedDesktopWidth;
+  return mode.w;
+}
+
+int DesktopHeight() {
+  SDL_DisplayMode mode;
+  if (simulated || !detail::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+    return detail::kSimulatedDesktopHeight;
+  return mode.h;
+}
+
+int DisplayRefreshRate() {
+  SDL_DisplayMode mode;
+  if (simulated) return 60;
+  if (!detail::EnsureVideo() || SDL_GetCurrentDisplayMode(0, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+int CaptionHeight() { return detail::kCaptionHeight; }
+
+void GetCursorPos(int& x, int& y) {
+  if (simulated || !detail::VideoStarted()) {
+    x = simulatedCursorX;
+    y = simulatedCursorY;
+    return;
+  }
+  SDL_GetGlobalMouseState(&x, &y);
+}
+
+void SetCursorPos(int x, int y) {
+  if (simulated || !detail::VideoStarted()) {
+    SimulateCursor(x, y);
+    return;
+  }
+  SDL_WarpMouseGlobal(x, y);
+}
+
+void ShowCursor(bool show) {
+  cursorCounter += show ? 1 : -1;
+  if (!simulated && detail::VideoStarted()) SDL_ShowCursor(cursorCounter >= 0 ? SDL_ENABLE : SDL_DISABLE);
+}
+
+int CursorDisplayCounter() { return cursorCounter; }
+
+void LowerThreadPriority() {
+  // On Linux a nice value set through the thread's own id applies to that thread only.
+  setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+}
+
+}  // namespace platform

@@ -1,0 +1,300 @@
+// The game window and its messages: SDL window events become the messages of the window procedure,
+// signals from another process become hot keys 200 and 201, and the hidden wait blocks in SDL_WaitEvent.
+#include <SDL.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/platform_internal.h"
+
+namespace platform {
+
+struct Window {
+  SDL_Window* sdl = nullptr;                      // nullptr on a simulated desktop without video
+  uint32_t sdlId = 0;
+  WindowProcedure procedure = nullptr;
+  std::string className, caption;
+  int clientX = 0, clientY = 0;                   // desktop pixels of the client area's top-left corner
+};
+
+namespace {
+constexpr int kClientWidth = 800, kClientHeight = 600;
+
+std::vector<std::unique_ptr<Window>> windows;     // live windows, oldest first
+std::deque<Message> queue;                        // posted messages, oldest first
+bool quitPending = false;
+std::set<std::pair<Window*, int>> hotKeys;        // registrations are only recorded: X11 has no global hot keys
+void (*simulatedWaitHook)() = nullptr;
+
+// ---- hot keys 200 / 201 from another process -------------------------------------------------------------
+std::atomic<int> pendingHotKey200{0}, pendingHotKey201{0};
+int signalPipe[2] = {-1, -1};
+
+void OnHotKeySignal(int signal) {
+  const int savedErrno = errno;
+  (signal == SIGUSR1 ? pendingHotKey200 : pendingHotKey201).fetch_add(1);
+  const char byte = 0;
+  if (write(signalPipe[1], &byte, 1) < 0) {}     // full pipe: a wake-up is already on its way
+  errno = savedErrno;
+}
+
+// A signal handler may not touch SDL's queue; this thread turns each signal into an SDL event so that a
+// blocked SDL_WaitEvent wakes up.
+void WakeOnSignals() {
+  char byte;
+  for (;;) {
+    const ssize_t got = read(signalPipe[0], &byte, 1);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return;
+    if (SDL_WasInit(SDL_INIT_EVENTS)) {
+      SDL_Event event{};
+      event.type = SDL_USEREVENT;
+      SDL_PushEvent(&event);
+    }
+  }
+}
+
+Window* Newest() { return windows.empty() ? nullptr : windows.back().get(); }
+
+bool Alive(const Window* window) {
+  for (const auto& w : windows)
+    if (w.get() == window) return true;
+  return false;
+}
+
+void Post(Window* window, MessageKind kind, int value = 0) {
+  if (window) queue.push_back(Message{kind, window, value});
+}
+
+void TakeSignals() {
+  Window* target = Newest();
+  if (!target) return;                            // kept until a window exists to receive them
+  for (int n = pendingHotKey200.exchange(0); n > 0; --n) Post(target, MessageKind::HotKey, 200);
+  for (int n = pendingHotKey201.exchange(0); n > 0; --n) Post(target, MessageKind::HotKey, 201);
+}
+
+Window* FromSdlId(uint32_t id) {
+  for (const auto& w : windows)
+    if (w->sdlId == id) return w.get();
+  return nullptr;
+}
+
+void Translate(const SDL_Event& event) {
+  if (event.type == SDL_QUIT) {                   // SIGTERM or SIGINT: a close request
+    Post(Newest(), MessageKind::Close);
+    return;
+  }
+  if (event.type != SDL_WINDOWEVENT) return;      // keys and the mouse are read by the engine's own event watch
+  Window* window = FromSdlId(event.window.windowID);
+  switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE: Post(window, MessageKind::Close); break;
+    case SDL_WINDOWEVENT_EXPOSED: Post(window, MessageKind::Paint); break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: Post(window, MessageKind::ActivateApp, 0); break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      Post(window, MessageKind::ActivateApp, 1);
+      Post(window, MessageKind::Activate);
+      break;
+    case SDL_WINDOWEVENT_RESTORED: Post(window, MessageKind::Activate); break;
+    default: break;
+  }
+}
+
+void Pump() {
+  TakeSignals();
+  if (!detail::VideoStarted()) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) Translate(event);
+  TakeSignals();
+}
+
+bool TakeQueued(Message& message) {
+  if (queue.empty()) return false;
+  message = queue.front();
+  queue.pop_front();
+  return true;
+}
+}  // namespace
+
+void InstallHotKeySignals() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  if (pipe2(signalPipe, O_CLOEXEC) != 0) return;
+  fcntl(signalPipe[1], F_SETFL, fcntl(signalPipe[1], F_GETFL) | O_NONBLOCK);
+  std::thread(WakeOnSignals).detach();
+  struct sigaction action {};
+  action.sa_handler = OnHotKeySignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGUSR1, &action, nullptr);
+  sigaction(SIGUSR2, &action, nullptr);
+}
+
+namespace detail {
+void MinimiseAllWindows() {
+  for (const auto& w : windows)
+    if (w->sdl) SDL_MinimizeWindow(w->sdl);
+}
+}  // namespace detail
+
+Window* CreateGameWindow(const WindowSpec& spec, WindowProcedure procedure) {
+  InstallHotKeySignals();
+  auto window = std::make_unique<Window>();
+  window->procedure = procedure;
+  window->className = spec.className;
+  window->caption = spec.caption;
+  // The client area sits in the middle of the outer rectangle, the caption above it.
+  window->clientX = (spec.left + spec.right) / 2 - kClientWidth / 2;
+  window->clientY = (spec.top + spec.bottom - detail::kCaptionHeight) / 2 - kClientHeight / 2;
+  if (detail::EnsureVideo()) {
+    window->sdl = SDL_CreateWindow(spec.caption.c_str(), window->clientX, window->clientY, kClientWidth,
+                                   kClientHeight, SDL_WINDOW_HIDDEN);
+    if (!window->sdl) {
+      std::fprintf(stderr, "cannot create the game window: %s\n", SDL_GetError());
+      if (!detail::Simulated()) return nullptr;
+    } else {
+      window->sdlId = SDL_GetWindowID(window->sdl);
+    }
+  } else if (!detail::Simulated()) {
+    return nullptr;
+  }
+  windows.push_back(std::move(window));
+  return windows.back().get();
+}
+
+void DestroyGameWindow(Window* window) {
+  for (auto it = windows.begin(); it != windows.end(); ++it) {
+    if (it->get() != window) continue;
+    if (window->sdl) SDL_DestroyWindow(window->sdl);
+    std::erase_if(queue, [window](const Message& m) { return m.window == window; });
+    std::erase_if(hotKeys, [window](const auto& key) { return key.first == window; });
+    windows.erase(it);
+    return;
+  }
+}
+
+void* NativeWindow(Window* window) { return Alive(window) ? window->sdl : nullptr; }
+
+void HideWindow(Window* window) {
+  if (Alive(window) && window->sdl) SDL_HideWindow(window->sdl);
+}
+
+void MinimiseWindow(Window* window) {
+  if (Alive(window) && window->sdl) SDL_MinimizeWindow(window->sdl);
+}
+
+void ShowWindowNormal(Window* window) {
+  if (!Alive(window) || !window->sdl) return;
+  SDL_ShowWindow(window->sdl);
+  SDL_RestoreWindow(window->sdl);
+}
+
+Window* FindWindowByCaption(const std::string& caption) {
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if ((*it)->caption == caption) return it->get();
+  return nullptr;
+}
+
+Window* FindWindowByClass(const std::string& className) {
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if ((*it)->className == className) return it->get();
+  return nullptr;
+}
+
+void SendMinimise(Window* window) {
+  if (detail::Simulated()) detail::LogSimulated("window: minimise");
+  MinimiseWindow(window);
+}
+
+bool PeekMessage(Message& message) {
+  Pump();
+  if (TakeQueued(message)) return true;
+  if (quitPending) {
+    quitPending = false;
+    message = Message{MessageKind::Quit, nullptr, 0};
+    return true;
+  }
+  return false;
+}
+
+int GetMessage(Message& message) {
+  for (;;) {
+    Pump();
+    if (TakeQueued(message)) return 1;
+    if (quitPending) {
+      quitPending = false;
+      message = Message{MessageKind::Quit, nullptr, 0};
+      return 0;
+    }
+    if (detail::Simulated() || !detail::VideoStarted()) {
+      // Nobody can click a simulated desktop: the harness may answer for the player, otherwise the wait
+      // could never end and counts as a failure.
+      const size_t before = queue.size();
+      if (simulatedWaitHook) simulatedWaitHook();
+      TakeSignals();
+      if (queue.size() != before || quitPending) continue;
+      detail::LogSimulated("get-message: nothing left to wait for");
+      return -1;
+    }
+    if (!SDL_WaitEvent(nullptr)) return -1;
+  }
+}
+
+void WaitMessage(int timeoutMs) {
+  if (detail::Simulated() || !detail::VideoStarted()) return;
+  if (!queue.empty() || quitPending) return;
+  SDL_WaitEventTimeout(nullptr, timeoutMs);
+}
+
+void DispatchMessage(const Message& message) {
+  if (message.kind == MessageKind::Quit || !Alive(message.window)) return;
+  if (message.window->procedure) message.window->procedure(message);
+}
+
+void PostQuitMessage(int) { quitPending = true; }
+
+bool RegisterHotKey(Window* window, int id, int, int) {
+  if (!Alive(window)) return false;
+  hotKeys.insert({window, id});
+  return true;
+}
+
+void UnregisterHotKey(Window* window, int id) { hotKeys.erase({window, id}); }
+
+bool HotKeyRegistered(Window* window, int id) { return hotKeys.count({window, id}) != 0; }
+
+bool GetWindowRect(Window* window, Rect& rect) {
+  if (!Alive(window)) return false;
+  int x = window->clientX, y = window->clientY, width = kClientWidth, height = kClientHeight;
+  if (window->sdl && !detail::Simulated()) {
+    SDL_GetWindowPosition(window->sdl, &x, &y);
+    SDL_GetWindowSize(window->sdl, &width, &height);
+  }
+  rect = Rect{x, y - detail::kCaptionHeight, x + width, y + height};
+  return true;
+}
+
+void SimulateMessage(const Message& message) {
+  Message copy = message;
+  if (!copy.window) copy.window = Newest();
+  if (copy.kind == MessageKind::Quit) {
+    quitPending = true;
+    return;
+  }
+  if (Alive(copy.window)) queue.push_back(copy);
+}
+
+void SetSimulatedWaitHook(void (*hook)()) { simulatedWaitHook = hook; }
+
+}  // namespace platform

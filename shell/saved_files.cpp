@@ -1,0 +1,116 @@
+// The settings, the records table and the boss-key snapshot: read or created at start, rewritten whole.
+#include "shell/saved_files.h"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/platform.h"
+#include "shell/frame_globals.h"
+#include "shell/screen_state.h"
+
+static_assert(std::endian::native == std::endian::little, "the saved files are raw little-endian records");
+
+GameSettings Settings{};
+GameSettings SettingsDraft{};
+RecordsTable Records{};
+
+namespace {
+constexpr const char* kSettingsFile = "data\\settings.dat";
+constexpr const char* kRecordsFile = "data\\records.dat";
+constexpr const char* kBossFile = "data\\boss.dat";
+
+// The default player name: "ИВАН" in the fonts' code (capital Cyrillic letters at their CP866 codes).
+constexpr char kDefaultName[] = {'\x88', '\x82', '\x80', '\x8D'};
+
+struct BossSnapshot {                  // data/boss.dat, 8 bytes; only bytes 1 and 2 mean something
+  uint8_t Unused0;
+  uint8_t State;                       // a ScreenState value
+  uint8_t BackdropShown;               // a MenuBackdropShown value
+  uint8_t Unused3;
+  uint8_t Unused4[4];
+};
+static_assert(sizeof(BossSnapshot) == 8);
+
+// Reads the whole record or ends the program; a file is never replaced because it could not be read.
+void ReadOrDie(const char* gamePath, void* record, size_t size) {
+  std::string reason;
+  if (!platform::ReadRecord(gamePath, record, size, reason))
+    platform::FatalFileError(platform::ResolvePath(gamePath), reason);
+}
+
+void WriteOrDie(const char* gamePath, const void* record, size_t size) {
+  std::string reason;
+  if (!platform::WriteFileAtomically(gamePath, record, size, reason))
+    platform::FatalFileError(platform::ResolvePath(gamePath), reason);
+}
+}  // namespace
+
+std::string ShortString::Text() const {
+  return std::string(Chars, Length > sizeof(Chars) ? sizeof(Chars) : Length);
+}
+
+void ShortString::Assign(const std::string& text) {
+  Length = static_cast<uint8_t>(text.size() > sizeof(Chars) ? sizeof(Chars) : text.size());
+  std::memset(Chars, 0, sizeof(Chars));
+  std::memcpy(Chars, text.data(), Length);
+}
+
+GameSettings DefaultSettings() {
+  GameSettings settings{};             // padding and the unused bytes of AddText are 0
+  settings.Windowed = 1;
+  settings.SoundVolume = 100;
+  settings.MusicVolume = 100;
+  settings.BossKey = 88;               // F12
+  settings.KeyLeft = 203;              // Left arrow
+  settings.KeyRight = 205;             // Right arrow
+  settings.KeyFire = 57;               // Space
+  return settings;
+}
+
+RecordsTable DefaultRecords() {
+  RecordsTable table{};
+  for (int i = 0; i < 10; ++i) {       // entry i + 1 scores 11000 - 1000 (i + 1): 10000 down to 1000
+    table.Entries[i].Name.Assign(std::string(kDefaultName, sizeof(kDefaultName)));
+    table.Entries[i].Score = 10000 - 1000 * i;
+  }
+  return table;
+}
+
+void LoadSavedFiles() {
+  if (platform::FileExists(kSettingsFile)) {
+    ReadOrDie(kSettingsFile, &Settings, sizeof(Settings));
+  } else {
+    Settings = DefaultSettings();
+    WriteOrDie(kSettingsFile, &Settings, sizeof(Settings));
+  }
+
+  if (platform::FileExists(kRecordsFile)) {
+    ReadOrDie(kRecordsFile, &Records, sizeof(Records));
+  } else {
+    Records = DefaultRecords();
+    WriteOrDie(kRecordsFile, &Records, sizeof(Records));
+  }
+
+  // The snapshot is consumed; the first scene set-up sets both values anew before any frame runs.
+  if (platform::FileExists(kBossFile)) {
+    BossSnapshot snapshot{};
+    ReadOrDie(kBossFile, &snapshot, sizeof(snapshot));
+    ScreenState = snapshot.State;
+    MenuBackdropShown = snapshot.BackdropShown;
+    if (!platform::DeleteFile(kBossFile))
+      platform::FatalFileError(platform::ResolvePath(kBossFile), std::string("cannot delete it: ") + std::strerror(errno));
+  }
+}
+
+void StoreSettings() {
+  WriteOrDie(kSettingsFile, &Settings, sizeof(Settings));
+  SettingsDraft = Settings;
+}
+
+void StoreDraft() {
+  WriteOrDie(kSettingsFile, &SettingsDraft, sizeof(SettingsDraft));
+  Settings = SettingsDraft;
+}
+
+void SaveRecords() { WriteOrDie(kRecordsFile, &Records, sizeof(Records)); }
