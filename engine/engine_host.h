@@ -41,3 +41,14 @@ std::vector<EngineSoundView>  iHostSounds();
 int   iHostLiveParticles();
 int   iHostOpenings();                            // how many times the engine has been opened
 iColor4 iHostLight();
+
+// ---- Drawing figures (benchmarks and tests) -------------------------------------------------------------------
+struct EngineRenderStats {
+  long   framesDrawn;                             // frames drawn into the window or a screenshot
+  long   framesUnchanged;                         // renders skipped because the picture had not changed
+  double lastPixels;                              // pixels covered by the last drawn frame (overdraw x 480,000)
+  int    lastQuads;                               // quads in the last drawn frame
+  int    lastBatches;                             // geometry calls of the last drawn frame
+};
+EngineRenderStats iHostRenderStats();
+const char* iHostRendererName();                  // the window renderer's SDL name, "" without a window

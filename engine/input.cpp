@@ -1,0 +1,128 @@
+// Keyboard and mouse state: fed by the host (or by the engine's own SDL event watch), read by the game.
+// A click is kept for the first test after the press; one that nobody tests is dropped a pass after its
+// key went up, so a press made in one screen does not act much later in another.
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/internal.h"
+
+namespace eng {
+
+void ExpireClicks() {
+  for (int k = 0; k < kKeyCount; ++k)
+    if (Engine.keyClick[k] && !Engine.keyDown[k] && Engine.passes - Engine.keyUpPass[k] > 1) Engine.keyClick[k] = false;
+  for (int b = 0; b < kMouseButtons; ++b)
+    if (Engine.buttonClick[b] && !Engine.buttonDown[b] && Engine.passes - Engine.buttonUpPass[b] > 1)
+      Engine.buttonClick[b] = false;
+}
+
+// Where a window point lies in the 800 x 600 picture (letterboxed when the window has another shape).
+static void WindowToPicture(int x, int y, float& x01, float& y01) {
+  int w = kScreenW, h = kScreenH;
+  SDL_GetWindowSize(Engine.window, &w, &h);
+  float scale = std::min(float(w) / kScreenW, float(h) / kScreenH);
+  if (scale <= 0) scale = 1;
+  float left = (w - kScreenW * scale) / 2, top = (h - kScreenH * scale) / 2;
+  x01 = (x - left) / (kScreenW * scale);
+  y01 = (y - top) / (kScreenH * scale);
+}
+
+static int SDLCALL EventWatch(void*, SDL_Event* event) {
+  if (!Engine.open || !Engine.window) return 0;
+  Uint32 ours = SDL_GetWindowID(Engine.window);
+  switch (event->type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (event->key.windowID != ours || event->key.repeat) break;
+      if (int code = iHostKeyCodeFromScancode(event->key.keysym.scancode)) iHostKey(code, event->type == SDL_KEYDOWN);
+      break;
+    case SDL_MOUSEMOTION: {
+      if (event->motion.windowID != ours) break;
+      if (Engine.displayMode > 0 || SDL_GetRelativeMouseMode()) {
+        // Full screen reads the mouse as relative motion, so that the game can put the pointer back.
+        int w = kScreenW, h = kScreenH;
+        SDL_GetWindowSize(Engine.window, &w, &h);
+        float scale = std::max(std::min(float(w) / kScreenW, float(h) / kScreenH), 0.01f);
+        iHostMouseMove(Engine.mouseX + event->motion.xrel / scale / kScreenW,
+                       Engine.mouseY + event->motion.yrel / scale / kScreenH);
+      } else {
+        // The window position is read from the mouse state: a renderer's own watch may rewrite the event.
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        float x01, y01;
+        WindowToPicture(x, y, x01, y01);
+        iHostMouseMove(x01, y01);
+      }
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event->button.windowID != ours) break;
+      if (event->button.button == SDL_BUTTON_LEFT) iHostMouseButton(0, event->type == SDL_MOUSEBUTTONDOWN);
+      if (event->button.button == SDL_BUTTON_RIGHT) iHostMouseButton(1, event->type == SDL_MOUSEBUTTONDOWN);
+      break;
+    case SDL_WINDOWEVENT:
+      if (event->window.windowID == ours) Engine.redrawNeeded = true;
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+static bool Watching = false;
+
+void InstallEventWatch() {
+  if (!Watching) SDL_AddEventWatch(EventWatch, nullptr);
+  Watching = true;
+}
+
+void RemoveEventWatch() {
+  if (Watching) SDL_DelEventWatch(EventWatch, nullptr);
+  Watching = false;
+}
+
+}  // namespace eng
+
+using namespace eng;
+
+void iHostKey(int engineKeyCode, bool down) {
+  if (engineKeyCode <= 0 || engineKeyCode >= kKeyCount) return;
+  bool& held = Engine.keyDown[engineKeyCode];
+  if (down && !held) {
+    Engine.keyClick[engineKeyCode] = true;
+    if (engineKeyCode == 1 && Engine.escEnabled && Engine.open) Engine.rendering = false;   // Esc ends the run
+  }
+  if (!down && held) Engine.keyUpPass[engineKeyCode] = Engine.passes;
+  held = down;
+}
+
+void iHostMouseMove(float x01, float y01) {
+  Engine.mouseX = std::clamp(x01, 0.0f, 1.0f);
+  Engine.mouseY = std::clamp(y01, 0.0f, 1.0f);
+}
+
+void iHostMouseButton(int button, bool down) {
+  if (button < 0 || button >= kMouseButtons) return;
+  bool& held = Engine.buttonDown[button];
+  if (down && !held) Engine.buttonClick[button] = true;
+  if (!down && held) Engine.buttonUpPass[button] = Engine.passes;
+  held = down;
+}
+
+int iKeyClick(int key) {
+  if (key <= 0 || key >= kKeyCount || !Engine.keyClick[key]) return 0;
+  Engine.keyClick[key] = false;
+  return 1;
+}
+int iKeyDown(int key) { return key > 0 && key < kKeyCount && Engine.keyDown[key] ? 1 : 0; }
+int iMouseButtonClick(int button) {
+  if (button < 0 || button >= kMouseButtons || !Engine.buttonClick[button]) return 0;
+  Engine.buttonClick[button] = false;
+  return 1;
+}
+int iMouseButtonDown(int button) { return button >= 0 && button < kMouseButtons && Engine.buttonDown[button] ? 1 : 0; }
+float iMouseX() { return Engine.mouseX; }
+float iMouseY() { return Engine.mouseY; }
+void iMouseReset(iVector2 position) { iHostMouseMove(position.x, position.y); }

@@ -1,0 +1,195 @@
+// The engine's scene store: every object of the current opening as plain data, plus the readers of the
+// engine's own file formats. Shared by the engine's units only (and by the engine's tests).
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/engine_host.h"
+#include "engine/file_formats.h"
+
+struct SDL_Window;
+struct Mix_Chunk;
+
+namespace eng {
+
+// ---- Constants -------------------------------------------------------------------------------------------
+constexpr int   kScreenW = 800, kScreenH = 600;        // the logical picture, pixels
+constexpr float kMeshPixelsPerUnit = 8.0f;              // mesh and particle space
+constexpr float kSpritePixelsPerUnit = 25.0f;           // sprite and text space
+constexpr float kParticlePixelsPerScale = 48.0f;        // a particle of scale 1 covers 48 pixels
+constexpr int   kKeyCount = 256;
+constexpr int   kMouseButtons = 2;
+constexpr int   kMixChannels = 64;
+constexpr double kDefaultDisplayHz = 75.0;
+
+// ---- Pictures ------------------------------------------------------------------------------------------------
+// Decoded pixels, RGBA bytes top row first, with the box of the pixels that are not fully transparent.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+  int trimX = 0, trimY = 0, trimW = 0, trimH = 0;      // trimW = 0: nothing visible at all
+};
+void FindOpaqueBox(Image& image);                       // fills trim*; keeps one transparent pixel of margin
+
+// Where a texture's pixels come from; shared by every texture of the same file or memory id and kept for
+// the whole process, so reopening the engine does not decode the pictures again.
+struct TextureSource {
+  uint64_t serial = 0;                                  // unique per source; keys the renderers' caches
+  std::vector<uint8_t> encoded;                         // the file bytes until decoded
+  std::shared_ptr<Image> image;                         // decoded on first use
+  bool failed = false;
+};
+std::shared_ptr<TextureSource> SourceFromBytes(const std::string& key, const uint8_t* bytes, size_t size);
+const Image* DecodedImage(TextureSource& source);       // nullptr when the bytes cannot be decoded
+bool LooksLikePicture(const uint8_t* bytes, size_t size);
+
+// ---- Readers of the engine's formats (pure functions, no SDL) -------------------------------------------------
+bool ReadDds(const uint8_t* bytes, size_t size, Image& out);          // uncompressed 32-bit only
+bool ReadMeshX(const char* text, size_t size, float& halfW, float& halfH);
+struct FontData {
+  int lineHeight = 0, ascent = 0, capHeight = 0;
+  WidGlyph glyphs[256] = {};
+  std::shared_ptr<TextureSource> atlas;
+};
+bool ReadWid(const uint8_t* bytes, size_t size, FontData& out);       // atlas bytes stay encoded
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+std::string ResolvePath(const char* gamePath);
+
+// ---- Store objects -------------------------------------------------------------------------------------------
+struct Mesh {
+  float halfW = 0.8f, halfH = 0.8f;                     // quad half size, mesh units
+  bool visible = false;
+  iVector3 location{0, 0, 0}, scale{1, 1, 1};
+  float alpha = 1, turn = 0;                            // turn: degrees, counter-clockwise on screen
+  int texture = 0, priority = 0;
+};
+struct Sprite {
+  float halfW = 0.8f, halfH = 0.8f;
+  bool visible = false;
+  iVector2 location{0, 0}, scale{1, 1};
+  int texture = 0, priority = 0;
+};
+struct Texture { std::shared_ptr<TextureSource> source; };
+
+struct Particle {
+  float x, y, vx, vy;                                   // particle space, units and units per second
+  float age, life;                                      // seconds
+  float sizeStart, sizeEnd;                             // particle scale at birth and at the end of life
+};
+struct ParticleSystem {
+  std::shared_ptr<TextureSource> texture;
+  int capacity = 0;                                     // most particles alive at once; more are not born
+  iVector3 gravity{0, 0, 0};
+  float airResistance = 0;
+  iColor3 colourStart{1, 1, 1}, colourEnd{1, 1, 1};
+  float lifeTime = 1;
+  int renderMode = 0;                                   // 0 additive, else alpha blending
+  bool visible = false;
+  std::vector<Particle> particles;
+};
+struct Emitter {
+  int system = 0;
+  iVector3 location{0, 0, 0}, dirFrom{0, 0, 0}, dirTo{0, 0, 0};
+  float speedFrom = 1, speedTo = 1;
+  iVector2 scaleFrom{1, 1}, scaleTo{1, 1};              // size at birth in from.x..from.y, at death in to.x..to.y
+  float rate = 0;                                       // particles per second while emitting
+  double emitUntil = 0;                                 // host clock
+  double owed = 0;                                      // fraction of a particle carried to the next step
+};
+struct Sound {
+  std::string file;
+  Mix_Chunk* chunk = nullptr;                           // nullptr without an audio device
+  double duration = 0;                                  // seconds of one play
+  bool playing = false, looping = false;
+  double startTime = 0, endTime = 0;                    // host clock; endTime unused while looping
+  float volume = 1;
+  int starts = 0;
+  int channel = -1;
+};
+struct Font { std::shared_ptr<FontData> data; };
+struct PrintLine { std::string text; iVector2 position, scale; iColor4 colour; int font; };
+
+// ---- The engine -----------------------------------------------------------------------------------------------
+struct RenderContext;                                   // render_sdl.cpp
+
+struct EngineState {
+  // host set-up (survives openings)
+  EngineClock clock = nullptr;
+  EnginePathResolver resolver = nullptr;
+  bool pacing = true, forceSoftware = false, drawOnDemand = false;
+  int openings = 0;
+
+  // lifecycle
+  bool open = false;
+  SDL_Window* window = nullptr;
+  bool rendering = false, initializing = false, error = false;
+  bool escEnabled = true;
+  bool fullScreenAsked = false;
+  int displayMode = 0;
+  bool drawnThisPass = false;
+  int nextHandle = 1;
+  long passes = 0;
+
+  // store
+  std::map<int, Mesh> meshes;
+  std::map<int, Sprite> sprites;
+  std::map<int, Texture> textures;
+  std::map<int, ParticleSystem> systems;
+  std::map<int, Emitter> emitters;
+  std::map<int, Sound> sounds;
+  std::map<int, Font> fonts;
+  std::vector<PrintLine> prints;                        // printed since the last render
+  std::vector<PrintLine> shownPrints;                   // the lines of the last render
+  bool printedSinceRender = false;
+  iColor4 printColour{1, 1, 1, 1};
+  iColor4 light{2, 2, 2, 1};
+  double particleTime = -1;                             // host clock of the last particle step
+
+  // input
+  bool keyDown[kKeyCount] = {}, keyClick[kKeyCount] = {};
+  long keyUpPass[kKeyCount] = {};
+  bool buttonDown[kMouseButtons] = {}, buttonClick[kMouseButtons] = {};
+  long buttonUpPass[kMouseButtons] = {};
+  float mouseX = 0.5f, mouseY = 0.5f;
+
+  // drawing
+  RenderContext* windowContext = nullptr;
+  uint64_t lastPictureHash = 0;
+  bool redrawNeeded = true;
+  double nextFrameTime = 0;
+  double displayPeriod = 1.0 / kDefaultDisplayHz;
+  EngineRenderStats stats{};
+};
+extern EngineState Engine;
+
+int    NewHandle();
+double Now();                                           // the host clock, seconds
+float  LightBrightness();
+void   ClearStore();                                    // every object of the opening is gone
+
+// particles.cpp
+void StepParticles();                                   // simulates up to the host clock
+// sound.cpp
+void  StopAllSounds();
+float GainOfVolume(float volume);                       // 10^(5 (volume - 1)) in 0..1, 0 for volume <= 0
+bool  SoundIsPlaying(Sound& sound);
+// input.cpp
+void InstallEventWatch();
+void RemoveEventWatch();
+void ExpireClicks();
+// render_*.cpp
+struct DrawList;
+void BuildDrawList(DrawList& list, bool withPrints, const std::vector<PrintLine>& prints);
+bool DrawWindowFrame();                                 // false when the picture was unchanged
+void DestroyRenderContext(RenderContext*& context);
+RenderContext* CreateWindowContext(SDL_Window* window);
+void PaceFrame();
+void DestroyScreenshotContext();
+
+}  // namespace eng

@@ -1,0 +1,183 @@
+// Turns the scene store into the frame's quads in drawing order: meshes by priority with the particle layer
+// among them, sprites of priority 0, printed text, then the sprites above the text (the pointer).
+// Whatever cannot be seen (hidden, transparent, off the picture, transparent margins) is left out here.
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render.h"
+
+namespace eng {
+
+// An affine map from picture pixels of an image to screen pixels: screen = origin + px * ax + py * ay.
+struct ImageMap { float ox, oy, axx, axy, ayx, ayy; };
+
+static SDL_Color Colour(float r, float g, float b, float a) {
+  auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return SDL_Color{byte(r), byte(g), byte(b), byte(a)};
+}
+
+// Adds the part (x0, y0)-(x1, y1) of an image, cut down to the image's visible box.
+static void AddImageRect(DrawList& list, TextureSource* source, bool additive, const ImageMap& map, float x0,
+                         float y0, float x1, float y1, SDL_Color colour) {
+  if (colour.a == 0 || (additive && colour.r == 0 && colour.g == 0 && colour.b == 0)) return;
+  const Image* image = DecodedImage(*source);
+  if (!image || image->trimW == 0) return;
+  x0 = std::max(x0, float(image->trimX));
+  y0 = std::max(y0, float(image->trimY));
+  x1 = std::min(x1, float(image->trimX + image->trimW));
+  y1 = std::min(y1, float(image->trimY + image->trimH));
+  if (x1 <= x0 || y1 <= y0) return;
+  const float px[4] = {x0, x1, x1, x0}, py[4] = {y0, y0, y1, y1};
+  DrawQuad quad{source, additive, {}};
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (int i = 0; i < 4; ++i) {
+    SDL_Vertex& v = quad.corners[i];
+    v.position.x = map.ox + px[i] * map.axx + py[i] * map.ayx;
+    v.position.y = map.oy + px[i] * map.axy + py[i] * map.ayy;
+    v.tex_coord.x = (px[i] - image->trimX) / image->trimW;
+    v.tex_coord.y = (py[i] - image->trimY) / image->trimH;
+    v.color = colour;
+    minX = std::min(minX, v.position.x);
+    maxX = std::max(maxX, v.position.x);
+    minY = std::min(minY, v.position.y);
+    maxY = std::max(maxY, v.position.y);
+  }
+  if (maxX <= 0 || maxY <= 0 || minX >= kScreenW || minY >= kScreenH) return;   // off the picture
+  float boxArea = (maxX - minX) * (maxY - minY);
+  if (boxArea <= 0) return;
+  float shownArea = (std::min(maxX, float(kScreenW)) - std::max(minX, 0.0f)) *
+                    (std::min(maxY, float(kScreenH)) - std::max(minY, 0.0f));
+  float quadArea = std::fabs((x1 - x0) * (y1 - y0) * (map.axx * map.ayy - map.axy * map.ayx));
+  list.pixels += quadArea * shownArea / boxArea;
+  list.quads.push_back(quad);
+}
+
+// A whole picture on a quad centred at (cx, cy) pixels with half sizes (hw, hh) pixels, turned by `turn`
+// degrees counter-clockwise on screen.
+static void AddPicture(DrawList& list, TextureSource* source, bool additive, float cx, float cy, float hw, float hh,
+                       float turn, SDL_Color colour) {
+  const Image* image = DecodedImage(*source);
+  if (!image) return;
+  float radians = turn * 3.14159265f / 180.0f;
+  float c = std::cos(radians), s = std::sin(radians);
+  // Screen y runs down, so a counter-clockwise turn maps the local (x, y) to (x c + y s, -x s + y c).
+  auto rx = [&](float x, float y) { return cx + x * c + y * s; };
+  auto ry = [&](float x, float y) { return cy - x * s + y * c; };
+  float w = float(image->width), h = float(image->height);
+  ImageMap map;
+  map.ox = rx(-hw, -hh);
+  map.oy = ry(-hw, -hh);
+  map.axx = (rx(hw, -hh) - map.ox) / w;
+  map.axy = (ry(hw, -hh) - map.oy) / w;
+  map.ayx = (rx(-hw, hh) - map.ox) / h;
+  map.ayy = (ry(-hw, hh) - map.oy) / h;
+  AddImageRect(list, source, additive, map, 0, 0, w, h, colour);
+}
+
+static TextureSource* TextureOf(int handle) {
+  auto found = Engine.textures.find(handle);
+  return found == Engine.textures.end() ? nullptr : found->second.source.get();
+}
+
+static void AddMesh(DrawList& list, const Mesh& mesh, float brightness) {
+  TextureSource* source = TextureOf(mesh.texture);
+  if (!mesh.visible || !source || !(mesh.alpha > 0)) return;
+  float cx = kScreenW / 2 + mesh.location.x * kMeshPixelsPerUnit;
+  float cy = kScreenH / 2 - mesh.location.y * kMeshPixelsPerUnit;
+  float hw = mesh.halfW * mesh.scale.x * kMeshPixelsPerUnit, hh = mesh.halfH * mesh.scale.y * kMeshPixelsPerUnit;
+  AddPicture(list, source, false, cx, cy, hw, hh, mesh.turn, Colour(brightness, brightness, brightness, mesh.alpha));
+}
+
+static void AddParticles(DrawList& list, float brightness) {
+  for (auto& [handle, system] : Engine.systems) {
+    if (!system.visible || !system.texture) continue;
+    bool additive = system.renderMode == 0;
+    for (const Particle& p : system.particles) {
+      float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+      float size = (p.sizeStart + (p.sizeEnd - p.sizeStart) * t) * kParticlePixelsPerScale / 2;
+      const iColor3& a = system.colourStart;
+      const iColor3& b = system.colourEnd;
+      SDL_Color colour = Colour((a.r + (b.r - a.r) * t) * brightness, (a.g + (b.g - a.g) * t) * brightness,
+                                (a.b + (b.b - a.b) * t) * brightness, 1 - t);
+      AddPicture(list, system.texture.get(), additive, kScreenW / 2 + p.x * kMeshPixelsPerUnit,
+                 kScreenH / 2 - p.y * kMeshPixelsPerUnit, size, size, 0, colour);
+    }
+  }
+}
+
+static void AddSprite(DrawList& list, const Sprite& sprite) {
+  TextureSource* source = TextureOf(sprite.texture);
+  if (!sprite.visible || !source) return;
+  float cx = (sprite.location.x + 16) * kSpritePixelsPerUnit, cy = (12 - sprite.location.y) * kSpritePixelsPerUnit;
+  AddPicture(list, source, false, cx, cy, sprite.halfW * sprite.scale.x * kSpritePixelsPerUnit,
+             sprite.halfH * sprite.scale.y * kSpritePixelsPerUnit, 0, SDL_Color{255, 255, 255, 255});
+}
+
+// A printed line: (x, y) is the left end and the middle of the capitals, in text space.
+static void AddPrint(DrawList& list, const PrintLine& line) {
+  auto found = Engine.fonts.find(line.font);
+  if (found == Engine.fonts.end()) return;
+  const FontData& font = *found->second.data;
+  float sx = line.scale.x, sy = line.scale.y;
+  float pen = (line.position.x + 16) * kSpritePixelsPerUnit;
+  float baseline = (12 - line.position.y) * kSpritePixelsPerUnit + font.capHeight * sy / 2;
+  SDL_Color colour = Colour(line.colour.r, line.colour.g, line.colour.b, line.colour.a);
+  for (unsigned char code : line.text) {
+    const WidGlyph& g = font.glyphs[code];
+    if (g.w > 0 && g.h > 0) {
+      float left = pen + g.bearingX * sx, top = baseline - g.bearingY * sy;
+      ImageMap map{left - g.x * sx, top - g.y * sy, sx, 0, 0, sy};
+      AddImageRect(list, font.atlas.get(), false, map, g.x, g.y, g.x + g.w, g.y + g.h, colour);
+    }
+    pen += g.advance * sx;
+  }
+}
+
+void BuildDrawList(DrawList& list, bool withPrints, const std::vector<PrintLine>& prints) {
+  list.quads.clear();
+  list.pixels = 0;
+  float brightness = LightBrightness();
+
+  std::vector<std::pair<int, const Mesh*>> meshes;   // (priority, mesh); the map keeps creation order
+  for (auto& [handle, mesh] : Engine.meshes)
+    if (mesh.visible) meshes.push_back({mesh.priority, &mesh});
+  std::stable_sort(meshes.begin(), meshes.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  bool particlesDrawn = false;
+  for (auto& [priority, mesh] : meshes) {
+    if (!particlesDrawn && priority > kParticleLayerPriority) {
+      AddParticles(list, brightness);
+      particlesDrawn = true;
+    }
+    AddMesh(list, *mesh, brightness);
+  }
+  if (!particlesDrawn) AddParticles(list, brightness);
+
+  std::vector<std::pair<int, const Sprite*>> above;
+  for (auto& [handle, sprite] : Engine.sprites) {
+    if (!sprite.visible) continue;
+    if (sprite.priority >= 1) above.push_back({sprite.priority, &sprite});
+    else AddSprite(list, sprite);
+  }
+  if (withPrints)
+    for (const PrintLine& line : prints) AddPrint(list, line);
+  std::stable_sort(above.begin(), above.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  for (auto& [priority, sprite] : above) AddSprite(list, *sprite);
+}
+
+uint64_t DrawList::Hash() const {
+  uint64_t hash = 1469598103934665603ull;
+  auto mix = [&hash](const void* data, size_t size) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
+  };
+  for (const DrawQuad& quad : quads) {
+    mix(&quad.source->serial, sizeof quad.source->serial);
+    mix(&quad.additive, sizeof quad.additive);
+    mix(quad.corners, sizeof quad.corners);
+  }
+  size_t count = quads.size();
+  mix(&count, sizeof count);
+  return hash;
+}
+
+}  // namespace eng

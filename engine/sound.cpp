@@ -1,0 +1,137 @@
+// Sounds: WAV files played through SDL2_mixer, one channel per playing sound. Whether a sound is playing is
+// kept here from the host clock, so it reads the same with or without an audio device.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/internal.h"
+
+namespace eng {
+
+enum class AudioState { Untried, Open, Absent };
+static AudioState Audio = AudioState::Untried;
+
+// The device opens on the first sound and stays open for the whole process; without one, sounds are silent.
+static bool AudioOpen() {
+  if (Audio == AudioState::Untried) {
+    Audio = AudioState::Absent;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+      if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) == 0) {
+        Mix_AllocateChannels(kMixChannels);
+        Audio = AudioState::Open;
+      } else {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      }
+    }
+  }
+  return Audio == AudioState::Open;
+}
+
+// Gain of an engine volume: a decibel scale, 1 = full, 0.66 about -34 dB, 0 silence.
+float GainOfVolume(float volume) {
+  if (volume <= 0) return 0;
+  return std::clamp(float(std::pow(10.0, 5.0 * (double(volume) - 1.0))), 0.0f, 1.0f);
+}
+
+static int MixVolume(float volume) { return int(std::lround(GainOfVolume(volume) * MIX_MAX_VOLUME)); }
+
+static Sound* FindSound(int handle) {
+  auto found = Engine.sounds.find(handle);
+  return found == Engine.sounds.end() ? nullptr : &found->second;
+}
+
+// The mixer channel of a sound, or -1 when its channel has finished or moved on to another sound.
+static int LiveChannel(const Sound& sound) {
+  if (sound.channel < 0 || !sound.chunk || Audio != AudioState::Open) return -1;
+  if (!Mix_Playing(sound.channel) || Mix_GetChunk(sound.channel) != sound.chunk) return -1;
+  return sound.channel;
+}
+
+static void Halt(Sound& sound) {
+  int channel = LiveChannel(sound);
+  if (channel >= 0) Mix_HaltChannel(channel);
+  sound.channel = -1;
+  sound.playing = false;
+}
+
+bool SoundIsPlaying(Sound& sound) {
+  if (sound.playing && !sound.looping && Now() >= sound.endTime) sound.playing = false;
+  return sound.playing;
+}
+
+static void Start(Sound& sound, int loop) {
+  Halt(sound);
+  sound.playing = true;
+  sound.looping = loop < 0;
+  sound.startTime = Now();
+  sound.endTime = sound.startTime + sound.duration * double(std::max(loop, 0) + 1);
+  ++sound.starts;
+  if (sound.chunk && AudioOpen()) {
+    sound.channel = Mix_PlayChannel(-1, sound.chunk, loop < 0 ? -1 : loop);
+    if (sound.channel >= 0) Mix_Volume(sound.channel, MixVolume(sound.volume));
+  }
+}
+
+void StopAllSounds() {
+  for (auto& [handle, sound] : Engine.sounds) {
+    Halt(sound);
+    if (sound.chunk) Mix_FreeChunk(sound.chunk);
+    sound.chunk = nullptr;
+  }
+}
+
+}  // namespace eng
+
+using namespace eng;
+
+int iSoundCreate(const char* file, int) {
+  if (!Engine.open) return 0;
+  Sound sound;
+  sound.file = file ? file : "";
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(ResolvePath(file), bytes) || bytes.size() < 12) return 0;
+  if (AudioOpen()) {
+    sound.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+    if (!sound.chunk) return 0;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+    sound.duration = bytesPerSecond > 0 ? sound.chunk->alen / bytesPerSecond : 0;
+  } else {
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1, &spec, &buffer, &length)) return 0;
+    double bytesPerSecond = double(spec.freq) * spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8);
+    sound.duration = bytesPerSecond > 0 ? length / bytesPerSecond : 0;
+    SDL_FreeWAV(buffer);
+  }
+  int handle = NewHandle();
+  Engine.sounds[handle] = sound;
+  return handle;
+}
+
+void iSoundPlayNow(int sound, int loop) { if (Sound* s = FindSound(sound)) Start(*s, loop); }
+
+void iSoundPlay(int sound, int loop) {
+  Sound* s = FindSound(sound);
+  if (s && !SoundIsPlaying(*s)) Start(*s, loop);
+}
+
+int iSoundPlaying(int sound) {
+  Sound* s = FindSound(sound);
+  return s && SoundIsPlaying(*s) ? 1 : 0;
+}
+
+void iSoundStop(int sound, int) { if (Sound* s = FindSound(sound)) Halt(*s); }
+
+void iSoundVolumeSet(int sound, float volume) {
+  Sound* s = FindSound(sound);
+  if (!s) return;
+  s->volume = volume;
+  int channel = LiveChannel(*s);
+  if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+}

@@ -1,0 +1,83 @@
+// The scene store's one global instance, handles, the host clock, file names and the host set-up calls.
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/internal.h"
+
+namespace eng {
+
+EngineState Engine;
+
+int NewHandle() { return Engine.nextHandle++; }
+
+static double RealClock() {
+  static const double frequency = double(SDL_GetPerformanceFrequency());
+  return double(SDL_GetPerformanceCounter()) / frequency;
+}
+
+double Now() { return Engine.clock ? Engine.clock() : RealClock(); }
+
+float LightBrightness() { return std::clamp(Engine.light.r / 2.0f, 0.0f, 1.0f); }
+
+std::string ResolvePath(const char* gamePath) {
+  if (!gamePath) return {};
+  if (Engine.resolver) return Engine.resolver(gamePath);
+  std::string path = gamePath;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return path;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
+  out.clear();
+  if (path.empty()) return false;
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  uint8_t buffer[65536];
+  size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + got);
+  bool ok = !std::ferror(file);
+  std::fclose(file);
+  return ok;
+}
+
+void ClearStore() {
+  StopAllSounds();
+  Engine.meshes.clear();
+  Engine.sprites.clear();
+  Engine.textures.clear();
+  Engine.systems.clear();
+  Engine.emitters.clear();
+  Engine.sounds.clear();
+  Engine.fonts.clear();
+  Engine.prints.clear();
+  Engine.shownPrints.clear();
+  Engine.printedSinceRender = false;
+  Engine.printColour = {1, 1, 1, 1};
+  Engine.light = {2, 2, 2, 1};
+  Engine.particleTime = -1;
+  for (int k = 0; k < kKeyCount; ++k) Engine.keyClick[k] = Engine.keyDown[k] = false;
+  for (int b = 0; b < kMouseButtons; ++b) Engine.buttonClick[b] = Engine.buttonDown[b] = false;
+  Engine.lastPictureHash = 0;
+  Engine.redrawNeeded = true;
+}
+
+}  // namespace eng
+
+using namespace eng;
+
+void iHostClockSet(EngineClock clock) { Engine.clock = clock; }
+void iHostPathResolverSet(EnginePathResolver resolver) { Engine.resolver = resolver; }
+void iHostPacingSet(int on) { Engine.pacing = on != 0; }
+void iHostSoftwareRendererSet(int on) { Engine.forceSoftware = on != 0; }
+void iHostDrawOnDemandSet(int on) { Engine.drawOnDemand = on != 0; }
+double iSystemTimer() { return Now(); }
+
+// ---- Camera and light: one fixed orthographic view; the light only sets the brightness ----------------------
+int iCameraCreate(float, float, float, float) { return Engine.open ? NewHandle() : 0; }
+void iCameraEulerOrientationSet(int, float, float, float, const char*) {}
+void iCameraFovSet(int, float) {}
+void iLightDirectionalSet(iVector3, iColor4 colour) {
+  if (Engine.open) Engine.light = colour;
+}

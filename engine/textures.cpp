@@ -1,0 +1,142 @@
+// Textures: handles on shared picture sources, decoded on first use (PNG and JPEG by SDL2_image, DDS by our
+// reader), with the box of their visible pixels so that drawing skips transparent margins.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "engine/internal.h"
+
+namespace eng {
+
+// Sources live for the whole process: the same file or memory id is decoded once, whatever the openings.
+static std::unordered_map<std::string, std::shared_ptr<TextureSource>> Sources;
+static uint64_t NextSerial = 1;
+
+bool LooksLikePicture(const uint8_t* bytes, size_t size) {
+  if (size >= 8 && std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) == 0) return true;
+  if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return true;
+  if (size >= 4 && std::memcmp(bytes, "DDS ", 4) == 0) return true;
+  return false;
+}
+
+std::shared_ptr<TextureSource> SourceFromBytes(const std::string& key, const uint8_t* bytes, size_t size) {
+  if (!key.empty())
+    if (auto found = Sources.find(key); found != Sources.end()) return found->second;
+  if (!bytes || !LooksLikePicture(bytes, size)) return nullptr;
+  auto source = std::make_shared<TextureSource>();
+  source->serial = NextSerial++;
+  source->encoded.assign(bytes, bytes + size);
+  if (std::memcmp(bytes, "DDS ", 4) == 0) {   // cheap to check at once: a broken DDS gives no texture
+    if (!DecodedImage(*source)) return nullptr;
+  }
+  if (!key.empty()) Sources[key] = source;
+  return source;
+}
+
+void FindOpaqueBox(Image& image) {
+  int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* row = image.rgba.data() + size_t(y) * image.width * 4;
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width; ++x)
+      if (row[x * 4 + 3]) { first = x; break; }
+    if (first < 0) continue;
+    for (int x = image.width - 1; x >= first; --x)
+      if (row[x * 4 + 3]) { last = x; break; }
+    if (first < minX) minX = first;
+    if (last > maxX) maxX = last;
+    if (y < minY) minY = y;
+    maxY = y;
+  }
+  if (maxX < 0) {
+    image.trimX = image.trimY = image.trimW = image.trimH = 0;
+    return;
+  }
+  // One transparent pixel of margin keeps filtered edges soft.
+  minX = minX > 0 ? minX - 1 : 0;
+  minY = minY > 0 ? minY - 1 : 0;
+  maxX = maxX < image.width - 1 ? maxX + 1 : maxX;
+  maxY = maxY < image.height - 1 ? maxY + 1 : maxY;
+  image.trimX = minX;
+  image.trimY = minY;
+  image.trimW = maxX - minX + 1;
+  image.trimH = maxY - minY + 1;
+}
+
+static bool DecodeWithSdlImage(const std::vector<uint8_t>& bytes, Image& out) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+  if (!rw) return false;
+  SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+  if (!loaded) return false;
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return false;
+  out.width = rgba->w;
+  out.height = rgba->h;
+  out.rgba.resize(size_t(out.width) * out.height * 4);
+  SDL_LockSurface(rgba);
+  for (int y = 0; y < out.height; ++y)
+    std::memcpy(out.rgba.data() + size_t(y) * out.width * 4, static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
+                size_t(out.width) * 4);
+  SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return out.width > 0 && out.height > 0;
+}
+
+const Image* DecodedImage(TextureSource& source) {
+  if (source.image) return source.image.get();
+  if (source.failed) return nullptr;
+  auto image = std::make_shared<Image>();
+  bool ok = source.encoded.size() >= 4 && std::memcmp(source.encoded.data(), "DDS ", 4) == 0
+                ? ReadDds(source.encoded.data(), source.encoded.size(), *image)
+                : DecodeWithSdlImage(source.encoded, *image);
+  source.encoded.clear();
+  source.encoded.shrink_to_fit();
+  if (!ok) {
+    source.failed = true;
+    return nullptr;
+  }
+  FindOpaqueBox(*image);
+  source.image = image;
+  return source.image.get();
+}
+
+static std::string FileKey(const std::string& path) {
+  struct stat info;
+  if (stat(path.c_str(), &info) != 0) return {};
+  return "file:" + path + ":" + std::to_string(info.st_size) + ":" + std::to_string(info.st_mtime);
+}
+
+static int AddTexture(std::shared_ptr<TextureSource> source) {
+  if (!source) return 0;
+  int handle = NewHandle();
+  Engine.textures[handle].source = std::move(source);
+  return handle;
+}
+
+}  // namespace eng
+
+using namespace eng;
+
+int iTextureCreate(const char* file) {
+  if (!Engine.open) return 0;
+  std::string path = ResolvePath(file);
+  std::string key = FileKey(path);
+  if (key.empty()) return 0;
+  if (auto found = Sources.find(key); found != Sources.end()) return AddTexture(found->second);
+  std::vector<uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) return 0;
+  return AddTexture(SourceFromBytes(key, bytes.data(), bytes.size()));
+}
+
+int iTextureCreateFromMemory(const void* bytes, int size, int textureId) {
+  if (!Engine.open || !bytes || size <= 0) return 0;
+  // The same id names the same picture: it is decoded once. Id 0 is never shared.
+  std::string key = textureId ? "id:" + std::to_string(textureId) + ":" + std::to_string(size) : std::string();
+  return AddTexture(SourceFromBytes(key, static_cast<const uint8_t*>(bytes), size_t(size)));
+}
+
+void iTextureDestroy(int texture) { Engine.textures.erase(texture); }
