@@ -1,10 +1,59 @@
 // The game in progress: counters, pieces, pools, level layout, timers and every engine object of play.
-// (Skeleton: the play code fills in the fields and the pieces.)
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
+#include "pieces/ball.h"
+#include "pieces/bat.h"
+#include "pieces/block.h"
+#include "pieces/bonus.h"
+#include "pieces/enemy.h"
+#include "play/asteroid.h"
+#include "play/effects.h"
+#include "play/level_files.h"
 #include "sprites/mesh_sprite.h"
+
+// Pool sizes. Every pool is a fixed array made once; when a pool is full the effect is skipped.
+constexpr int kBallCount = 20;       // Balls[0] is ball 1, served at the start of every life
+constexpr int kFragmentCount = 200;
+constexpr int kExplosionCount = 20;
+constexpr int kEnemyBurstCount = 9;  // EnemyBursts[k] belongs to Enemies[k]
+
+// Picture counts.
+constexpr int kBlockPictures = 10;
+constexpr int kExploPictures = 16;
+constexpr int kBackPictures = 7;
+constexpr int kBatPieces = 5;
+constexpr int kMissilePictures = 2;
+
+constexpr long double kGameOverWait = 3.0L;  // seconds the game-over (or congratulations) picture stays
+
+// Level caption texts, in the fonts' code (CP866 capitals): "УРОВЕНЬ " and "УРОВЕНЬ ПРОЙДЕН".
+extern const char kLevelCaption[9];
+extern const char kCompleteCaption[17];
+
+// One block explosion: a cloud at the centre and three sparks flying outwards.
+struct Explosion {
+  int32_t SystemA = 0, EmitterA = 0;
+  int32_t SystemB = 0, EmitterB = 0;
+  long double AngleB = 0;
+  int32_t SystemC = 0, EmitterC = 0;
+  long double AngleC = 0;
+  int32_t SystemD = 0, EmitterD = 0;
+  long double AngleD = 0;
+  long double X = 0, Y = 0;          // centre, field units
+  bool Active = false;
+  long double Age = 0;               // seconds
+};
+
+// The particle burst of a destroyed enemy.
+struct EnemyBurst {
+  int32_t System = 0, Emitter = 0;
+  long double X = 0, Y = 0;          // field units
+  bool Active = false;
+  long double Age = 0;               // seconds
+};
 
 class TGame {
 public:
@@ -18,23 +67,121 @@ public:
   void SetLives(int32_t value);
   void SetAmmo(int32_t value);
 
-  void ResetGame();
-  void ClearBlocks();
-  void StartLevel();
-  void BuildBlocks();
-  void ResetBatAndBalls();
-  void CreateResources();
-  void RecreateResources();
-  void UpdatePlay();
+  void ResetGame();                  // a game ends or is abandoned: no blocks, score 0, lives 3, level 0
+  void ClearBlocks();                // destroys every block; ammo 0; both music tracks stop
+  void StartLevel();                 // sets up the next level
+  void BuildBlocks();                // the level's moving blocks, then the grid's blocks
+  void ResetBatAndBalls();           // the bat slides in again with ball 1 on it; the other balls leave play
+  void CreateResources();            // every engine object of play, once per run
+  void RecreateResources();          // the same after an engine restart, keeping the game
+  void UpdatePlay();                 // one frame of play
 
-  int32_t Score = 0, Level = 0, Lives = 0, Ammo = 0; // masked values
+  // Grid cell (row, column), both from 1; 0 outside the grid.
+  int32_t GridAt(int32_t row, int32_t column) const;
+  void SetGrid(int32_t row, int32_t column, int32_t value); // ignored outside the grid
+  // The number of counted blocks (type 9 or below) still alive; the level is complete at 0.
+  int CountedBlocksAlive() const;
 
-  TMeshSprite PauseSprite;
-  bool ResourcesCreated = false;
-  bool GameOverPending = false;
+private:
+  int32_t Score = 0;                 // masked
+  int32_t Level = 0;                 // masked
+  int32_t Lives = 0;                 // masked
+  int32_t Ammo = 0;                  // masked
+
+public:
+  TBita Bat;
+  TBubble Balls[kBallCount];
+  TMeshSprite BackSlowA, BackSlowB;  // the slow background layer, one screen apart
+  TMeshSprite BackFastA, BackFastB;  // the fast layer
+  TMeshSprite ArcSprite;             // crosses the sky in background kind 2
+  Fragment Fragments[kFragmentCount];
+  Explosion Explosions[kExplosionCount];
+  std::vector<MovingPath> Paths;     // the block on path i is Blocks[i]
+  int32_t BlockTex[kBlockPictures] = {};        // [t - 1]: block type t
+  int32_t BlockShardTex[kBlockPictures] = {};   // [t - 1]: debris of type t
+  int32_t ExploTex[kExploPictures] = {};
+  int32_t AsteroidTex[kAsteroidFrames] = {};
+  int32_t BonusTex[kBonusKinds][kBonusFrames] = {}; // [kind - 1][frame - 1]
+  int32_t BackTex[kBackPictures] = {};
+  TAsteroid Asteroids[kAsteroidCount];
+  long double AsteroidTimer = 0;     // seconds until the next asteroid launch (background 1)
+  std::vector<TBlock> Blocks;        // the moving blocks first, in the order of Paths
+  int32_t EnemyTex[kEnemyKinds][kEnemyFrames] = {}; // [kind - 1][frame - 1]
+  int32_t BatTex[kBatSizes][kBatModes] = {};        // [size - 1][mode - 1]
+  int32_t BatTex2[kBatSizes] = {};   // gun overlay by size
+  int32_t BatTex3[kBatPieces] = {};  // the bat's shards
+  int32_t BatTex4[kMissilePictures] = {}; // missiles
+  int32_t Grid[kGridRows][kGridColumns] = {}; // [row - 1][column - 1], kept in step with the blocks
+  TMeshSprite FloorSprite;           // the safety floor, 802 x 22
+  bool FloorActive = false;
+  TMeshSprite DroneSprite;           // 129 x 33, follows the balls along the bottom
+  long double DroneX = 0, DroneY = 0; // field units (y stays -10)
   bool DroneActive = false;
-  long double DroneX = 0, DroneY = 0, DroneTime = 0;
-  long double LevelTime = 0;
+  int32_t BallGlareTex = 0, BallTex = 0, BallArmoredTex = 0;
+  long double CompleteScale = 0, CompleteAlpha = 0;
+  bool CompleteFadeIn = false;
+  long double CompletePhase = 0;
+  long double IntroPhase = 0;
+  long double IntroScale = 0, IntroAlpha = 0;
+  bool IntroFadeIn = false;
+  TMeshSprite PauseSprite;
+  TMeshSprite HudSprite;             // 802 x 600 frame over the field
+  int32_t HudTex = 0;
+  uint8_t BackgroundKind = 0;        // 1 .. 3, chosen per level
+  bool ResourcesCreated = false;
+  std::vector<TBonus> Bonuses;       // 48: kind 1 (three), kind 2 (three), ...
+  std::vector<TEnemy> Enemies;       // 9: kind 1 (three), kind 2, kind 3
+  EnemyBurst EnemyBursts[kEnemyBurstCount];
+  bool LevelComplete = false;        // the level-complete sequence is running
+  bool LevelIntro = false;           // the level caption shows
+  bool GameOverPending = false;      // the game has ended and waits GameOverTimer
+  long double GameOverTimer = 0;     // seconds; 3.0 whenever no wait runs
+  long double LevelTime = 0;         // seconds left; below 0 the level runs in overtime
+  long double ArcTime = 0;           // a second level clock that moves ArcSprite
+  long double CompleteHold = 0;      // above 0 while the level-complete caption shows, -1 after
+  long double IntroHold = 0;         // above 0 while the level caption shows, -1 after
+  long double ArcTimeStart = 0;      // LevelTime at the start of the level + 0.1
+  TMeshSprite SplashSprite;          // alpha 0.3
+  bool BatEntering = false;          // the bat and ball 1 slide in after a reset
+  int32_t LevelCompleteSound = 0, GameOverSound = 0, OutOfTimeSound = 0;
+  int32_t JetSystem = 0, JetEmitter = 0; // the drone's exhaust
+  long double DroneTime = 0;         // seconds the drone has left
+
+private:
+  void LoadTextures();
+  void MakeBackgroundSprites();
+  void ApplyBackgroundPictures();
+  void MakeExplosionSystems(Explosion& explosion);
+  void MakeEnemyBurst(int index);
+  void MakeDrone();
+  void MakeHud();
+  void MakeSounds();
+  void MakeFragmentSprites();
+  void UpdateFragments();
+  void UpdateExplosions();
+  void UpdateEnemyBursts();
+  void UpdateIntro();
+  bool UpdateComplete();             // true when the frame ends here
+  void UpdateSlideIn();
+  void UpdateNormalPlay();
+  void MoveBlocks();
+  void UpdateDrone();
+  void EndOfGameWait();
 };
 
 extern TGame Game;
+extern int32_t LastPenaltySecond;    // the overtime second last charged
+
+// ---- Rules of play as plain functions --------------------------------------------------------------------
+// Seconds on the clock at the start of a level: 20 / level * 1.5 + 260.
+long double LevelClockSeconds(int32_t level);
+// The clock and the score after one frame of the time bonus (4 points a second, the last second lost).
+struct TimeBonusStep {
+  long double LevelTime;
+  int32_t Points;                    // added this frame (0 or 1)
+};
+TimeBonusStep TimeBonusFrame(long double levelTime);
+// The score after an overtime second is charged (never below 0: a penalty larger than the score is ignored).
+int32_t ScoreAfterPenalty(int32_t score);
+// The real file of a game path, e.g. "data\\Levels.dat".
+std::string GameFile(const char* gamePath);

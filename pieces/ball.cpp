@@ -1,0 +1,247 @@
+// The ball: motion, collisions with every obstacle, sounds, trail and spark.
+#include "pieces/ball.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/engine.h"
+#include "pieces/collision.h"
+#include "play/effects.h"
+#include "play/game.h"
+#include "shell/frame_dispatch.h"
+
+namespace {
+
+constexpr long double kPi = std::numbers::pi_v<long double>;
+
+constexpr ParticleSpec kTrailInit{100, {0, 0, 1000}, 10, {0, 0, 1}, {0, 0, 1}, 0.2f,
+                                  {0, 0, 0}, {0, 0, 0}, {0.2f, 0.2f}, {0.2f, 0.2f}};
+constexpr ParticleSpec kTrailReinit{100, {0, -100, 80}, 10, {0, 0, 1}, {1, 0, 0}, 0.2f,
+                                    {0, 0, 0}, {0, 0, 0}, {0.15f, 0.15f}, {0.15f, 0.15f}};
+constexpr ParticleSpec kSpark{10, {0, 0, -100}, 10, {1, 1, 1}, {1, 1, 1}, 0.2f,
+                              {0, 0, 0}, {0, 0, 0}, {0.05f, 0.05f}, {0.05f, 0.05f}};
+
+// Sound files of the ball: block types 1 .. 9 share one, the wall has its own, then the bat.
+void MakeBallSounds(int32_t sounds[kBallSounds]) {
+  for (int k = 0; k < kWallSoundIndex; ++k) sounds[k] = iSoundCreate("sound\\Block1.wav", 0);
+  const std::string wall = std::string("sound\\Block") + std::to_string(10) + ".wav";
+  sounds[kWallSoundIndex] = iSoundCreate(wall.c_str(), 0);
+  sounds[kBatSoundIndex] = iSoundCreate("sound\\Bita_Sound.wav", 0);
+}
+
+iVector3 EmitterAt(long double x, long double y) {
+  return iVector3{static_cast<float>(x * 3.12L), static_cast<float>(y * 3), 1.5f};
+}
+
+}  // namespace
+
+void TBubble::PlaySound(int index) {
+  if (index >= 0 && index < kBallSounds) PlayEffectSoundNow(Sounds[index]);
+}
+
+void TBubble::Init() {
+  MakeParticles(kTrailInit, TrailSystem, TrailEmitter);
+  MakeParticles(kSpark, SparkSystem, SparkEmitter);
+  SparkTime = 0;
+  MakeBallSounds(Sounds);
+  BallSprite.CreateBlank(15);
+  SetMeshScreenSize(BallSprite.Mesh, 100, 100);
+  iMeshTextureSet(BallSprite.Mesh, Game.BallTex);
+  Flying = false;
+  Alive = false;
+  Radius = 0.4L;
+  BallKind = 0;
+  GlareSprite.CreateBlank(15);
+  SetMeshScreenSize(GlareSprite.Mesh, 100, 100);
+  iMeshTextureSet(GlareSprite.Mesh, Game.BallGlareTex);
+  RotAngle = 0;
+  Spin = 2.0L;
+  SpeedLevel = 0;
+}
+
+void TBubble::Reinit() {
+  MakeParticles(kTrailReinit, TrailSystem, TrailEmitter);
+  MakeParticles(kSpark, SparkSystem, SparkEmitter);
+  MakeBallSounds(Sounds);
+  BallSprite.CreateBlank(15);
+  SetMeshScreenSize(BallSprite.Mesh, 100, 100);
+  iMeshTextureSet(BallSprite.Mesh, BallKind == kArmouredBall ? Game.BallArmoredTex : Game.BallTex);
+  GlareSprite.CreateBlank(15);
+  SetMeshScreenSize(GlareSprite.Mesh, 100, 100);
+  iMeshTextureSet(GlareSprite.Mesh, Game.BallGlareTex);
+  Reposition();
+}
+
+void TBubble::Reposition() {
+  PlaceOnField(BallSprite.Mesh, X, Y);
+  PlaceOnField(GlareSprite.Mesh, X, Y);
+}
+
+void TBubble::RunTrail(int32_t kind, bool flying) {
+  if (kind == kArmouredBall) {
+    iParticleLifeTimeSet(TrailSystem, flying ? 0.5f : 0.2f);
+    iParticleColorSet(TrailSystem, iColor3{239 / 255.0f, 84 / 255.0f, 11 / 255.0f}, iColor3{1, 0, 0});
+  } else {
+    iParticleLifeTimeSet(TrailSystem, 0.2f);
+    iParticleColorSet(TrailSystem, iColor3{0, 0, 1}, iColor3{0, 0, 1});
+  }
+  iParticleEmitterLocationSet(TrailEmitter, EmitterAt(X, Y));
+  iParticleEmitterEmit(TrailEmitter, 20, 0.5f);
+}
+
+bool TBubble::Collide(bool apply, bool above, bool right, bool below, bool left, long double cx, long double cy,
+                      long double hw, long double hh) {
+  const long double step = Speed * FrameStep;
+  const long double nx = X + std::sin(Angle) * step, ny = Y + std::cos(Angle) * step;
+  const Rect4 ballBox{static_cast<double>(ny + 0.001L), static_cast<double>(nx - 0.001L),
+                      static_cast<double>(ny - 0.001L), static_cast<double>(nx + 0.001L)};
+  const int zone = FindContactZone(ballBox, cx, cy, hw, hh, Radius);
+  if (zone == 0) return false;
+  const Bounce answer = ZoneAnswer(zone, Angle, above, right, below, left);
+  if (apply) {
+    SparkX = X + std::sin(Angle) * Radius + std::sin(Angle) * step;
+    SparkY = Y + std::cos(Angle) * Radius + std::cos(Angle) * step;
+    SparkTime = 0.3L;
+  }
+  Spin = 2.0L;
+  if (apply) {
+    Angle = Bounced(answer, Angle, DrawJitter());
+    X += std::sin(Angle) * step;
+    Y += std::cos(Angle) * step;
+    Reposition();
+  }
+  return true;
+}
+
+bool TBubble::CollideWith(const FieldObstacle& o) {
+  return Collide(true, false, false, false, false, o.X, o.Y, o.HalfWidth, o.HalfHeight);
+}
+
+void TBubble::Update() {
+  if (!Alive) return;
+  if (!Flying) {  // held on the bat: only the trail runs
+    RunTrail(BallKind, false);
+    return;
+  }
+  // 1, 2: trail and spark.
+  RunTrail(BallKind, true);
+  if (SparkTime > 0) {
+    iParticleEmitterLocationSet(SparkEmitter, EmitterAt(SparkX, SparkY));
+    iParticleEmitterEmit(SparkEmitter, 20, 0.5f);
+    SparkTime -= 0.013L * FrameStep;
+  }
+  // 3: the picture turns once per frame.
+  RotAngle += Spin;
+  if (RotAngle > 360) RotAngle -= 360;
+  iMeshEulerOrientationSet(BallSprite.Mesh, 0, 0, static_cast<float>(RotAngle), "xyz");
+  // 4.
+  Angle = NormalisedAngle(Angle);
+
+  bool missed = true;
+  // 5 .. 8: ceiling, safety floor, side walls.
+  if (CollideWith(kCeiling)) {
+    PlaySound(kWallSoundIndex);
+    if (Y > 11) Y = 10.4L;
+    return;
+  }
+  if (Game.FloorActive && CollideWith(kSafetyFloor)) {
+    PlaySound(kWallSoundIndex);
+    Game.FloorActive = false;
+    Game.FloorSprite.Hide();
+    return;
+  }
+  if (CollideWith(kLeftWall)) {
+    PlaySound(kWallSoundIndex);
+    if (X < -15) X = -14.5L;
+    return;
+  }
+  if (CollideWith(kRightWall)) {
+    PlaySound(kWallSoundIndex);
+    if (X > 15) X = 14.5L;
+    return;
+  }
+  const bool fallingDown = Angle > kPi / 2 && Angle < 3 * kPi / 2;
+  // 9: the bat.
+  TBita& bat = Game.Bat;
+  if (fallingDown && Y > bat.Y &&
+      Collide(true, false, false, false, false, bat.X, bat.Y, bat.HalfWidth, bat.HalfHeight)) {
+    if (bat.Mode == kBatModeSticky) {
+      Flying = false;
+      Stuck = true;
+      const long double d = std::fabs(X - bat.X);
+      const long double rest = bat.Y + bat.HalfHeight + Radius - 0.1L;
+      Y = d <= bat.HalfWidth - 0.8L ? rest : rest - std::fabs(bat.HalfWidth - d);
+      Reposition();
+      return;
+    }
+    bat.Bump();
+    if (CentreInside(X, Y, bat.X - bat.HalfWidth + 0.8L, bat.X + bat.HalfWidth - 0.8L, bat.Y - bat.HalfHeight,
+                     bat.Y + bat.HalfHeight)) {
+      Y += 1.0L;  // found inside the bat: pushed out
+      return;
+    }
+    if (bat.MoveDir == 1 || bat.MoveDir == 2) {
+      Angle = BatSteered(Angle, bat.MoveDir);
+      Spin = 10;
+    }
+    Angle = BatBounceLimited(Angle);
+    PlaySound(kBatSoundIndex);
+    missed = false;
+  } else {
+    // 10: the drone.
+    if (Game.DroneActive && fallingDown && Y > Game.DroneY &&
+        Collide(true, false, false, false, false, Game.DroneX, Game.DroneY, 2.6L, 0.64L)) {
+      PlaySound(kWallSoundIndex);
+      if (CentreInside(X, Y, Game.DroneX - 2.0L, Game.DroneX + 2.0L, Game.DroneY - 0.56L, Game.DroneY + 0.56L))
+        Y += 1.0L;
+      return;
+    }
+    const bool armoured = BallKind == kArmouredBall;
+    // 11: enemies.
+    for (TEnemy& enemy : Game.Enemies) {
+      if (!enemy.Active) continue;
+      missed = !Collide(!armoured, false, false, false, false, enemy.X, enemy.Y, enemy.HalfWidth, enemy.HalfHeight);
+      if (!missed) {
+        enemy.Hit();
+        if (armoured) missed = true;
+        break;
+      }
+    }
+    // 12: blocks.
+    for (TBlock& block : Game.Blocks) {
+      if (!block.Alive) continue;
+      const bool above = block.Row > 1 && Game.GridAt(block.Row - 1, block.Column) != 0;
+      const bool below = block.Row < kGridRows && Game.GridAt(block.Row + 1, block.Column) != 0;
+      const bool left = block.Column > 1 && Game.GridAt(block.Row, block.Column - 1) != 0;
+      const bool right = block.Column < kGridColumns && Game.GridAt(block.Row, block.Column + 1) != 0;
+      missed = !Collide(!armoured, above, right, below, left, block.X, block.Y, block.HalfWidth, block.HalfHeight);
+      if (missed) continue;
+      if (block.BlockType >= 1 && block.BlockType <= 9) PlaySound(block.BlockType - 1);
+      else if (block.BlockType > 9) PlaySound(kWallSoundIndex);
+      if (block.BlockType == 10) {
+        if (CentreInside(X, Y, block.X - block.HalfWidth, block.X + block.HalfWidth, block.Y - block.HalfHeight,
+                         block.Y + block.HalfHeight)) {
+          Y -= 1.0L;  // found inside a wall block: pushed out below
+          return;
+        }
+        if (armoured) block.Hit();  // a normal ball only bounces off a type-10 block
+      } else {
+        block.Hit();
+      }
+      if (armoured) missed = true;
+      break;
+    }
+  }
+  // 13: a ball that bounced has already moved.
+  if (missed) {
+    X += std::sin(Angle) * Speed * FrameStep;
+    Y += std::cos(Angle) * Speed * FrameStep;
+    Reposition();
+  }
+  // 14: out of the field.
+  if (Y < -15 || std::fabs(X) > 17) {
+    Flying = false;
+    Alive = false;
+  }
+}

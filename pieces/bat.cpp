@@ -1,0 +1,301 @@
+// The bat: control by keys and mouse, serving, firing, the exhaust and the explosion that costs a life.
+#include "pieces/bat.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "platform/platform.h"
+#include "play/game.h"
+#include "shell/frame_dispatch.h"
+#include "shell/game_random.h"
+#include "shell/input.h"
+#include "shell/saved_files.h"
+#include "shell/scene_globals.h"
+
+namespace {
+
+constexpr ParticleSpec kBurstRed{10, {0, 0, 100}, 10, {1, 0, 0}, {1, 0, 0}, 1.0f,
+                                 {0, 0, 0}, {0, 0, 0}, {0.3f, 0.3f}, {0.7f, 0.7f}};
+constexpr ParticleSpec kBurstYellow{10, {0, 0, 100}, 10, {1, 1, 0}, {1, 1, 0}, 1.0f,
+                                    {0, 0, 0}, {0, 0, 0}, {0.2f, 0.2f}, {0.3f, 0.3f}};
+constexpr ParticleSpec kTrail{100, {0, -100, 80}, 10, {1, 1, 0}, {1, 0, 0}, 0.2f,
+                              {0, -1, 0}, {0, -1, 0}, {0.1f, 0.05f}, {0.1f, 0.2f}};
+
+// Shard sizes by shard number mod 5.
+constexpr float kShardSize[5][2] = {{30, 26}, {35, 31}, {35, 26}, {26, 22}, {31, 33}};
+
+constexpr uint32_t kBumpMs = 30;
+constexpr uint32_t kRecoilMs = 60;
+constexpr uint32_t kExplosionStepMs = 100;
+constexpr int32_t kMissilesGoneAtStep = 6;
+constexpr long double kShardBurstAge = 0.3L;  // the bursts burn while the shards are younger
+constexpr long double kExplosionEndAge = 1.0L;
+
+const BatSizeRow& SizeRow(int32_t size) { return kBatSizeTable[size >= 1 && size <= kBatSizes ? size - 1 : 0]; }
+
+int32_t BodyTexture(int32_t size, int32_t mode) {
+  if (size < 1 || size > kBatSizes || mode < 1 || mode > kBatModes) return 0;
+  return Game.BatTex[size - 1][mode - 1];
+}
+
+int32_t GunTexture(int32_t size) { return size >= 1 && size <= kBatSizes ? Game.BatTex2[size - 1] : 0; }
+
+void SetTexture(int mesh, int32_t texture) {
+  iMeshTextureReset(mesh);
+  iMeshTextureSet(mesh, texture);
+}
+
+}  // namespace
+
+uint8_t WindowedMouseDir(int cursorX, int desktopWidth) {
+  const int middle = desktopWidth / 2;
+  if (cursorX == middle) return 0;
+  return cursorX < middle ? 1 : 2;
+}
+
+uint8_t FullScreenMouseDir(float mouseX) {
+  const float mx = mouseX * 32 - 16;
+  if (mx < 0) return 1;
+  return mx > 0 ? 2 : 0;
+}
+
+void TBita::MakeEngineObjects() {
+  for (int i = 1; i <= kBatShards; ++i) {
+    Shard& shard = Shards[i - 1];
+    shard.Sprite.CreateBlank(16);
+    const int k = i % 5;
+    SetMeshScreenSize(shard.Sprite.Mesh, kShardSize[k][0], kShardSize[k][1]);
+    iMeshTextureSet(shard.Sprite.Mesh, Game.BatTex3[k == 0 ? 4 : k - 1]);
+  }
+  for (Burst& burst : Bursts) {
+    MakeParticles(kBurstRed, burst.SystemA, burst.EmitterA);
+    MakeParticles(kBurstYellow, burst.SystemB, burst.EmitterB);
+  }
+  Sounds[0] = iSoundCreate("sound\\bita_explo.wav", 0);
+  for (int k = 1; k <= kBonusKinds; ++k) Sounds[k] = iSoundCreate(k == 6 ? "sound\\Bonus6.wav" : "sound\\Bonus1.wav", 0);
+  Sounds[17] = iSoundCreate("sound\\Bita_Shot.wav", 0);
+  MakeParticles(kTrail, TrailSystem, TrailEmitter);
+}
+
+void TBita::Init() {
+  MakeEngineObjects();
+  for (TBitaMissile& missile : Missiles) missile.Init();
+  Size = 1;
+  Mode = kBatModeNormal;
+  GunSprite.CreateBlank(15);
+  iMeshTextureSet(GunSprite.Mesh, Game.BatTex2[0]);
+  BodySprite.CreateBlank(15);
+  iMeshTextureSet(BodySprite.Mesh, Game.BatTex[0][0]);
+  SetSize(1, 1);
+  Bumped = false;
+  Recoil = false;
+  Exploding = false;
+  Mode = -1;
+}
+
+void TBita::Reinit() {
+  MakeEngineObjects();
+  for (TBitaMissile& missile : Missiles) missile.Reinit();
+  GunSprite.CreateBlank(15);
+  iMeshTextureSet(GunSprite.Mesh, GunTexture(Size));
+  // The body comes back with the normal picture at a fixed size until the next size or mode change.
+  BodySprite.CreateBlank(15);
+  SetMeshScreenSize(BodySprite.Mesh, 164, 48);
+  iMeshTextureSet(BodySprite.Mesh, Game.BatTex[0][0]);
+  Reposition();
+}
+
+void TBita::Reposition() {
+  PlaceOnField(BodySprite.Mesh, X, Y + 0.4L);
+  PlaceOnField(GunSprite.Mesh, X, Y + SizeRow(Size).GunAbove - (Recoil ? 0.2L : 0.0L));
+}
+
+void TBita::SetSize(int32_t size, int32_t mode) {
+  if (size < 1 || size > kBatSizes) return;
+  const BatSizeRow& row = kBatSizeTable[size - 1];
+  if (mode >= 1 && mode <= kBatModes) SetMeshScreenSize(BodySprite.Mesh, row.BodyWidth, row.BodyHeight);
+  HalfWidth = row.HalfWidth;
+  HalfHeight = row.HalfHeight;
+  SetMeshScreenSize(GunSprite.Mesh, row.GunWidth, row.GunHeight);
+}
+
+void TBita::ShowPictures() {
+  SetTexture(BodySprite.Mesh, BodyTexture(Size, Mode));
+  SetTexture(GunSprite.Mesh, GunTexture(Size));
+}
+
+void TBita::Bump() {
+  if (Bumped) return;
+  Bumped = true;
+  Y -= 0.1L;
+  Reposition();
+  StampTime = platform::TickCount();
+}
+
+void TBita::StartExplosion() {
+  Exploding = true;
+  GunSprite.Hide();
+  BodySprite.Hide();
+  iSoundPlayNow(Sounds[0], 0);
+  StampTime = 0;  // the first explosion step comes at once
+  ExplosionSteps = 0;
+  for (Burst& burst : Bursts) {
+    const int s1 = 1 - 2 * Random(2);
+    const int r1 = Random(20);
+    const int s2 = 1 - 2 * Random(2);
+    const int r2 = Random(10);
+    const iVector3 at{static_cast<float>((s1 * r1 / 10.0L + X) * 3.12L), static_cast<float>((s2 * r2 / 10.0L + Y) * 3),
+                      1.5f};
+    iParticleEmitterLocationSet(burst.EmitterA, at);
+    iParticleEmitterLocationSet(burst.EmitterB, at);
+  }
+  for (Shard& shard : Shards) LaunchFragment(shard, X, Y, 3);
+}
+
+void TBita::ExplosionStep(uint32_t now) {
+  if (now - StampTime > kExplosionStepMs) {
+    StampTime = now;
+    ++ExplosionSteps;
+    if (ExplosionSteps >= kMissilesGoneAtStep)
+      for (TBitaMissile& missile : Missiles) {
+        missile.Active = false;
+        missile.Sprite.Hide();
+      }
+  }
+  if (Shards[0].Age < kShardBurstAge)
+    for (Burst& burst : Bursts) {
+      iParticleEmitterEmit(burst.EmitterA, 100, 0.3f);
+      iParticleEmitterEmit(burst.EmitterB, 100, 0.3f);
+    }
+  for (int i = 1; i <= kBatShards; ++i) {
+    Shard& shard = Shards[i - 1];
+    PlaceFragment(shard, i % 2 == 1 ? 12 : 6);
+    shard.Spin += 2;
+    if (shard.Spin > 360) shard.Spin -= 360;
+    iMeshEulerOrientationSet(shard.Sprite.Mesh, 0, 0, static_cast<float>(shard.Spin), "xyz");
+    if (shard.Alpha > 0) {
+      shard.Alpha -= 0.01L * FrameStep;
+      if (shard.Alpha < 0) shard.Alpha = 0;
+      iMeshAlphaSet(shard.Sprite.Mesh, static_cast<float>(shard.Alpha));
+    }
+    shard.Age += 0.013L * FrameStep;
+    if (shard.Age > kExplosionEndAge) {
+      for (Shard& other : Shards) {
+        other.Sprite.Hide();
+        other.Active = false;
+      }
+      if (Game.GetLives() > 1) {
+        Game.ResetBatAndBalls();
+        Game.SetLives(Game.GetLives() - 1);
+      } else {
+        Game.ResetBatAndBalls();
+        GameOverPicture.Show();
+        Game.GameOverPending = true;
+        iSoundPlay(Game.GameOverSound, 0);
+      }
+      return;
+    }
+  }
+}
+
+void TBita::MoveBy(long double dx, uint8_t dir) {
+  MoveDir = dir;
+  X += dx;
+  Reposition();
+  for (TBubble& ball : Game.Balls)
+    if (ball.Alive && !ball.Flying) {
+      ball.X += dx;
+      ball.Reposition();
+    }
+}
+
+void TBita::SideShot(bool centre) {
+  iSoundPlay(Sounds[17], 0);
+  Recoil = true;
+  ShotTime = platform::TickCount();
+  Reposition();
+  if (!centre) GunSide = !GunSide;
+  const long double offset = SizeRow(Size).MissileOffset;
+  for (TBitaMissile& missile : Missiles) {
+    if (missile.Active) continue;
+    missile.Launch(centre ? X : (GunSide ? X + offset : X - offset), Y + 2.5L);
+    Game.SetAmmo(Game.GetAmmo() - 1);
+    if (Game.GetAmmo() == 0) {
+      Mode = kBatModeNormal;
+      SetTexture(BodySprite.Mesh, BodyTexture(Size, 1));
+      GunSprite.Hide();
+    }
+    return;  // with all ten in flight nothing is launched and no ammo is spent
+  }
+}
+
+void TBita::Fire() {
+  for (TBubble& ball : Game.Balls)
+    if (ball.Alive && !ball.Flying) {
+      ball.Flying = true;
+      if (!ball.Stuck) ball.Angle = 0;
+      ball.Y += 0.3L;
+      ball.Speed = kServeSpeed;
+    }
+  auto armed = [this] { return Game.GetAmmo() > 0 && Mode == kBatModeGun; };
+  if (armed()) SideShot(false);
+  if (Size == 4 && armed()) SideShot(true);
+  if (Size == 4 && armed()) SideShot(false);
+}
+
+void TBita::Update() {
+  if (!Exploding) {
+    bool anyAlive = false;
+    for (const TBubble& ball : Game.Balls) anyAlive = anyAlive || ball.Alive;
+    if (!anyAlive) StartExplosion();
+  }
+  const uint32_t now = platform::TickCount();
+  if (Exploding) {
+    ExplosionStep(now);
+    return;
+  }
+  if (Bumped && now - StampTime > kBumpMs) {
+    Bumped = false;
+    Y += 0.1L;
+    Reposition();
+  }
+  if (Recoil && now - ShotTime > kRecoilMs) {
+    Recoil = false;
+    Reposition();
+  }
+  for (TBitaMissile& missile : Missiles)
+    if (missile.Active) missile.Update();
+
+  // The mouse moves the bat at the keys' speed, in the direction of its last movement.
+  iMouseButtonClick(0);
+  iMouseButtonClick(1);
+  int cursorX = 0, cursorY = 0;
+  platform::GetCursorPos(cursorX, cursorY);
+  const bool windowed = Settings.Windowed == 1;
+  const int width = platform::DesktopWidth(), height = platform::DesktopHeight();
+  float mx = 0;
+  if (windowed) {
+    if (MouseDir == 0) MouseDir = WindowedMouseDir(cursorX, width);
+  } else {
+    mx = iMouseX() * 32 - 16;
+    MouseDir = FullScreenMouseDir(iMouseX());
+  }
+  const bool leftKey = iKeyDown(Settings.KeyLeft) != 0;
+  const bool rightKey = iKeyDown(Settings.KeyRight) != 0;
+  const long double step = kBatStep * FrameStep;
+  if ((leftKey || MouseDir == 1) && X > -kBatLimit) MoveBy(-step, 1);
+  if ((rightKey || MouseDir == 2) && X < kBatLimit) MoveBy(step, 2);
+  if (!leftKey && !rightKey && MouseDir == 0) MoveDir = 0;
+  if (windowed) {
+    if (cursorX == width / 2) MouseDir = 0;
+    platform::SetCursorPos(width / 2, height / 2);
+  } else {
+    if (mx == 0) MouseDir = 0;
+    iMouseReset(iVector2{0.5f, 0.5f});
+  }
+
+  if (iKeyClick(Settings.KeyFire) || MouseClickState == 1) Fire();
+
+  iParticleEmitterLocationSet(TrailEmitter, iVector3{static_cast<float>(X * 3.12L), static_cast<float>((Y - 1.2L) * 3), 1.5f});
+  iParticleEmitterEmit(TrailEmitter, 100, 1.0f);
+}

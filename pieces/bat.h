@@ -1,0 +1,86 @@
+// The bat: runs along the bottom under keys and mouse, carries and serves the balls, fires missiles in gun
+// mode and blows up when no ball is left in play, which costs a life or ends the game.
+#pragma once
+
+#include <cstdint>
+
+#include "pieces/missile.h"
+#include "play/effects.h"
+#include "sprites/mesh_sprite.h"
+
+constexpr int kBatBursts = 5;
+constexpr int kBatShards = 15;
+constexpr int kBatSounds = 18;       // [0] explosion, [1] .. [16] bonus kind k caught, [17] shot
+constexpr int kBatSizes = 4;
+constexpr int kBatModes = 3;
+constexpr long double kBatLimit = 13; // the bat's centre stays within -13 .. 13
+constexpr long double kBatStep = 0.3L; // field units per 13 ms
+
+enum : int32_t { kBatModeNormal = 1, kBatModeSticky = 2, kBatModeGun = 3 };
+
+// One row of the size table: sprite sizes in pixels, collision half sizes in field units.
+struct BatSizeRow {
+  float BodyWidth, BodyHeight;
+  long double HalfWidth, HalfHeight;
+  float GunWidth, GunHeight;
+  long double GunAbove;              // the gun overlay is drawn this far above Y
+  long double MissileOffset;         // side shots start this far left or right of X
+};
+constexpr BatSizeRow kBatSizeTable[kBatSizes] = {
+  {140, 65, 2.8L, 0.64L, 91, 34, 1.9L, 1.5L},
+  {95, 50, 1.88L, 0.48L, 56, 25, 1.5L, 1.0L},
+  {185, 58, 3.68L, 0.56L, 139, 35, 1.9L, 2.0L},
+  {235, 57, 4.68L, 0.56L, 188, 42, 1.7L, 3.5L},
+};
+
+struct Burst {
+  int32_t SystemA = 0, EmitterA = 0; // red
+  int32_t SystemB = 0, EmitterB = 0; // yellow
+};
+using Shard = Fragment;
+
+class TBita {
+public:
+  TMeshSprite BodySprite;            // blank, priority 15
+  TMeshSprite GunSprite;             // blank, priority 15; shown only in gun mode
+  Burst Bursts[kBatBursts];
+  Shard Shards[kBatShards];          // Shards[i - 1] is shard i
+  uint8_t Size = 0;                  // 1 .. 4
+  long double X = 0, Y = 0;          // centre, field units
+  long double HalfHeight = 0, HalfWidth = 0;
+  uint32_t StampTime = 0;            // TickCount of the last bump or explosion step
+  bool Bumped = false;               // dipped 0.1 after a ball hit
+  bool Recoil = false;               // gun drawn 0.2 lower after a shot
+  uint32_t ShotTime = 0;             // TickCount of the last shot
+  int32_t ExplosionSteps = 0;        // 100 ms steps since the explosion began
+  bool Exploding = false;
+  int32_t Mode = 0;                  // -1 after Init until the first reset, then 1 normal, 2 sticky, 3 gun
+  uint8_t MouseDir = 0;              // what the mouse asks for: 0 none, 1 left, 2 right
+  TBitaMissile Missiles[kMissileCount];
+  bool GunSide = false;              // side of the next side shot: true right
+  int32_t TrailSystem = 0, TrailEmitter = 0;
+  int32_t Sounds[kBatSounds] = {};
+  uint8_t MoveDir = 0;               // where the bat moved this frame: 0 none, 1 left, 2 right
+
+  void Init();
+  void Reinit();                     // after an engine restart; the bat's state stays
+  void Update();                     // one frame: control, firing, exhaust, or the explosion
+  void Reposition();
+  void SetSize(int32_t size, int32_t mode);
+  void Bump();                       // a ball bounced off the bat
+  void ApplyBonus(int32_t kind);     // a caught bonus (pieces/bat_bonus.cpp)
+  void ShowPictures();               // body picture for Size and Mode, gun picture for Size
+
+private:
+  void MakeEngineObjects();
+  void StartExplosion();
+  void ExplosionStep(uint32_t now);
+  void Fire();
+  void SideShot(bool centre);
+  void MoveBy(long double dx, uint8_t dir);
+};
+
+// A bat's mouse direction in a window: the cursor's x against the desktop's middle.
+uint8_t WindowedMouseDir(int cursorX, int desktopWidth);
+// In full screen: the engine pointer's x (0 .. 1) against the picture's middle.
+uint8_t FullScreenMouseDir(float mouseX);

@@ -1,0 +1,49 @@
+// Field placement, debris, particle systems and effect sounds.
+#include "play/effects.h"
+
+#include <cmath>
+
+#include "shell/game_random.h"
+#include "shell/music.h"
+#include "shell/saved_files.h"
+
+void PlaceOnField(int mesh, long double x, long double y) { SetMeshScreenPos(mesh, FieldPixelX(x), FieldPixelY(y)); }
+
+void LaunchFragment(Fragment& fragment, long double x, long double y, long double reach) {
+  fragment.Alpha = 1.0L;
+  fragment.Spin = Random(360);
+  iMeshEulerOrientationSet(fragment.Sprite.Mesh, 0, 0, static_cast<float>(fragment.Spin), "xyz");
+  fragment.OriginX = x;
+  fragment.OriginY = y;
+  fragment.Age = 0;
+  fragment.Active = true;
+  fragment.Angle = Random(60) / 10.0L;
+  fragment.Sprite.Show();
+  PlaceFragment(fragment, reach);
+}
+
+void PlaceFragment(Fragment& fragment, long double reach) {
+  const long double d = fragment.Age * reach;
+  PlaceOnField(fragment.Sprite.Mesh, std::cos(fragment.Angle) * d + fragment.OriginX,
+               std::sin(fragment.Angle) * d + fragment.OriginY + 0.4L);
+}
+
+void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter) {
+  system = iParticleCreate(kParticleTexture, spec.count);
+  iParticleGravitySet(system, spec.gravity);
+  iParticleAirResistanceSet(system, spec.airResistance);
+  iParticleColorSet(system, spec.colourFrom, spec.colourTo);
+  iParticleLifeTimeSet(system, spec.lifeTime);
+  emitter = iParticleEmitterCreate(system);
+  iParticleEmitterLocationSet(emitter, iVector3{0, -3, 0});
+  iParticleEmitterDirectionSet(emitter, spec.directionFrom, spec.directionTo);
+  iParticleEmitterSpeedSet(emitter, 4.0f, 4.1f);
+  iParticleEmitterScaleSet(emitter, spec.scaleFrom, spec.scaleTo);
+  iParticleRenderModeSet(system, 0);
+  iParticleShow(system);
+}
+
+void PlayEffectSoundNow(int32_t sound) {
+  iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
+  iSoundPlayNow(sound, 0);
+}

@@ -1,0 +1,47 @@
+// Pieces shared by the effects of play: field-to-screen placement, flying debris, particle systems made
+// from a table row, and sounds played at the effects volume.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine.h"
+#include "sprites/mesh_sprite.h"
+
+// Field units (x -16 .. 16 left to right, y -12 .. 12 bottom to top) to screen pixels of the 800 x 600 picture.
+inline float FieldPixelX(long double x) { return static_cast<float>((x + 16) / 32 * 800); }
+inline float FieldPixelY(long double y) { return static_cast<float>((12 - y) / 24 * 600); }
+void PlaceOnField(int mesh, long double x, long double y);
+
+// One piece of debris: of a destroyed block, or of the bat when it blows up.
+struct Fragment {
+  TMeshSprite Sprite;                // blank sprite; its picture is set by whoever throws it
+  long double OriginX = 0, OriginY = 0; // field units: where it started
+  long double Angle = 0;             // radians, direction of flight (x grows with the cosine)
+  long double Alpha = 0;
+  long double Age = 0;               // seconds since it started
+  bool Active = false;
+  long double Spin = 0;              // degrees
+};
+
+// Throws a fragment from (x, y): full alpha, a random turn and direction, shown and placed at age 0.
+void LaunchFragment(Fragment& fragment, long double x, long double y, long double reach);
+// Places a fragment `reach` field units per second along its direction, drawn 0.4 above its point.
+void PlaceFragment(Fragment& fragment, long double reach);
+
+// One row of a particle table: the values a system and its emitter are made with.
+struct ParticleSpec {
+  int count;
+  iVector3 gravity;
+  float airResistance;
+  iColor3 colourFrom, colourTo;
+  float lifeTime;
+  iVector3 directionFrom, directionTo;
+  iVector2 scaleFrom, scaleTo;
+};
+constexpr const char* kParticleTexture = "data\\particle_clot.dds";
+
+// Makes the system and its emitter in the game's fixed call order, render mode 0, shown.
+void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter);
+
+// Sets the effects volume (Settings.SoundVolume) and (re)starts the sound once.
+void PlayEffectSoundNow(int32_t sound);

@@ -1,0 +1,273 @@
+// One frame of a game in progress: the game-over wait, the background, the effect pools, the phases of a
+// level (caption, level complete, slide-in, normal play) and the pieces that move in every phase.
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/engine.h"
+#include "menus/record_input_menu.h"
+#include "play/background.h"
+#include "play/game.h"
+#include "shell/frame_dispatch.h"
+#include "shell/frame_globals.h"
+#include "shell/music.h"
+#include "shell/saved_files.h"
+#include "shell/scene_globals.h"
+#include "shell/scene_setup.h"
+#include "shell/screen_state.h"
+
+namespace {
+
+constexpr long double kPi = std::numbers::pi_v<long double>;
+constexpr long double kTick = 0.013L;        // seconds in one FrameStep
+constexpr long double kClockTick = 0.01333L; // the level clock runs 2.5 % fast
+constexpr long double kFragmentReach = 3;
+constexpr long double kFragmentLife = 2;
+constexpr long double kExplosionLife = 0.2L;
+constexpr long double kSparkSpeed = 50;      // explosion sparks fly 50 field units per second
+constexpr long double kBurstLife = 0.5L;
+constexpr long double kSlideStep = 0.2L;
+constexpr long double kDroneStep = 0.15L;
+constexpr long double kHurryUpSeconds = 10;
+
+iVector3 EmitterAt(long double x, long double y) {
+  return iVector3{static_cast<float>(3.12L * x), static_cast<float>(3 * y), 1.5f};
+}
+
+void PrintCaption(const std::string& text, long double x, long double scale, long double alpha) {
+  iPrintColorSet(1, 1, 0, static_cast<float>(alpha));
+  iPrint(text.c_str(), iVector2{static_cast<float>(x), 0}, iVector2{static_cast<float>(scale), static_cast<float>(scale)},
+         0.2f, TextFont);
+  iPrintColorSet(1, 1, 1, 1);
+}
+
+}  // namespace
+
+void TGame::EndOfGameWait() {
+  GameOverPicture.Hide();
+  CongratsPicture.Hide();
+  CheckForRecord();
+  iSpriteShow(CursorSprite);
+  GameOverPending = false;
+  GameOverTimer = kGameOverWait;
+}
+
+void TGame::UpdateFragments() {
+  for (Fragment& fragment : Fragments) {
+    if (!fragment.Active) continue;
+    PlaceFragment(fragment, kFragmentReach);
+    fragment.Spin += 2;
+    if (fragment.Spin > 360) fragment.Spin -= 360;
+    iMeshEulerOrientationSet(fragment.Sprite.Mesh, 0, 0, static_cast<float>(fragment.Spin), "xyz");
+    if (fragment.Alpha > 0) {
+      fragment.Alpha -= 0.005L * FrameStep;
+      if (fragment.Alpha < 0) fragment.Alpha = 0;
+      iMeshAlphaSet(fragment.Sprite.Mesh, static_cast<float>(fragment.Alpha));
+    }
+    fragment.Age += kTick * FrameStep;
+    if (fragment.Age > kFragmentLife) {
+      fragment.Sprite.Hide();
+      fragment.Active = false;
+    }
+  }
+}
+
+void TGame::UpdateExplosions() {
+  for (Explosion& e : Explosions) {
+    if (!e.Active) continue;
+    iParticleEmitterLocationSet(e.EmitterA, EmitterAt(e.X, e.Y));
+    iParticleEmitterEmit(e.EmitterA, 100, 0.3f);
+    const struct { int32_t emitter; long double angle; } sparks[3] = {
+      {e.EmitterB, e.AngleB}, {e.EmitterC, e.AngleC}, {e.EmitterD, e.AngleD}};
+    for (const auto& spark : sparks) {
+      const long double reach = e.Age * kSparkSpeed;
+      iParticleEmitterLocationSet(spark.emitter,
+                                  EmitterAt(std::cos(spark.angle) * reach + e.X, std::sin(spark.angle) * reach + e.Y));
+      iParticleEmitterEmit(spark.emitter, 100, 0.3f);
+    }
+    e.Age += kTick * FrameStep;
+    if (e.Age > kExplosionLife) e.Active = false;
+  }
+}
+
+void TGame::UpdateEnemyBursts() {
+  for (EnemyBurst& burst : EnemyBursts) {
+    if (!burst.Active) continue;
+    iParticleEmitterLocationSet(burst.Emitter, EmitterAt(burst.X, burst.Y));
+    iParticleEmitterEmit(burst.Emitter, 100, 0.3f);
+    burst.Age += kTick * FrameStep;
+    if (burst.Age > kBurstLife) burst.Active = false;
+  }
+}
+
+void TGame::UpdateIntro() {
+  if (IntroFadeIn) {
+    if (IntroScale < 1) {
+      IntroScale += 0.05L * FrameStep;
+      IntroAlpha += 0.05L * FrameStep;
+    } else if (IntroPhase < 4 * kPi) {
+      IntroAlpha = std::cos(IntroPhase) * 0.4L + 0.6L;
+      IntroPhase += 0.1L * FrameStep;
+    } else {
+      IntroFadeIn = false;
+    }
+  } else if (IntroScale > 0) {
+    IntroScale -= 0.05L;  // fading out goes per frame
+    IntroAlpha -= 0.05L;
+  } else {
+    IntroHold = -1;
+  }
+  if (IntroHold > 0)
+    PrintCaption(kLevelCaption + std::to_string(GetLevel()), (1 - IntroScale) * 3 - 5, IntroScale, IntroAlpha);
+  else
+    LevelIntro = false;
+}
+
+bool TGame::UpdateComplete() {
+  if (CompleteFadeIn) {
+    if (CompleteScale < 1) {
+      CompleteScale += 0.05L;
+      CompleteAlpha += 0.05L;
+    } else if (CompletePhase < 8 * kPi) {
+      CompleteAlpha = std::cos(CompletePhase) * 0.4L + 0.6L;
+      CompletePhase += 0.1L;
+    } else if (LevelTime <= 1) {
+      CompleteFadeIn = false;  // the caption holds its brightness until the time bonus is counted
+    }
+  } else if (CompleteScale > 0) {
+    CompleteScale -= 0.05L;
+    CompleteAlpha -= 0.05L;
+  } else {
+    CompleteHold = -1;
+  }
+  const TimeBonusStep bonus = TimeBonusFrame(LevelTime);
+  LevelTime = bonus.LevelTime;
+  if (bonus.Points > 0) SetScore(GetScore() + bonus.Points);
+  if (CompleteHold > 0) {
+    PrintCaption(kCompleteCaption, (1 - CompleteScale) * 5 - 9, CompleteScale, CompleteAlpha);
+    return false;
+  }
+  LevelComplete = false;
+  // The last level won (or a level past the end of the file): the congratulations, then as a game over.
+  if (GetLevel() >= ReadLevelCount(GameFile("data\\Levels.dat"))) {
+    CongratsPicture.Show();
+    GameOverPending = true;
+  } else {
+    HidePlayfield();
+    LoadingPicture.Show();
+    ClearBlocks();
+    ScreenState = ssGameSetup;
+  }
+  return true;
+}
+
+void TGame::UpdateSlideIn() {
+  Bat.X -= kSlideStep * FrameStep;
+  Bat.Reposition();
+  Balls[0].X -= kSlideStep * FrameStep;
+  Balls[0].Reposition();
+  if (Bat.X < 0) BatEntering = false;
+}
+
+void TGame::MoveBlocks() {
+  const size_t count = std::min(Paths.size(), Blocks.size());
+  for (size_t i = 0; i < count; ++i) {
+    MovingPath& path = Paths[i];
+    TBlock& block = Blocks[i];
+    const int32_t last = static_cast<int32_t>(path.Waypoints.size()) - 1;
+    const int32_t next = path.Current >= last ? 0 : path.Current + 1;
+    const Waypoint& wc = path.Waypoints[path.Current];
+    const Waypoint& wn = path.Waypoints[next];
+    path.Timer -= kClockTick * FrameStep;
+    const long double p = (wc.DurationMs / 1000.0L - path.Timer) / wc.DurationMs * 1000;
+    block.X = CellCentreX(wc.Column) + (wn.Column - wc.Column) * 1.6L * p;
+    block.Y = CellCentreY(wc.Row) - (wn.Row - wc.Row) * 1.2L * p;
+    block.Reposition();
+    if (path.Timer < 0) {  // the leg is over; the time overshot carries into the next one
+      // A destroyed block keeps its path but leaves no mark in the grid.
+      if (block.Alive) {
+        SetGrid(wc.Row, wc.Column, 0);
+        SetGrid(wn.Row, wn.Column, block.BlockType);
+      }
+      path.Current = next;
+      block.Reposition();
+      block.Column = wn.Column;
+      block.Row = wn.Row;
+      path.Timer += wn.DurationMs / 1000.0L;
+    }
+  }
+}
+
+void TGame::UpdateDrone() {
+  iParticleEmitterLocationSet(JetEmitter, EmitterAt(DroneX, DroneY - 1.2L));
+  iParticleEmitterEmit(JetEmitter, 100, 1.0f);
+  // With several balls in play the drone takes one step towards each in turn.
+  for (const TBubble& ball : Balls) {
+    if (!ball.Alive) continue;
+    if (DroneX < ball.X - 1) DroneX += kDroneStep * FrameStep;
+    else if (DroneX > ball.X + 1) DroneX -= kDroneStep * FrameStep;
+    SetMeshScreenPos(DroneSprite.Mesh, FieldPixelX(DroneX), FieldPixelY(DroneY - 0.05L));
+  }
+  DroneTime -= kTick * FrameStep;
+  if (DroneTime < 0) {
+    DroneSprite.Hide();
+    DroneActive = false;
+  }
+}
+
+void TGame::UpdateNormalPlay() {
+  MoveBlocks();
+  Bat.Update();
+  if (DroneActive) UpdateDrone();
+  for (TBubble& ball : Balls) ball.Update();
+
+  LevelTime -= kClockTick * FrameStep;
+  ArcTime -= kClockTick * FrameStep;
+
+  if (LevelTime > 0 && LevelTime < kHurryUpSeconds && !iSoundPlaying(OutOfTimeSound)) {
+    iSoundVolumeSet(OutOfTimeSound, VolumeFromSetting(Settings.SoundVolume));
+    iSoundPlayNow(OutOfTimeSound, 0);
+  }
+  if (LevelTime < 0 && ClockSecond != LastPenaltySecond) {
+    LastPenaltySecond = ClockSecond;
+    SetScore(ScoreAfterPenalty(GetScore()));
+  }
+  if (CountedBlocksAlive() == 0) {
+    LevelComplete = true;
+    CompleteHold = 2.0L;
+    CompleteScale = 0;
+    CompletePhase = 0;
+    CompleteAlpha = 0;
+    CompleteFadeIn = true;
+    iSoundPlay(LevelCompleteSound, 0);
+  }
+}
+
+void TGame::UpdatePlay() {
+  if (GameOverPending) {
+    GameOverTimer -= kTick * FrameStep;
+    if (GameOverTimer >= 0) return;  // nothing of the field moves under the picture
+    EndOfGameWait();
+    return;
+  }
+  UpdateBackground();
+  UpdateFragments();
+  UpdateExplosions();
+  UpdateEnemyBursts();
+
+  if (LevelIntro) {
+    UpdateIntro();
+  } else if (LevelComplete) {
+    if (UpdateComplete()) return;
+  } else if (BatEntering) {
+    UpdateSlideIn();
+  } else {
+    UpdateNormalPlay();
+  }
+
+  for (TBlock& block : Blocks) block.Update();
+  for (TEnemy& enemy : Enemies)
+    if (enemy.Active) enemy.Update();
+  for (TBonus& bonus : Bonuses)
+    if (bonus.Active) bonus.Update();
+}
