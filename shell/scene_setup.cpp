@@ -1,6 +1,243 @@
-// Building every engine object of a screen.
+// Building every engine object of a screen: the first set-up after the engine first opens, and the rebuild
+// after every reopening (display-mode change, or the game hiding in full screen).
 #include "shell/scene_setup.h"
 
-void SceneSetup() {}
-void ShowPlayfield() {}
-void HidePlayfield() {}
+#include <cmath>
+#include <numbers>
+
+#include "engine/engine.h"
+#include "menus/exit_menu.h"
+#include "menus/help_menu.h"
+#include "menus/main_menu.h"
+#include "menus/opt_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
+#include "platform/platform.h"
+#include "play/game.h"
+#include "shell/frame_globals.h"
+#include "shell/game_random.h"
+#include "shell/music.h"
+#include "shell/saved_files.h"
+#include "shell/scene_globals.h"
+#include "shell/screen_state.h"
+
+uint8_t SceneCreated = 0;
+int32_t Camera = 0;
+TMeshSprite LoadingPicture, MenuBackground, Ornament1, Ornament2, Ornament3, GameOverPicture, CongratsPicture;
+int32_t DigitTextures[kDigitCount] = {};
+int32_t MenuMusic = 0, GameMusic = 0, MenuMoveSound = 0, ClickSound = 0;
+int32_t TextFont = 0, HudFont = 0, PromoFont = 0;
+int32_t CursorSprite = 0;
+int32_t CursorTextures[kCursorFrames] = {};
+
+namespace {
+constexpr const char* kBackgroundPack = "data\\Background.dat";
+constexpr const char* kTextFontFile = "data\\_fontg\\Trebuchet MS.wid";
+constexpr const char* kPromoFontFile = "data\\_fontl\\Arial.wid";
+constexpr float kCursorScale = 5.12f;
+constexpr long double kPi = std::numbers::pi_v<long double>;
+
+struct OrnamentLayout { TMeshSprite* sprite; uint16_t entry; int32_t textureId; float w, h, x, y; };
+const OrnamentLayout kOrnaments[3] = {
+  {&Ornament1, 0, 1000007, 118, 110, -10, 493},
+  {&Ornament2, 1, 1001444, 304, 92, 15, 498},
+  {&Ornament3, 2, 1001445, 212, 47, 64, 548},
+};
+
+void CreateCamera() {
+  Camera = iCameraCreate(0, 0, 1.0f, 1.0f);
+  iCameraEulerOrientationSet(Camera, 0, 0, 0, "xyz");
+  iCameraFovSet(Camera, -100.0f);
+}
+
+void ShowLoadingPicture() {
+  LoadingPicture.Create("data\\loading.jpg", 800, 600, 0, 0, 40, false);
+  LoadingPicture.Show();
+  iRender();
+}
+
+void CreateMenuBackground() {
+  MenuBackground.CreateFromPack(kBackgroundPack, 3, 1000005, 800, 600, 0, 0, 0, false);
+}
+
+void CreateMusic() {
+  MenuMusic = iSoundCreate("sound\\musmenu.wav", 0);
+  GameMusic = iSoundCreate("sound\\musgame.wav", 0);
+}
+
+void CreateOrnaments() {
+  // The three start a third of a cycle apart; the pulse of the frame takes over from here.
+  OrnamentPhase = 0;
+  for (int i = 0; i < 3; ++i) {
+    const OrnamentLayout& o = kOrnaments[i];
+    o.sprite->CreateFromPack(kBackgroundPack, o.entry, o.textureId, o.w, o.h, o.x, o.y, 2, false);
+    o.sprite->SetAlpha(static_cast<float>(std::cos(i * kPi / 3)));
+  }
+}
+
+void CreateEndPictures() {
+  GameOverPicture.Create("data\\GameOver.png", 800, 600, 0, 0, 18, false);
+  CongratsPicture.Create("data\\Congratulations.png", 800, 600, 0, 0, 18, false);
+}
+
+void LoadDigits() {
+  for (int i = 0; i < kDigitCount; ++i) DigitTextures[i] = LoadPackTexture("data\\Numbers.dat", i, 1002030 + i);
+}
+
+void CreateFonts() {
+  iTextureMipLevelsSet(0);
+  TextFont = iFontCreate(kTextFontFile, Camera);
+  HudFont = iFontCreate(kTextFontFile, Camera);
+  PromoFont = iFontCreate(kPromoFontFile, Camera);
+  iTextureMipLevelsSet(1);
+}
+
+void CreateCursor() {
+  CursorSprite = CreateCursorSprite("data\\sprite.x", "data\\cursor.png", 1.0f, 1.0f);
+  iMouseReset(iVector2{0.5f, 0.5f});
+  iSpriteScaleSet(CursorSprite, iVector2{kCursorScale, kCursorScale});
+  for (int k = 0; k < kCursorFrames; ++k) CursorTextures[k] = LoadPackTexture("data\\Cursor.dat", k, 1004120 + k);
+  CursorFrame = 1;
+  iSpriteTextureReset(CursorSprite);
+  iSpriteTextureSet(CursorSprite, CursorTextures[0]);
+}
+
+void CreateMenuSounds() {
+  MenuMoveSound = iSoundCreate("sound\\mainmenuchg.WAV", 0);
+  ClickSound = iSoundCreate("sound/btn_clk.wav", 0);
+}
+
+void SetFullLight() {
+  LightDirection = {1, -1, 1};
+  LightColour = {2, 2, 2, 0.3f};
+  iLightDirectionalSet(LightDirection, LightColour);
+}
+
+void FirstSetup() {
+  // The score submission's HTTP client and worker thread are made here once the submission exists.
+  Randomize();
+  MenuBackdropShown = 1;
+  // MainMenu, HelpMenu, ExitMenu, RecordsMenu, OptMenu, RecordInputMenu and Game are the program's globals:
+  // they exist, empty, from the start and live until the process ends.
+  ScreenState = ssMainMenu;
+  iEscEnable(0);
+  CreateCamera();
+  LightLevel = 200;
+  LightRising = 1;
+  SetFullLight();
+  iMouseResolutionSet(800);
+  iTextureMipLevelsSet(1);
+  ShowLoadingPicture();              // from here on the player sees the loading picture
+  CreateMenuBackground();
+  CreateMusic();
+  CreateOrnaments();
+  CreateEndPictures();
+  LoadDigits();
+  MainMenu.Init();
+  HelpMenu.Init();
+  RecordsMenu.Init();
+  OptMenu.Init();
+  RecordInputMenu.Init();
+  ExitMenu.Init();
+  CreateFonts();
+  CreateCursor();
+  SettingsDraft = Settings;
+  MainMenu.ShowButtons();
+  ShowMenuBackdrop();
+  iSpriteLocationSet(CursorSprite, iVector2{kCursorScale, kCursorScale});
+  iSpriteShow(CursorSprite);
+  iSpritePrioritySet(CursorSprite, 1);
+  CreateMenuSounds();
+  LoadingPicture.Hide();
+  // The light starts almost dark; the frame brings it up over the next 149 frames.
+  LightLevel = 1;
+  LightRising = 1;
+  LightColour = {0.01f, 0.01f, 0.01f, 0.3f};
+  iLightDirectionalSet(LightDirection, LightColour);
+  iRender();
+  PlayMusic("1");
+  iSpriteShow(CursorSprite);
+  SceneCreated = 1;
+  for (long double& fade : ButtonFade) fade = 0;
+  for (TMeshButton& button : MainMenu.Buttons) {
+    button.Face.SetAlpha(0);
+    button.Glow.SetAlpha(0);
+  }
+  ScreenState = ssMenuFade;
+  FadeIn = 1;
+  QuitAfterFade = 0;
+}
+
+void Rebuild() {
+  // The engine threw every object of its last opening away; program objects, settings, records, ScreenState
+  // and MenuBackdropShown stay. LightLevel stays at 200: no light fade after a reopening.
+  iEscEnable(0);
+  CreateCamera();
+  SetFullLight();
+  iTextureMipLevelsSet(1);
+  iMouseResolutionSet(800);
+  Randomize();
+  ShowLoadingPicture();
+  CreateMenuBackground();
+  CreateMusic();
+  LoadDigits();
+  MainMenu.Build();
+  RecordsMenu.Build();
+  RecordInputMenu.Build();
+  OptMenu.Build();
+  HelpMenu.Build();
+  ExitMenu.Build();
+  CreateEndPictures();
+  CreateOrnaments();
+  CreateFonts();
+  CreateCursor();
+  iSpriteShow(CursorSprite);
+  iSpritePrioritySet(CursorSprite, 1);
+  MainMenu.ShowButtons();
+  CreateMenuSounds();
+  if (ScreenState != ssPlaying && ScreenState != ssPaused && ScreenState != ssGameMenu) PlayMusic("1");
+  if (MenuBackdropShown) ShowMenuBackdrop();
+  if (Game.ResourcesCreated) Game.RecreateResources();
+  if (!MenuBackdropShown) {
+    // A game is on: the field comes back, the menu and the pointer stay hidden.
+    MenuBackground.Hide();
+    MainMenu.HideButtons();
+    iSpriteHide(CursorSprite);
+    ShowPlayfield();
+  }
+  if (ScreenState == ssPaused) Game.PauseSprite.Show();
+  LoadingPicture.Hide();
+  iRender();
+}
+}  // namespace
+
+int CreateCursorSprite(const char* meshFile, const char* pictureFile, float scaleX, float scaleY) {
+  const int sprite = iSpriteCreate(meshFile, 0);
+  iSpriteTextureSwap(sprite, iTextureCreate(pictureFile));
+  iSpriteScaleSet(sprite, iVector2{scaleX, scaleY});
+  return sprite;
+}
+
+void ShowMenuBackdrop() {
+  MenuBackground.Show();
+  Ornament1.Show();
+  Ornament2.Show();
+  Ornament3.Show();
+}
+
+void HideMenuBackdrop() {
+  MenuBackground.Hide();
+  Ornament1.Hide();
+  Ornament2.Hide();
+  Ornament3.Hide();
+}
+
+void SceneSetup() {
+  iRenderingDisable();
+  CounterFrequencyInverse = 1.0L / static_cast<long double>(platform::PerformanceFrequency());
+  LastCounter = platform::PerformanceCounter();
+  if (SceneCreated == 0)
+    FirstSetup();
+  else
+    Rebuild();
+}

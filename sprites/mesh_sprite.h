@@ -5,9 +5,30 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/engine.h"
+
+// The mappings between screen pixels (800 x 600, origin top-left, y down) and mesh space, as plain functions.
+iVector3 MeshLocationForScreen(float x, float y);             // ((x - 400) / 8, (300 - y) / 8, 1)
+iVector3 MeshScaleForScreenSize(float width, float height);   // (w * 20 / 256, h * 20 / 256, 1)
+float    ScreenXFromMesh(iVector3 location);                  // x * 8 + 400
+float    ScreenYFromMesh(iVector3 location);                  // 300 - y * 8
+
+// One directory entry of a picture pack: 8 bytes at index * 8, little-endian offset and size.
+struct PackEntry {
+  bool FileFound = false;
+  bool Valid = false;                // the directory entry and the bytes it names lie inside the file
+  uint32_t Offset = 0, Size = 0;
+};
+PackEntry FindPackEntry(const std::string& realFile, uint16_t index); // realFile: a real path, not a game name
+
+// One step of a button's glow: +-0.05 per frame, held within [0, 0.99]; a disabled button only fades out.
+float NextGlowAlpha(float alpha, int32_t fadeDir, bool enabled);
+
 void SetMeshScreenPos(int mesh, float x, float y);          // (x, y) in screen pixels becomes the mesh's centre
 void SetMeshScreenSize(int mesh, float width, float height); // in screen pixels
-int  LoadPackTexture(const std::string& packFile, uint16_t index, int textureId); // 0 when unreadable
+// 0 when the pack cannot be read or the entry (or the bytes it names) lies outside the file; nothing is read
+// out of bounds. packFile is a game name ("data\\MainMenu.dat"), resolved inside the working folder.
+int  LoadPackTexture(const std::string& packFile, uint16_t index, int textureId);
 
 class TMeshSprite {
 public:

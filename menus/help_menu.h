@@ -1,0 +1,22 @@
+// The help panel (six pages). The panel's pictures, slide and controls are still to be drawn: for now it only keeps
+// the Shown flag the main menu toggles, so that the screen states move as they will.
+#pragma once
+
+#include <cstdint>
+
+class THelpMenu {
+public:
+  uint8_t Selected = 0;
+  bool Shown = false;                // true from Open to Close
+
+  void Init();
+  void Build();
+  void Update();
+  void Open();
+  void Close();
+  void HandleKeys();
+  void PointerMoved(int x, int y);
+  void PointerClicked(int x, int y);
+};
+
+extern THelpMenu HelpMenu;

@@ -1,0 +1,25 @@
+// The options panel (display mode, volumes, keys). The panel's pictures, slide and controls are still to be drawn: for now it only keeps
+// the Shown flag the main menu toggles, so that the screen states move as they will.
+#pragma once
+
+#include <cstdint>
+
+class TOptMenu {
+public:
+  uint8_t Selected = 0;
+  bool Shown = false;                // true from Open to Close
+
+  void Init();
+  void Build();
+  void Update();
+  void Open();
+  void Close();
+  void HandleKeys();
+  void PointerMoved(int x, int y);
+  void PointerClicked(int x, int y);
+};
+
+extern TOptMenu OptMenu;
+
+// Set when the player toggled the display mode; the main loop reads and clears it as it reopens the engine.
+extern uint8_t DisplayModeChanged;

@@ -1,0 +1,224 @@
+// The player's keyboard and pointer, read once per frame: the boss key, the play keys, the pointer picture
+// and the routing of keys, pointer moves and clicks to the screen of the current state.
+#include "shell/input.h"
+
+#include "engine/engine.h"
+#include "menus/exit_menu.h"
+#include "menus/help_menu.h"
+#include "menus/main_menu.h"
+#include "menus/opt_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
+#include "platform/platform.h"
+#include "play/game.h"
+#include "shell/frame_globals.h"
+#include "shell/main_loop.h"
+#include "shell/music.h"
+#include "shell/saved_files.h"
+#include "shell/scene_globals.h"
+#include "shell/screen_state.h"
+
+uint8_t MouseClickState = 0;
+double PointerX = 0, PointerY = 0;
+int32_t PointerPixelX = 0, PointerPixelY = 0;
+long double LastPointerX = 0, LastPointerY = 0;
+uint8_t ModifierMask = 0;
+bool PointerHasPosition = false;
+uint32_t KeyboardTick = 0;
+
+namespace {
+enum : int {
+  kKeyEsc = 1, kKeyP = 25, kKeyLeftCtrl = 29, kKeyLeftShift = 42, kKeyRightShift = 54, kKeyLeftAlt = 56,
+  kKeyRightCtrl = 157, kKeyRightAlt = 184, kKeyPause = 197,
+};
+constexpr const char* kGameCaption = "Quorvane";
+constexpr const char* kGameClass = "Game";
+
+bool SystemPointerHidden = false;    // ShowCursor keeps a count: change it only when the pointer crosses the edge
+
+void OpenGameMenu() {
+  ScreenState = ssGameMenu;
+  iSpriteShow(CursorSprite);
+  ExitMenu.Show();
+}
+
+void PlayKeys(uint8_t state) {
+  // Both tests are made: Esc and Pause in one frame of play end paused with the dialog showing.
+  if (state == ssPlaying) {
+    if (iKeyClick(kKeyEsc)) {
+      OpenGameMenu();
+      iSoundVolumeSet(GameMusic, 0);
+    }
+    if (iKeyClick(kKeyPause) || iKeyClick(kKeyP)) PausePlay();
+  } else {
+    if (iKeyClick(kKeyPause) || iKeyClick(kKeyP)) ResumePlayFromPause();
+    if (iKeyClick(kKeyEsc)) {
+      OpenGameMenu();
+      Game.PauseSprite.Hide();
+    }
+  }
+}
+
+void StateKeys() {
+  switch (ScreenState) {
+    case ssPlaying:
+    case ssPaused: PlayKeys(ScreenState); break;
+    case ssMainMenu: MainMenu.HandleKeys(); break;
+    case ssOptions:
+    case ssBindBossKey:
+    case ssBindLeftKey:
+    case ssBindRightKey:
+    case ssBindFireKey: OptMenu.HandleKeys(); break;
+    case ssRecords: RecordsMenu.HandleKeys(); break;
+    case ssNameEntry:
+    case ssTypeName:
+    case ssTypeAddText: RecordInputMenu.HandleKeys(); break;
+    // The two submission questions are the shared dialog; its answers lead to the submission.
+    case ssSubmitOffer:
+    case ssSubmitFailed:
+    case ssQuitConfirm:
+    case ssClearRecordsConfirm:
+    case ssGameMenu: ExitMenu.HandleKeys(); break;
+    case ssHelp: HelpMenu.HandleKeys(); break;
+    default: break;                  // only the boss key
+  }
+}
+
+// Where the pointer is this frame; false when it is outside the game's window.
+bool LocatePointer() {
+  if (Settings.Windowed) {
+    int cursorX = 0, cursorY = 0;
+    platform::GetCursorPos(cursorX, cursorY);
+    platform::Rect rect{0, 0, 0, 0};
+    platform::GetWindowRect(platform::FindWindowByClass(kGameClass), rect);
+    rect.top += platform::CaptionHeight();
+    const PointerInWindow pointer = PointerFromDesktop(cursorX, cursorY, rect.left, rect.top, rect.right, rect.bottom);
+    if (!pointer.inside) {
+      if (SystemPointerHidden) {
+        platform::ShowCursor(true);
+        SystemPointerHidden = false;
+      }
+      return false;
+    }
+    if (!SystemPointerHidden) {
+      platform::ShowCursor(false);
+      SystemPointerHidden = true;
+    }
+    PointerX = pointer.x;
+    PointerY = pointer.y;
+  } else {
+    PointerX = iMouseX() * 32.0 - 16.0;
+    PointerY = 12.0 - iMouseY() * 24.0;
+  }
+  // The picture's tip sits a little up and left of the sprite's centre.
+  iSpriteLocationSet(CursorSprite, iVector2{static_cast<float>(PointerX - 0.1), static_cast<float>(PointerY - 0.4)});
+  PointerPixelX = PointerPixelXFrom(PointerX);
+  PointerPixelY = PointerPixelYFrom(PointerY);
+  return true;
+}
+
+enum class PointerEvent { Moved, Clicked };
+
+void RoutePointer(PointerEvent event) {
+  const int x = PointerPixelX, y = PointerPixelY;
+  const bool clicked = event == PointerEvent::Clicked;
+  if (MenuBackdropShown && ScreenState != ssQuitConfirm && ScreenState != ssClearRecordsConfirm)
+    clicked ? MainMenu.PointerClicked(x, y) : MainMenu.PointerMoved(x, y);
+  switch (ScreenState) {
+    case ssOptions:
+    case ssBindBossKey:
+    case ssBindLeftKey:
+    case ssBindRightKey:
+    case ssBindFireKey: clicked ? OptMenu.PointerClicked(x, y) : OptMenu.PointerMoved(x, y); break;
+    case ssHelp: clicked ? HelpMenu.PointerClicked(x, y) : HelpMenu.PointerMoved(x, y); break;
+    case ssQuitConfirm:
+    case ssClearRecordsConfirm:
+    case ssGameMenu:
+    case ssSubmitOffer:
+    case ssSubmitFailed: clicked ? ExitMenu.PointerClicked(x, y) : ExitMenu.PointerMoved(x, y); break;
+    case ssRecords: clicked ? RecordsMenu.PointerClicked(x, y) : RecordsMenu.PointerMoved(x, y); break;
+    case ssNameEntry:
+    case ssTypeName:
+    case ssTypeAddText:
+      clicked ? RecordInputMenu.PointerClicked(x, y) : RecordInputMenu.PointerMoved(x, y);
+      break;
+    default: break;
+  }
+}
+}  // namespace
+
+// ---- Rules ------------------------------------------------------------------------------------------------------------
+
+int32_t PointerPixelXFrom(double pointerX) { return static_cast<int32_t>((pointerX + 16.0) / 32.0 * 800.0); }
+int32_t PointerPixelYFrom(double pointerY) { return static_cast<int32_t>((12.0 - pointerY) / 24.0 * 600.0); }
+
+uint8_t BossModifierMask(bool shift, bool alt, bool ctrl) {
+  return static_cast<uint8_t>((shift ? 1 : 0) + (alt ? 2 : 0) + (ctrl ? 4 : 0));
+}
+
+PointerInWindow PointerFromDesktop(int cursorX, int cursorY, int left, int top, int right, int bottom) {
+  const bool inside = cursorX >= left && cursorX <= right && cursorY >= top && cursorY <= bottom;
+  if (!inside) return {false, 0, 0};
+  const double width = right > left ? right - left : left - right;
+  const double height = bottom > top ? bottom - top : top - bottom;
+  if (width == 0 || height == 0) return {false, 0, 0};
+  return {true, (cursorX - left) / width * 32.0 - 16.0, (bottom - cursorY) / height * 24.0 - 12.0};
+}
+
+// ---- Play keys ----------------------------------------------------------------------------------------------------------
+
+void PausePlay() {
+  ScreenState = ssPaused;
+  iSoundVolumeSet(GameMusic, 0);
+  Game.PauseSprite.Show();
+}
+
+void ResumePlayFromPause() {
+  ScreenState = ssPlaying;
+  iSoundVolumeSet(GameMusic, VolumeFromSetting(Settings.MusicVolume));
+  Game.PauseSprite.Hide();
+}
+
+// ---- Handlers -------------------------------------------------------------------------------------------------------------
+
+void HandleKeyboard() {
+  KeyboardTick = platform::TickCount();
+
+  const uint8_t required = BossModifierMask(Settings.BossShift, Settings.BossAlt, Settings.BossCtrl);
+  ModifierMask = BossModifierMask(iKeyDown(kKeyLeftShift) || iKeyDown(kKeyRightShift),
+                                  iKeyDown(kKeyLeftAlt) || iKeyDown(kKeyRightAlt),
+                                  iKeyDown(kKeyLeftCtrl) || iKeyDown(kKeyRightCtrl));
+  // The boss key is tested every frame, whatever the modifiers, so a press with the wrong ones is used up.
+  if (iKeyClick(Settings.BossKey) && ModifierMask == required) {
+    if (ScreenState == ssBindBossKey) {
+      ScreenState = ssOptions;       // the current combination: back to the options without binding
+    } else {
+      if (ScreenState == ssPlaying) PausePlay();
+      const bool fullScreen = Settings.Windowed == 0;
+      if (fullScreen) HiddenByBossKey = 1;
+      platform::SendMinimise(platform::FindWindowByCaption(kGameCaption));
+      // In full screen the engine closes after this frame and the game waits minimised (the main loop).
+      if (fullScreen) RestartEngine = -1;
+      return;
+    }
+  }
+  StateKeys();
+}
+
+void HandlePointerMove() {
+  PointerHasPosition = LocatePointer();
+  if (PointerHasPosition && (PointerX != LastPointerX || PointerY != LastPointerY)) RoutePointer(PointerEvent::Moved);
+  LastPointerX = PointerX;
+  LastPointerY = PointerY;
+}
+
+void HandleClick() {
+  PointerHasPosition = LocatePointer();
+  if (iMouseButtonClick(0))
+    MouseClickState = 1;
+  else if (iMouseButtonClick(1))
+    MouseClickState = 2;
+  else
+    MouseClickState = 0;
+  if (MouseClickState == 1 && PointerHasPosition) RoutePointer(PointerEvent::Clicked);
+}

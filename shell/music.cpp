@@ -1,0 +1,31 @@
+// The two music tracks and the volume rule.
+#include "shell/music.h"
+
+#include "engine/engine.h"
+#include "shell/saved_files.h"
+#include "shell/scene_globals.h"
+
+float VolumeFromSetting(int32_t setting) { return static_cast<float>(setting) / 300.0f + 0.66f; }
+
+void PlayMusic(const std::string& which) {
+  iSoundStop(MenuMusic, 0);
+  iSoundStop(GameMusic, 0);
+  int track = 0;
+  if (which == "1")
+    track = MenuMusic;
+  else if (which == "2")
+    track = GameMusic;
+  if (track == 0) return;            // any other text: silence
+  iSoundVolumeSet(track, VolumeFromSetting(Settings.MusicVolume));
+  iSoundPlayNow(track, -1);
+}
+
+void StopMusic() {
+  iSoundStop(MenuMusic, 0);
+  iSoundStop(GameMusic, 0);
+}
+
+void PlayEffect(int sound) {
+  iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
+  iSoundPlayNow(sound, 0);
+}

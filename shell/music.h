@@ -1,0 +1,12 @@
+// The two music tracks and the volume rule every sound follows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A volume setting 0 .. 100 as engine volume: setting / 300 + 0.66 (0.66 .. 0.9933).
+float VolumeFromSetting(int32_t setting);
+
+void PlayMusic(const std::string& which); // stops both tracks; "1" loops the menu music, "2" the game music
+void StopMusic();
+void PlayEffect(int sound);               // a menu sound, once, at Settings.SoundVolume
