@@ -1,0 +1,17 @@
+// The whole working folder in one call: every file of data/, sound/ and wdata/.
+#pragma once
+
+#include <string>
+
+namespace forge {
+
+struct GenerateOptions {
+  std::string OutDir;        // the game's working folder
+  std::string LevelsDir;     // the level sources
+  std::string ContactSheet;  // where the labelled sheet of every picture goes (outside the working folder)
+};
+
+// Makes the folders and runs every generator; false (and why) on the first failure.
+bool Generate(const GenerateOptions& options, std::string& error);
+
+}  // namespace forge

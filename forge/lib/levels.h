@@ -1,0 +1,57 @@
+// The level compiler: plain-text level sources (levels/*.txt) into "data\Levels.dat" and "data\Dynamic.dat".
+// The source format is described in levels/README.md.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "forge/lib/output.h"
+
+namespace forge {
+
+constexpr int kGridSize = 20;             // rows and columns of a level, numbered 1..20 in files
+constexpr int kWallType = 10;             // only an armoured ball or a missile breaks it: never counted
+constexpr int kHighestCountedType = 9;    // a level is done when no block of type <= 9 is alive
+constexpr int kHighestMovingType = 38;    // types above have no debris picture
+constexpr int kLowestBlockRow = 16;       // rows below are the bat's lane: no block may stand or move there
+constexpr int kLevelBytes = kGridSize * kGridSize * 4;
+
+struct LevelWaypoint {
+  int32_t Column = 0, Row = 0;  // grid cell, 1..20
+  int32_t DurationMs = 0;       // the leg from this waypoint to the next one
+};
+
+struct LevelPath {
+  int32_t BlockType = 0;
+  std::vector<LevelWaypoint> Waypoints;
+  int Line = 0;  // source line, for messages
+};
+
+struct LevelSource {
+  std::string File;                                            // for messages
+  std::array<std::array<int32_t, kGridSize>, kGridSize> Cells{};  // [row - 1][column - 1], the cell values
+  std::array<int, kGridSize> RowLine{};                        // source line of each grid row
+  std::vector<LevelPath> Paths;
+};
+
+// Parses one level source. On a fault, false and error = "file:line: reason".
+bool ParseLevel(const std::string& text, const std::string& file, LevelSource& level, std::string& error);
+// Proves the level can be finished: every counted block (static, reserve landing cell or moving) can be
+// reached by the ball from below the grid through empty cells and breakable blocks. On a fault, false and
+// error = "file:line: reason".
+bool CheckLevelPlayable(const LevelSource& level, std::string& error);
+// Reads every *.txt of the folder in file-name order, parses and checks each.
+bool LoadLevelFolder(const std::string& folder, std::vector<LevelSource>& levels, std::string& error);
+
+Bytes EncodeLevelsDat(const std::vector<LevelSource>& levels);
+Bytes EncodeDynamicDat(const std::vector<LevelSource>& levels);
+// The reverse, as the game reads the files (used by the tests to prove the layouts).
+bool DecodeLevelsDat(const Bytes& levelsDat, std::vector<LevelSource>& levels, std::string& error);
+bool DecodeDynamicDat(const Bytes& dynamicDat, std::vector<LevelSource>& levels, std::string& error);
+
+// Compiles levelsFolder into outDir/data/Levels.dat and outDir/data/Dynamic.dat.
+bool MakeLevels(const std::string& levelsFolder, const std::string& outDir, std::string& error);
+
+}  // namespace forge
