@@ -5,16 +5,57 @@
 #include "play/game.h"
 
 void ShowPlayfield() {
-  // In this order, each only when in use: FloorSprite (FloorActive); DroneSprite (DroneActive); every active
-  // fragment (200); every active asteroid (10); BackSlowA, BackSlowB; BackFastA, BackFastB when
-  // BackgroundKind = 1; ArcSprite when BackgroundKind = 2; active bonuses; active enemies; alive blocks; the
-  // bat's BodySprite, and its GunSprite in gun mode; active bat missiles; for each alive ball its sprite and,
-  // unless armoured, its glare; last HudSprite.
+  if (Game.FloorActive) Game.FloorSprite.Show();
+  if (Game.DroneActive) Game.DroneSprite.Show();
+  for (Fragment& fragment : Game.Fragments)
+    if (fragment.Active) fragment.Sprite.Show();
+  for (TAsteroid& asteroid : Game.Asteroids)
+    if (asteroid.Active) asteroid.Sprite.Show();
+  Game.BackSlowA.Show();
+  Game.BackSlowB.Show();
+  if (Game.BackgroundKind == 1) {
+    Game.BackFastA.Show();
+    Game.BackFastB.Show();
+  }
+  if (Game.BackgroundKind == 2) Game.ArcSprite.Show();
+  for (TBonus& bonus : Game.Bonuses)
+    if (bonus.Active) bonus.Sprite.Show();
+  for (TEnemy& enemy : Game.Enemies)
+    if (enemy.Active) enemy.Sprite.Show();
+  for (TBlock& block : Game.Blocks)
+    if (block.Alive) block.Sprite.Show();
+  Game.Bat.BodySprite.Show();
+  if (Game.Bat.Mode == kBatModeGun) Game.Bat.GunSprite.Show();
+  for (TBitaMissile& missile : Game.Bat.Missiles)
+    if (missile.Active) missile.Sprite.Show();
+  for (TBubble& ball : Game.Balls) {
+    if (!ball.Alive) continue;
+    ball.BallSprite.Show();
+    if (ball.BallKind != kArmouredBall) ball.GlareSprite.Show();
+  }
+  Game.HudSprite.Show();
 }
 
 void HidePlayfield() {
-  // Without looking at any flag: the 200 fragment sprites; the bat's 15 shard sprites; FloorSprite;
-  // DroneSprite; the 10 asteroid sprites; BackSlowA, BackSlowB, BackFastA, BackFastB, ArcSprite; every bonus,
-  // block and enemy sprite; the bat's BodySprite and GunSprite; the 10 missile sprites; the ball and glare
-  // sprites of all 20 balls; HudSprite.
+  for (Fragment& fragment : Game.Fragments) fragment.Sprite.Hide();
+  for (Shard& shard : Game.Bat.Shards) shard.Sprite.Hide();
+  Game.FloorSprite.Hide();
+  Game.DroneSprite.Hide();
+  for (TAsteroid& asteroid : Game.Asteroids) asteroid.Sprite.Hide();
+  Game.BackSlowA.Hide();
+  Game.BackSlowB.Hide();
+  Game.BackFastA.Hide();
+  Game.BackFastB.Hide();
+  Game.ArcSprite.Hide();
+  for (TBonus& bonus : Game.Bonuses) bonus.Sprite.Hide();
+  for (TBlock& block : Game.Blocks) block.Sprite.Hide();
+  for (TEnemy& enemy : Game.Enemies) enemy.Sprite.Hide();
+  Game.Bat.BodySprite.Hide();
+  Game.Bat.GunSprite.Hide();
+  for (TBitaMissile& missile : Game.Bat.Missiles) missile.Sprite.Hide();
+  for (TBubble& ball : Game.Balls) {
+    ball.BallSprite.Hide();
+    ball.GlareSprite.Hide();
+  }
+  Game.HudSprite.Hide();
 }
