@@ -89,7 +89,15 @@ void StepParticles() {
     Engine.particleTime = now;
     return;
   }
-  double from = std::max(Engine.particleTime, now - kLongestGap);
+  double from = Engine.particleTime;
+  if (now - from > kLongestGap) {   // after a stall, particles age through it but nothing is emitted for it
+    from = now - kLongestGap;
+    float skipped = float(from - Engine.particleTime);
+    for (auto& [handle, system] : Engine.systems) {
+      for (Particle& p : system.particles) p.age += skipped;
+      std::erase_if(system.particles, [](const Particle& p) { return p.age >= p.life; });
+    }
+  }
   while (from < now) {
     double to = std::min(now, from + kLongestStep);
     Step(from, to);
