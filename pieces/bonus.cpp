@@ -1,0 +1,108 @@
+// Bonus capsules: the fall, the eight-picture animation, the catch by the bat and the drops from blocks.
+#include "pieces/bonus.h"
+
+#include "engine/engine.h"
+#include "pieces/bat.h"
+#include "pieces/collision.h"
+#include "pieces/enemy.h"
+#include "platform/platform.h"
+#include "play/effects.h"
+#include "play/game.h"
+#include "shell/frame_dispatch.h"
+#include "shell/game_random.h"
+
+namespace {
+constexpr float kBonusWidth = 63, kBonusHeight = 49; // pixels
+constexpr uint32_t kBonusFrameMs = 30;               // one picture every 30 ms or more
+constexpr long double kFallPerTick = 0.1L;           // field units per 13 ms
+constexpr long double kLostBelowY = -14;             // under the screen: the bonus is gone
+
+int BonusPicture(int32_t kind, int32_t frame) {
+  if (kind < 1 || kind > kBonusKinds || frame < 1 || frame > kBonusFrames) return 0;
+  return Game.BonusTex[kind - 1][frame - 1];
+}
+}
+
+int32_t ScoreAfterBonus(int32_t kind, int32_t score) {
+  const bool bad = kind == 3 || kind == 7 || kind == 12;
+  score = bad ? (score <= 150 ? 0 : score - 150) : score + 50;
+  if (kind == 13) score += 100;
+  if (kind == 14) score += 500;
+  return score;
+}
+
+void TBonus::Init(int32_t kind) {
+  Frame = 1;
+  Kind = kind;
+  Sprite.CreateBlank(15);
+  iMeshTextureSet(Sprite.Mesh, BonusPicture(Kind, 1));
+  SetMeshScreenSize(Sprite.Mesh, kBonusWidth, kBonusHeight);
+  HalfWidth = 0.88L;
+  HalfHeight = 0.92L;
+}
+
+void TBonus::Reinit() {
+  Sprite.CreateBlank(15);
+  iMeshTextureSet(Sprite.Mesh, BonusPicture(Kind, Frame));
+  SetMeshScreenSize(Sprite.Mesh, kBonusWidth, kBonusHeight);
+  Reposition(); // the rebuild of the screen shows it again when it is falling
+}
+
+void TBonus::Reposition() {
+  PlaceOnField(Sprite.Mesh, X, Y);
+}
+
+void TBonus::Drop(long double x, long double y) {
+  X = x;
+  Y = y;
+  Reposition();
+  Active = true;
+  Sprite.Show();
+}
+
+void TBonus::Update() {
+  if (!Active) return;
+  const uint32_t now = platform::TickCount();
+  if (now - FrameTime > kBonusFrameMs) {
+    FrameTime = now;
+    Frame = Frame % kBonusFrames + 1;
+    iMeshTextureReset(Sprite.Mesh);
+    iMeshTextureSet(Sprite.Mesh, BonusPicture(Kind, Frame));
+  }
+  TBita& bat = Game.Bat;
+  if (bat.Exploding) return; // hangs in the air, still turning, until the bat is back
+  const Rect4 box{double(Y + HalfHeight), double(X - HalfWidth), double(Y - HalfHeight), double(X + HalfWidth)};
+  const Rect4 batBox{double(bat.Y + bat.HalfHeight), double(bat.X - bat.HalfWidth), double(bat.Y - bat.HalfHeight),
+                     double(bat.X + bat.HalfWidth)};
+  if (RectsOverlap(box, batBox)) {
+    bat.ApplyBonus(Kind);
+    Active = false;
+    Sprite.Hide();
+    return;
+  }
+  Y -= kFallPerTick * FrameStep;
+  Reposition();
+  if (Y < kLostBelowY) {
+    Active = false;
+    Sprite.Hide();
+  }
+}
+
+bool DropBonus(int32_t kind, long double x, long double y) {
+  for (TBonus& b : Game.Bonuses)
+    if (!b.Active && b.Kind == kind) {
+      b.Drop(x, y);
+      return true;
+    }
+  return false; // all three of this kind are falling: the drop is skipped
+}
+
+void DropFromDestroyedBlock(long double x, long double y) {
+  if (Random(6) == 3) {
+    int kind = Random(17) + 1;
+    if (kind == 17) kind = 1;
+    DropBonus(kind, x, y);
+  } else if (Random(10) == 1) {
+    FreeEnemy(Random(3) + 1, x, y);
+  }
+}

@@ -1,0 +1,78 @@
+// Asteroids behind the field: drift across background 1, circle on tilted ellipses in background 3.
+#include "play/asteroid.h"
+
+#include <cmath>
+
+#include "engine/engine.h"
+#include "platform/platform.h"
+#include "play/game.h"
+#include "shell/frame_dispatch.h"
+#include "shell/game_random.h"
+
+namespace {
+constexpr float kAsteroidWidth = 54, kAsteroidHeight = 53; // pixels, at size 1
+constexpr uint32_t kAsteroidFrameMs = 70;                  // at most one picture per 70 ms
+constexpr long double kPi = 3.14159265358979323846L;
+constexpr long double kTwoPi = 2 * kPi;
+
+int AsteroidPicture(int32_t frame) { return Game.AsteroidTex[frame - 1]; } // AsteroidTex[1..12] is [0..11]
+}
+
+void TAsteroid::Init() {
+  Sprite.CreateBlank(10);
+  SetMeshScreenSize(Sprite.Mesh, kAsteroidWidth, kAsteroidHeight);
+  Frame = 1;
+  iMeshTextureSet(Sprite.Mesh, AsteroidPicture(Frame));
+  Active = false;
+}
+
+void TAsteroid::Reinit() {
+  Sprite.CreateBlank(10);
+  SetMeshScreenSize(Sprite.Mesh, kAsteroidWidth, kAsteroidHeight);
+  iMeshTextureSet(Sprite.Mesh, AsteroidPicture(Frame));
+}
+
+void TAsteroid::Reposition() {
+  // Drawn 0.4 field units lower than the field point, like the debris.
+  SetMeshScreenPos(Sprite.Mesh, float((X + 16) / 32 * 800), float(-(Y - 12 + 0.4L) / 24 * 600));
+}
+
+void TAsteroid::StartOrbit(int32_t number) {
+  Active = true;
+  const int sign = 1 - 2 * Random(2);
+  Tilt = sign * ((Random(10) + 15) / 50.0L) + kPi / 4;
+  SetMeshScreenSize(Sprite.Mesh, number / 3.0f * kAsteroidWidth, number / 3.0f * kAsteroidHeight);
+  OrbitAngle = Random(60) / 10.0L;
+  Radius = number + 3;
+}
+
+void TAsteroid::Update() {
+  auto animate = [this] {
+    const uint32_t now = platform::TickCount();
+    if (now - LastFrameTick > kAsteroidFrameMs) {
+      LastFrameTick = now;
+      Frame = Frame % kAsteroidFrames + 1;
+      iMeshTextureReset(Sprite.Mesh);
+      iMeshTextureSet(Sprite.Mesh, AsteroidPicture(Frame));
+    }
+  };
+  if (Game.BackgroundKind == 3) {
+    OrbitAngle += 0.01L;               // per frame: the orbits are a slow backdrop, not timed motion
+    if (OrbitAngle > kTwoPi) OrbitAngle -= kTwoPi;
+    const long double c = std::cos(OrbitAngle), s = std::sin(OrbitAngle);
+    // An ellipse with half-axes Radius and 2 Radius, turned by Tilt, centred on (-2, -2).
+    X = c * Radius * std::cos(Tilt) - 2 - s * Radius * 2 * std::sin(Tilt);
+    Y = c * Radius * std::sin(Tilt) - 2 + s * Radius * 2 * std::cos(Tilt);
+    Reposition();
+    animate();
+  } else if (Game.BackgroundKind == 1) {
+    X += std::cos(Direction) * Speed * FrameStep;
+    Y += std::sin(Direction) * Speed * FrameStep;
+    animate();
+    Reposition();
+    if (std::fabs(X) > 20 || std::fabs(Y) > 18) {
+      Active = false;
+      Sprite.Hide();
+    }
+  }
+}
