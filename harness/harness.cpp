@@ -1,2 +1,211 @@
-// The harness: runs the real game headless and deterministically (see README).
-int main() { return 0; }
+// The harness: runs the real game headless and deterministically (SDL offscreen, software renderer, a fake
+// clock, a fixed random seed, scripted input), takes pictures of chosen frames and dumps the state at the end.
+//
+//   quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]
+//                    [--shot N:FILE.png]... [--state FILE.json]
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine_host.h"
+#include "harness/script.h"
+#include "harness/state_dump.h"
+#include "platform/platform.h"
+#include "shell/game_random.h"
+#include "shell/main_loop.h"
+
+namespace {
+constexpr int64_t kMicrosPerFrameStep = 13000;    // one FrameStep unit: 13 ms
+constexpr int64_t kClockStart = 10'000'000;       // the fake clock starts 10 s after "boot"
+
+// ---- the fake clock: it moves only when a frame begins -------------------------------------------------------
+struct FakeClock final : platform::Clock {
+  int64_t micros = kClockStart;
+  uint32_t TickCount() override { return static_cast<uint32_t>(micros / 1000); }
+  int64_t Counter() override { return micros; }
+  int64_t CounterFrequency() override { return 1'000'000; }
+};
+FakeClock fakeClock;
+double FakeSeconds() { return static_cast<double>(fakeClock.micros) / 1e6; }
+
+// ---- the run's options and progress -----------------------------------------------------------------------------
+struct Options {
+  std::string root = ".";
+  bool seeded = false;
+  uint32_t seed = 0;
+  int frames = 300;
+  int step = 1;
+  std::string script, state;
+  std::map<int, std::vector<std::string>> shots;  // frame -> picture files
+};
+Options options;
+std::vector<ScriptEvent> events;
+size_t nextEvent = 0;
+int lastFrame = 0;
+bool failed = false;
+int hiddenWaitCalls = 0;
+
+[[noreturn]] void Usage(const std::string& problem) {
+  std::fprintf(stderr,
+               "quorvane-harness: %s\n"
+               "usage: quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]\n"
+               "                        [--shot N:FILE.png]... [--state FILE.json]\n",
+               problem.c_str());
+  std::exit(2);
+}
+
+long Number(const std::string& text, const char* what, long low, long high) {
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || errno != 0 || *end != '\0' || value < low || value > high)
+    Usage(std::string("bad ") + what + " \"" + text + "\"");
+  return value;
+}
+
+std::string Absolute(const std::string& path) {
+  return std::filesystem::absolute(path).lexically_normal().string();
+}
+
+void ParseArguments(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string name = argv[i];
+    auto value = [&]() -> std::string {
+      if (i + 1 >= argc) Usage(name + " needs a value");
+      return argv[++i];
+    };
+    if (name == "--root") options.root = value();
+    else if (name == "--seed") {
+      options.seeded = true;
+      options.seed = static_cast<uint32_t>(Number(value(), "seed", 0, 4294967295L));
+    } else if (name == "--frames") options.frames = static_cast<int>(Number(value(), "frame count", 1, 100000000));
+    else if (name == "--step") options.step = static_cast<int>(Number(value(), "step", 0, 76));
+    else if (name == "--script") options.script = Absolute(value());
+    else if (name == "--state") options.state = Absolute(value());
+    else if (name == "--shot") {
+      const std::string shot = value();
+      const size_t colon = shot.find(':');
+      if (colon == std::string::npos || colon + 1 == shot.size()) Usage("a shot is N:FILE.png");
+      const int frame = static_cast<int>(Number(shot.substr(0, colon), "shot frame", 1, 100000000));
+      options.shots[frame].push_back(Absolute(shot.substr(colon + 1)));
+    } else if (name == "--help" || name == "-h") Usage("runs the game headless");
+    else Usage("unknown option " + name);
+  }
+}
+
+void LoadScript() {
+  if (options.script.empty()) return;
+  std::ifstream in(options.script, std::ios::binary);
+  if (!in) Usage("cannot read the script " + options.script);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  if (!ParseScript(text.str(), events, error)) {
+    std::fprintf(stderr, "quorvane-harness: %s: %s\n", options.script.c_str(), error.c_str());
+    std::exit(2);
+  }
+}
+
+// The top-left corner of the window's client area on the simulated desktop.
+void ClientOrigin(int& x, int& y) {
+  platform::Rect rect{0, 0, 0, 0};
+  if (!platform::GetWindowRect(platform::FindWindowByClass("Game"), rect)) {
+    x = y = 0;
+    return;
+  }
+  x = rect.left;
+  y = rect.top + platform::CaptionHeight();
+}
+
+void Apply(const ScriptEvent& event) {
+  switch (event.action) {
+    case ScriptAction::KeyDown: iHostKey(event.a, true); break;
+    case ScriptAction::KeyUp: iHostKey(event.a, false); break;
+    case ScriptAction::MouseDown: iHostMouseButton(event.a, true); break;
+    case ScriptAction::MouseUp: iHostMouseButton(event.a, false); break;
+    case ScriptAction::MouseMove: {
+      iHostMouseMove(static_cast<float>(event.a) / 800.0f, static_cast<float>(event.b) / 600.0f);
+      int x, y;
+      ClientOrigin(x, y);
+      platform::SimulateCursor(x + event.a, y + event.b);
+      break;
+    }
+    case ScriptAction::Close:
+      platform::SimulateMessage(platform::Message{platform::MessageKind::Close, nullptr, 0});
+      break;
+  }
+}
+
+void BeforeFrame(int frame) {
+  fakeClock.micros += kMicrosPerFrameStep * options.step;
+  hiddenWaitCalls = 0;
+  while (nextEvent < events.size() && events[nextEvent].frame <= frame) Apply(events[nextEvent++]);
+}
+
+void AfterFrame(int frame) {
+  lastFrame = frame;
+  if (auto shots = options.shots.find(frame); shots != options.shots.end()) {
+    for (const std::string& file : shots->second) {
+      if (!iHostScreenshot(file.c_str())) {
+        std::fprintf(stderr, "quorvane-harness: cannot write the picture of frame %d to %s\n", frame, file.c_str());
+        failed = true;
+      }
+    }
+  }
+  // The last frame is over: the window is closed, as a player would close it.
+  if (frame >= options.frames)
+    platform::SimulateMessage(platform::Message{platform::MessageKind::Close, nullptr, 0});
+}
+
+// The game waits hidden (boss key or lost activation in full screen): nobody can click a taskbar button
+// here, so hot key 200 brings it back at once, or 201 ends it when the run is over.
+void WhileHidden() {
+  if (++hiddenWaitCalls > 3) return;              // the wait does not end: let GetMessage fail
+  const int id = lastFrame >= options.frames ? 201 : 200;
+  std::fprintf(stderr, "harness: the game waits hidden after frame %d; hot key %d\n", lastFrame, id);
+  platform::SimulateMessage(platform::Message{platform::MessageKind::HotKey, nullptr, id});
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  ParseArguments(argc, argv);
+  LoadScript();
+
+  // Headless: no display, no sound device, no pacing, pictures only when asked for.
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  const std::string root = Absolute(options.root);
+  if (chdir(root.c_str()) != 0) Usage("cannot enter the working folder " + root);
+  platform::SetRoot(root);
+  platform::UseSimulatedDesktop(true);
+  platform::SetClock(&fakeClock);
+  iHostClockSet(FakeSeconds);
+  iHostSoftwareRendererSet(1);
+  iHostPacingSet(0);
+  iHostDrawOnDemandSet(1);
+  if (options.seeded) SetFixedSeed(true, options.seed);
+  SetFrameHook(BeforeFrame, AfterFrame);
+  platform::SetSimulatedWaitHook(WhileHidden);
+
+  RunMainBlock();
+
+  for (const auto& [frame, files] : options.shots) {
+    if (frame > lastFrame) {
+      std::fprintf(stderr, "quorvane-harness: no picture of frame %d: the game ended after frame %d\n", frame,
+                   lastFrame);
+      failed = true;
+    }
+  }
+  if (!options.state.empty() && !WriteStateFile(options.state, lastFrame)) {
+    std::fprintf(stderr, "quorvane-harness: cannot write the state to %s\n", options.state.c_str());
+    failed = true;
+  }
+  return failed ? 1 : 0;
+}

@@ -1,0 +1,79 @@
+// Reading the harness's input script.
+#include "harness/script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+bool ReadInt(std::istringstream& in, int& value, int low, int high) {
+  std::string word;
+  if (!(in >> word)) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long parsed = std::strtol(word.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
+  value = static_cast<int>(parsed);
+  return true;
+}
+}  // namespace
+
+bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
+  std::istringstream lines(text);
+  std::string raw;
+  int lineNumber = 0;
+  while (std::getline(lines, raw)) {
+    ++lineNumber;
+    if (const size_t hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+    std::istringstream in(raw);
+    std::string first;
+    if (!(in >> first)) continue;    // blank or comment
+    auto fail = [&](const std::string& why) {
+      error = "line " + std::to_string(lineNumber) + ": " + why;
+      return false;
+    };
+    std::istringstream frameText(first);
+    int frame = 0;
+    if (!ReadInt(frameText, frame, 1, 100000000)) return fail("the frame must be a number from 1");
+    std::string what, how;
+    in >> what;
+    ScriptEvent event{frame, lineNumber, ScriptAction::Close};
+    if (what == "key") {
+      in >> how;
+      if (!ReadInt(in, event.a, 1, 255)) return fail("a key needs an EngineKeyCode from 1 to 255");
+      if (how == "down") event.action = ScriptAction::KeyDown;
+      else if (how == "up") event.action = ScriptAction::KeyUp;
+      else if (how == "press") {
+        event.action = ScriptAction::KeyDown;
+        events.push_back(ScriptEvent{frame + 1, lineNumber, ScriptAction::KeyUp, event.a});
+      } else return fail("key events are down, up and press");
+    } else if (what == "mouse") {
+      in >> how;
+      if (how == "move") {
+        event.action = ScriptAction::MouseMove;
+        if (!ReadInt(in, event.a, 0, 799) || !ReadInt(in, event.b, 0, 599))
+          return fail("mouse move needs X from 0 to 799 and Y from 0 to 599");
+      } else {
+        if (!ReadInt(in, event.a, 0, 1)) return fail("a mouse button is 0 (left) or 1 (right)");
+        if (how == "down") event.action = ScriptAction::MouseDown;
+        else if (how == "up") event.action = ScriptAction::MouseUp;
+        else if (how == "click") {
+          event.action = ScriptAction::MouseDown;
+          events.push_back(ScriptEvent{frame + 1, lineNumber, ScriptAction::MouseUp, event.a});
+        } else return fail("mouse events are move, down, up and click");
+      }
+    } else if (what == "close") {
+      event.action = ScriptAction::Close;
+    } else {
+      return fail("unknown event \"" + what + "\" (key, mouse or close)");
+    }
+    std::string extra;
+    if (in >> extra) return fail("unexpected \"" + extra + "\" at the end");
+    events.push_back(event);
+  }
+  std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& x, const ScriptEvent& y) {
+    return x.frame != y.frame ? x.frame < y.frame : x.line < y.line;
+  });
+  return true;
+}

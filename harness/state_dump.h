@@ -1,0 +1,14 @@
+// The harness's state dump: one JSON object written after the last frame. The shell's part is here;
+// the screens and the game add their own sections by defining the two functions below (the definitions
+// in state_dump.cpp are weak defaults that write nothing). Keys are snake_case of the game's names.
+#pragma once
+
+#include <string>
+
+#include "harness/json_writer.h"
+
+void DumpScreensState(JsonWriter& json);   // screen globals, main_menu.selected, light, button fades, pointer
+void DumpGameState(JsonWriter& json);      // the key "game"
+
+// Writes {frame, screen_state, screen_state_name, settings, records, shell, ...screens, game} to `file`.
+bool WriteStateFile(const std::string& file, int frame);
