@@ -53,7 +53,7 @@ void EndGame() {
   Game.PauseSprite.Hide();
   GameOverPicture.Hide();
   CongratsPicture.Hide();
-  // The game's splash picture is hidden here too once play has it.
+  Game.SplashSprite.Hide();
   CheckForRecord();
   ExitMenu.Hide();
 }

@@ -52,8 +52,7 @@ void DrawPlayOverlay() {
   }
 
   PrintHud(std::to_string(Game.GetAmmo()), -12.9f, -11.45f);
-  // The speed step of ball 1 (-4 .. 4) times 50, once the balls are in the game:
-  // PrintHud(std::to_string(Game.Balls[0].SpeedLevel * 50), -12.9f, -10.6f);
+  PrintHud(std::to_string(Game.Balls[0].SpeedLevel * 50), -12.9f, -10.6f); // ball 1's speed step (-4 .. 4)
   PrintHud(std::to_string(Game.GetLevel()), 14.2f, kTopLine);
 
   const long double t = Game.LevelTime;
