@@ -1,0 +1,166 @@
+// The simulated desktop: window geometry, messages, the quit message, hot keys, signals, cursor and clock.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace {
+std::vector<platform::Message> received;
+void Record(const platform::Message& message) { received.push_back(message); }
+
+class Desktop : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    platform::UseSimulatedDesktop(true);
+  }
+  void SetUp() override {
+    received.clear();
+    // Centred on the simulated 1280 x 1024 desktop, as the game computes it.
+    const int w = platform::DesktopWidth() / 2, h = platform::DesktopHeight() / 2;
+    spec = platform::WindowSpec{w - 403, h - 303, w + 403, h + 303 + platform::CaptionHeight(), "Game", "Quorvane", false};
+    window = platform::CreateGameWindow(spec, Record);
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    platform::DestroyGameWindow(window);
+    platform::Message drain;
+    while (platform::PeekMessage(drain)) {}
+    platform::SetSimulatedWaitHook(nullptr);
+  }
+  platform::WindowSpec spec;
+  platform::Window* window = nullptr;
+};
+
+TEST_F(Desktop, TheClientAreaIs800By600CentredWithTheCaptionAboveIt) {
+  EXPECT_EQ(platform::DesktopWidth(), 1280);
+  EXPECT_EQ(platform::DesktopHeight(), 1024);
+  platform::Rect rect;
+  ASSERT_TRUE(platform::GetWindowRect(window, rect));
+  EXPECT_EQ(rect.right - rect.left, 800);
+  EXPECT_EQ(rect.bottom - (rect.top + platform::CaptionHeight()), 600);
+  EXPECT_EQ(rect.left, 640 - 400);
+  EXPECT_EQ(rect.top + platform::CaptionHeight(), 512 - 300);
+  EXPECT_EQ(platform::FindWindowByCaption("Quorvane"), window);
+  EXPECT_EQ(platform::FindWindowByClass("Game"), window);
+  EXPECT_EQ(platform::FindWindowByCaption("Other"), nullptr);
+}
+
+TEST_F(Desktop, MessagesReachTheProcedureInOrderAndTheQuitMessageComesLast) {
+  platform::SimulateMessage({platform::MessageKind::Paint, nullptr, 0});
+  platform::PostQuitMessage(0);
+  platform::SimulateMessage({platform::MessageKind::Close, window, 0});
+  platform::Message message;
+  ASSERT_EQ(platform::GetMessage(message), 1);
+  platform::DispatchMessage(message);
+  ASSERT_EQ(platform::GetMessage(message), 1);
+  platform::DispatchMessage(message);
+  EXPECT_EQ(platform::GetMessage(message), 0);
+  EXPECT_EQ(message.kind, platform::MessageKind::Quit);
+  ASSERT_EQ(received.size(), 2u);
+  EXPECT_EQ(received[0].kind, platform::MessageKind::Paint);
+  EXPECT_EQ(received[1].kind, platform::MessageKind::Close);
+  EXPECT_EQ(received[1].window, window);
+  EXPECT_FALSE(platform::PeekMessage(message));
+}
+
+TEST_F(Desktop, AWaitNobodyCanEndFailsInsteadOfHanging) {
+  platform::Message message;
+  EXPECT_LT(platform::GetMessage(message), 0);
+  platform::SetSimulatedWaitHook([] { platform::SimulateMessage({platform::MessageKind::HotKey, nullptr, 200}); });
+  ASSERT_EQ(platform::GetMessage(message), 1);
+  EXPECT_EQ(message.kind, platform::MessageKind::HotKey);
+  EXPECT_EQ(message.value, 200);
+}
+
+TEST_F(Desktop, SignalsFromAnotherProcessArriveAsHotKeys200And201) {
+  platform::InstallHotKeySignals();
+  raise(SIGUSR1);                    // delivered to this thread before raise returns
+  raise(SIGUSR2);
+  platform::Message message;
+  ASSERT_TRUE(platform::PeekMessage(message));
+  EXPECT_EQ(message.kind, platform::MessageKind::HotKey);
+  EXPECT_EQ(message.value, 200);
+  EXPECT_EQ(message.window, window);
+  ASSERT_TRUE(platform::PeekMessage(message));
+  EXPECT_EQ(message.value, 201);
+}
+
+TEST_F(Desktop, HotKeysAreRecordedPerWindowAndGoWithIt) {
+  EXPECT_TRUE(platform::RegisterHotKey(window, 100, 1, 9));
+  EXPECT_TRUE(platform::HotKeyRegistered(window, 100));
+  platform::UnregisterHotKey(window, 100);
+  EXPECT_FALSE(platform::HotKeyRegistered(window, 100));
+  platform::RegisterHotKey(window, 101, 1, 115);
+  platform::DestroyGameWindow(window);
+  EXPECT_FALSE(platform::HotKeyRegistered(window, 101));
+  window = platform::CreateGameWindow(spec, Record);
+}
+
+TEST_F(Desktop, MessagesForADestroyedWindowAreDropped) {
+  platform::SimulateMessage({platform::MessageKind::Close, window, 0});
+  platform::DestroyGameWindow(window);
+  platform::Message message;
+  EXPECT_FALSE(platform::PeekMessage(message));
+  window = platform::CreateGameWindow(spec, Record);
+}
+
+TEST_F(Desktop, TheCursorIsSimulatedAndItsDisplayCounterWorksAsWin32s) {
+  platform::SimulateCursor(300, 400);
+  int x = 0, y = 0;
+  platform::GetCursorPos(x, y);
+  EXPECT_EQ(x, 300);
+  EXPECT_EQ(y, 400);
+  platform::SetCursorPos(5, 6);
+  platform::GetCursorPos(x, y);
+  EXPECT_EQ(x, 5);
+  const int start = platform::CursorDisplayCounter();
+  platform::ShowCursor(false);
+  platform::ShowCursor(false);
+  platform::ShowCursor(true);
+  EXPECT_EQ(platform::CursorDisplayCounter(), start - 1);
+  platform::ShowCursor(true);
+}
+
+TEST_F(Desktop, ShellOpensAndMessageBoxesAreOnlyWrittenDown) {
+  testing::internal::CaptureStderr();
+  platform::ShellOpen("moregames.url");
+  const platform::BoxAnswer answer = platform::MessageBox("Fatal error", "Try again?", true);
+  const std::string written = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(answer, platform::BoxAnswer::No);
+  EXPECT_NE(written.find("shell-open: moregames.url"), std::string::npos) << written;
+  EXPECT_NE(written.find("message-box: Fatal error: Try again?"), std::string::npos) << written;
+}
+
+TEST(FatalFileError, NamesTheFileAndTheReasonAndEndsTheProgram) {
+  platform::UseSimulatedDesktop(true);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(platform::FatalFileError("/game/data/settings.dat", "it is too short"), ::testing::ExitedWithCode(1),
+              "data/settings.dat.*it is too short");
+}
+
+struct StepClock final : platform::Clock {
+  int64_t micros = 0;
+  uint32_t TickCount() override { return static_cast<uint32_t>(micros / 1000); }
+  int64_t Counter() override { return micros; }
+  int64_t CounterFrequency() override { return 1'000'000; }
+};
+
+TEST(Clock, AReplacedClockDrivesEveryReadingAndTheRealOneComesBack) {
+  StepClock clock;
+  clock.micros = 4'000'013'000;
+  platform::SetClock(&clock);
+  EXPECT_EQ(platform::TickCount(), 4'000'013u);
+  EXPECT_EQ(platform::PerformanceCounter(), 4'000'013'000);
+  EXPECT_EQ(platform::PerformanceFrequency(), 1'000'000);
+  EXPECT_DOUBLE_EQ(platform::Seconds(), 4000.013);
+  platform::SetClock(nullptr);
+  EXPECT_GT(platform::PerformanceFrequency(), 0);
+  const int64_t a = platform::PerformanceCounter();
+  EXPECT_GE(platform::PerformanceCounter(), a);
+}
+}  // namespace
