@@ -22,12 +22,6 @@ constexpr int32_t kMostLives = 99;
 constexpr long double kBonusSeconds = 15; // the clock bonuses add or take fifteen seconds
 constexpr long double kDroneSeconds = 30;
 
-// The body picture for a size and mode; none for a mode the bat has not had yet (-1 before its first reset).
-int BodyPicture(uint8_t size, int32_t mode) {
-  if (size < 1 || size > 4 || mode < 1 || mode > 3) return 0;
-  return Game.BatTex[size - 1][mode - 1];
-}
-
 void SetPicture(TMeshSprite& sprite, int texture) {
   iMeshTextureReset(sprite.Mesh);
   iMeshTextureSet(sprite.Mesh, texture);
@@ -101,8 +95,7 @@ void TBita::ApplyBonus(int32_t kind) {
     const uint8_t size = kind == 2 ? GrownBatSize(Size) : ShrunkBatSize(Size);
     if (size == Size) break;
     Size = size;
-    SetPicture(BodySprite, BodyPicture(Size, Mode));
-    SetPicture(GunSprite, Size >= 1 && Size <= 4 ? Game.BatTex2[Size - 1] : 0);
+    ShowPictures();
     SetSize(Size, Mode);
     break;
   }
@@ -124,7 +117,7 @@ void TBita::ApplyBonus(int32_t kind) {
   case 8:
     Mode = kBatModeGun;
     Game.SetAmmo(Game.GetAmmo() + kGunMissiles);
-    SetPicture(BodySprite, BodyPicture(Size, kBatModeGun));
+    ShowPictures();
     GunSprite.Show();
     SetSize(Size, Mode);
     break;
@@ -136,7 +129,7 @@ void TBita::ApplyBonus(int32_t kind) {
     break;
   case 10:
     Mode = kBatModeSticky; // missiles left stay counted until a gun bonus brings the gun back
-    SetPicture(BodySprite, BodyPicture(Size, kBatModeSticky));
+    ShowPictures();
     GunSprite.Hide();
     SetSize(Size, Mode);
     break;

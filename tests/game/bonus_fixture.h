@@ -1,0 +1,53 @@
+// The play fixture with the game's real pictures, quad mesh and sounds, so that the pieces' sprites exist and
+// their visibility, pictures and sounds can be checked; a level with one block, three lives and 1000 points.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "engine/engine_host.h"
+#include "play_fixture.h"
+
+namespace piecestest {
+
+inline const EngineMeshView* FindMesh(int mesh) {
+  static std::vector<EngineMeshView> meshes;
+  meshes = iHostMeshes();
+  for (const EngineMeshView& m : meshes)
+    if (m.handle == mesh) return &m;
+  return nullptr;
+}
+inline bool MeshVisible(int mesh) {
+  const EngineMeshView* m = FindMesh(mesh);
+  return m && m->visible;
+}
+inline int MeshTexture(int mesh) {
+  const EngineMeshView* m = FindMesh(mesh);
+  return m ? m->texture : -1;
+}
+// Times a sound has been started.
+inline int SoundStarts(int sound) {
+  for (const EngineSoundView& s : iHostSounds())
+    if (s.handle == sound) return s.starts;
+  return -1;
+}
+
+class PiecesTest : public playtest::PlayTest {
+protected:
+  void SetUp() override {
+    PlayTest::SetUp();
+    if (Game.Bat.BodySprite.Mesh == 0) {
+      // The resources were made where there is no quad mesh: make them again from the game's own folder.
+      platform::SetRoot(QUORVANE_GAME_DIR);
+      Game.CreateResources();
+      platform::SetRoot(root);
+    }
+    ASSERT_NE(Game.Bat.BodySprite.Mesh, 0) << "the game folder has no data/sprite.x";
+    playtest::LevelCells level;
+    level.Set(1, 1, 1);
+    StartLevel({level});
+    Game.SetLives(3);
+    Game.SetScore(1000);
+  }
+};
+
+} // namespace piecestest
