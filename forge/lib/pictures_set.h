@@ -1,0 +1,94 @@
+// The set of generated picture files: packs, single pictures and the few text files that go with them,
+// and the drawing units that fill it.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "forge/lib/art.h"
+
+namespace forge::pics {
+
+struct Entry {
+  std::string label;       // "Blocks.dat:3", "loading.jpg"
+  art::CanvasPtr canvas;   // kept for the contact sheet
+  art::Bytes bytes;        // the encoded image
+};
+
+struct OutFile {
+  std::string path;        // relative to the working folder, forward slashes: "data/Blocks.dat"
+  bool pack = false;       // a picture pack (directory of entries) rather than one picture
+  std::vector<Entry> entries;  // one for a single picture, none for a text file
+  std::string text;        // a text file's contents
+};
+
+class PictureSet {
+ public:
+  void Pack(const std::string& path, const std::vector<art::CanvasPtr>& pictures);
+  void Png(const std::string& path, const art::CanvasPtr& picture);
+  void Jpeg(const std::string& path, const art::CanvasPtr& picture, int quality = 92);
+  void Text(const std::string& path, const std::string& text);
+  const std::vector<OutFile>& Files() const { return files_; }
+
+ private:
+  std::vector<OutFile> files_;
+};
+
+// The bytes of a pack: a directory of (Offset, Size) little-endian u32 pairs, entry i at i * 8, then the images.
+art::Bytes BuildPack(const std::vector<art::Bytes>& images);
+// The contact sheet of every picture in the set: labelled thumbnails on a checkerboard.
+art::CanvasPtr ContactSheet(const PictureSet& set);
+
+// Drawing units, each adding its files to the set.
+void AddMenuPictures(PictureSet& set);     // backdrop, ornaments, main menu, cursor, digits, loading
+void AddPanelPictures(PictureSet& set);    // options, records, name entry, help, dialogs
+void AddHelpPages(PictureSet& set);        // the six help pages
+void AddPiecePictures(PictureSet& set);    // blocks, debris, blasts, asteroid, bat, enemies, bonuses, balls, drone
+void AddFieldPictures(PictureSet& set);    // play backgrounds, HUD, floor, pause, game over, congratulations
+void AddClosingScreen(PictureSet& set);    // wdata: the closing screen, its buttons and config.ini
+
+// Single pieces that the help pages show too.
+art::CanvasPtr DrawBlock(int type);               // 40 x 30, types 1..10
+art::CanvasPtr DrawBonus(int kind, int frame);    // 63 x 49, kinds 1..16, frames 0..7
+art::CanvasPtr DrawEnemy(int kind, int frame);    // kinds 1..3, frames 0..4
+art::CanvasPtr DrawBat(int size, int mode);       // sizes 1..4, modes 1..3
+art::CanvasPtr DrawBall(int which);               // 0 ball, 1 glare, 2 armoured; 100 x 100
+art::CanvasPtr DrawDrone();                       // 129 x 33
+art::CanvasPtr DrawAsteroid(int frame);           // 54 x 53
+
+// ---- Space scenery shared by the backdrops -------------------------------------------------------------------
+struct NebulaLook {
+  art::Rgba deepA, deepB;    // background from the top-left to the bottom-right corner
+  art::Rgba cloudA, cloudB;  // the two cloud colours, added over the background
+  double scale = 220;        // feature size, pixels
+  double density = 1.0;
+  int periodY = 0;           // > 0: the picture repeats vertically every periodY pixels (a multiple of scale)
+  std::function<double(double x, double y)> mask;  // cloud weight by place (empty: 1 everywhere)
+  int seed = 1;
+};
+void PaintNebula(art::Canvas& canvas, const NebulaLook& look);
+
+struct PlanetLook {
+  double cx = 0, cy = 0, r = 100;
+  art::Rgba light, dark;       // surface colours across the bands
+  art::Rgba atmosphere;        // rim glow
+  double lightX = -0.6, lightY = -0.55;  // direction towards the sun (screen x right, y down)
+  double bandFreq = 6;         // bands across latitude
+  double turbulence = 0.5;
+  double craters = 0;          // > 0: a rocky moon with craters
+  double atmosphereWidth = 0.06;  // of r
+  int seed = 1;
+};
+void PaintPlanet(art::Canvas& canvas, const PlanetLook& look);
+void DrawLogo(art::Canvas& canvas, double cx, double cy, double size);
+// The 800 x 600 space scene behind the menu, the loading picture and the closing screen.
+art::CanvasPtr SpaceBackdrop(int seed, bool planet);
+
+// The Russian names of the sixteen bonus kinds (index kind - 1), for the help pages.
+extern const char* const kBonusNames[16];
+
+// A tiny transparent picture for pack entries the game never shows.
+art::CanvasPtr Spare();
+
+}  // namespace forge::pics

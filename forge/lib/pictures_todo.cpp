@@ -1,0 +1,8 @@
+// Temporary: the units still being drawn.
+#include "forge/lib/pictures_set.h"
+namespace forge::pics {
+void AddPanelPictures(PictureSet&) {}
+void AddHelpPages(PictureSet&) {}
+
+void AddFieldPictures(PictureSet&) {}
+}
