@@ -348,6 +348,11 @@ MusicTrack Render(const SongPlan& plan) {
     track.Left[i] = mix.L[i] + lead.L[i] + 0.5f * echoL[i];
     track.Right[i] = mix.R[i] + lead.R[i] + 0.5f * echoR[i];
   }
+  // Gentle saturation takes the edge off the kick's peaks, so the loop sits as loud as the effects.
+  Normalise({&track.Left, &track.Right});
+  constexpr float kDrive = 2.2f;
+  for (Signal* c : {&track.Left, &track.Right})
+    for (float& v : *c) v = std::tanh(kDrive * v);
   Normalise({&track.Left, &track.Right});
   return track;
 }
