@@ -31,18 +31,18 @@ void Cracks(cairo_t* cr, int seed, int count, double x, double y, double w, doub
     double px = x + rng.Range(0.2, 0.8) * w, py = y + (k % 2 == 0 ? 0.5 : rng.Range(0.2, 0.8) * h);
     double a = rng.Range(0, 2 * M_PI);
     cairo_move_to(cr, px, py);
-    for (int s = 0; s < 4; ++s) {
-      a += rng.Range(-0.9, 0.9);
-      px += std::cos(a) * rng.Range(3, 7);
-      py += std::sin(a) * rng.Range(2, 5);
+    for (int s = 0; s < 3; ++s) {
+      a += rng.Range(-0.8, 0.8);
+      px += std::cos(a) * rng.Range(2.5, 5);
+      py += std::sin(a) * rng.Range(2, 4);
       cairo_line_to(cr, px, py);
     }
   }
-  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-  cairo_set_line_width(cr, 2.0);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.25);
+  cairo_set_line_width(cr, 1.8);
   cairo_stroke_preserve(cr);
-  cairo_set_source_rgba(cr, 0.02, 0.02, 0.06, 0.85);
-  cairo_set_line_width(cr, 1.0);
+  cairo_set_source_rgba(cr, 0.02, 0.02, 0.06, 0.9);
+  cairo_set_line_width(cr, 0.9);
   cairo_stroke(cr);
   cairo_restore(cr);
 }
@@ -314,11 +314,11 @@ CanvasPtr Asteroid(int frame) {
     const double rough = Fbm(rx + 7, ry + 7, 17, 4);
     double craters = 0;
     for (int k = 0; k < 2; ++k) {
-      const double cn = ValueNoise(rx * (2.2 + k) + 11 * k, ry * (2.2 + k) + 5, 23 + k);
-      craters += -Smoothstep(0.70, 0.80, cn) * 0.5 + Smoothstep(0.62, 0.70, cn) * Smoothstep(0.80, 0.70, cn) * 0.3;
+      const double cn = ValueNoise(rx * (1.3 + 0.8 * k) + 11 * k, ry * (1.3 + 0.8 * k) + 5, 23 + k);
+      craters += -Smoothstep(0.74, 0.84, cn) * 0.35 + Smoothstep(0.66, 0.74, cn) * Smoothstep(0.84, 0.74, cn) * 0.18;
     }
     const double lit = std::max(0.0, -nx * 0.62 - ny * 0.55 + nz * 0.56);
-    const double tone = Clamp01(0.35 + rough * 0.6 + craters);
+    const double tone = Clamp01(0.25 + rough * 0.55 + craters);
     Rgba col = Mix(Rgb255(62, 52, 48), Rgb255(176, 158, 138), tone);
     const double shade = 0.12 + 0.95 * lit;
     col.r *= shade;
@@ -386,11 +386,12 @@ CanvasPtr Bat(int size, int mode) {
   }
   // Thruster glow under the hull ends.
   for (double ex : {x0 + s.halfH, x1 - s.halfH}) {
-    cairo_pattern_t* g = cairo_pattern_create_radial(ex, bottom, 0, ex, bottom, s.halfH * 0.9);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.85, 0.5, 0.8);
+    cairo_pattern_t* g = cairo_pattern_create_radial(ex, bottom, 0, ex, bottom, s.halfH * 0.6);
+    cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.8, 0.9);
+    cairo_pattern_add_color_stop_rgba(g, 0.4, 1, 0.6, 0.2, 0.5);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.4, 0.1, 0);
     cairo_set_source(cr, g);
-    cairo_arc(cr, ex, bottom, s.halfH * 0.9, 0, 2 * M_PI);
+    cairo_arc(cr, ex, bottom, s.halfH * 0.6, 0, 2 * M_PI);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
   }

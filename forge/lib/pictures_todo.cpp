@@ -4,5 +4,5 @@ namespace forge::pics {
 void AddPanelPictures(PictureSet&) {}
 void AddHelpPages(PictureSet&) {}
 
-void AddFieldPictures(PictureSet&) {}
+
 }
