@@ -31,9 +31,21 @@ inline int SoundStarts(int sound) {
   return -1;
 }
 
+// A millisecond tick the test moves by hand.
+struct FakeClock : platform::Clock {
+  uint32_t ms = 1000;
+  uint32_t TickCount() override { return ms; }
+  int64_t Counter() override { return int64_t(ms) * 1000; }
+  int64_t CounterFrequency() override { return 1000000; }
+};
+
 class PiecesTest : public playtest::PlayTest {
 protected:
+  FakeClock clock;
+  void Advance(uint32_t ms) { clock.ms += ms; }
+  void TearDown() override { platform::SetClock(nullptr); }
   void SetUp() override {
+    platform::SetClock(&clock);
     PlayTest::SetUp();
     if (Game.Bat.BodySprite.Mesh == 0) {
       // The resources were made where there is no quad mesh: make them again from the game's own folder.
