@@ -181,6 +181,7 @@ int main(int argc, char** argv) {
   // Headless: no display, no sound device, no pacing, pictures only when asked for.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);   // the software picture goes straight to the window, no GL
   const std::string root = Absolute(options.root);
   if (chdir(root.c_str()) != 0) Usage("cannot enter the working folder " + root);
   platform::SetRoot(root);
