@@ -1,0 +1,202 @@
+// The update of play: the level caption, normal play with its clock, hurry-up sound and overtime penalty,
+// moving blocks, the level-complete sequence with its time bonus, the next level, and the end of a game.
+#include <gtest/gtest.h>
+
+#include "play_fixture.h"
+#include "shell/frame_globals.h"
+#include "shell/scene_globals.h"
+#include "shell/screen_state.h"
+
+namespace {
+
+using playtest::LevelCells;
+using playtest::PlayTest;
+
+struct BonusCount { int points; long double left; };
+
+BonusCount CountTimeBonus(long double levelTime) {
+  BonusCount count{0, levelTime};
+  for (int frame = 0; frame < 100000; ++frame) {
+    const TimeBonusStep step = TimeBonusFrame(count.left);
+    if (step.Points == 0) break;
+    count.points += step.Points;
+    count.left = step.LevelTime;
+  }
+  return count;
+}
+
+TEST(TimeBonus, FourPointsASecondAndTheLastSecondIsLost) {
+  const BonusCount a = CountTimeBonus(100.1L);
+  EXPECT_EQ(a.points, 397);
+  EXPECT_NEAR(double(a.left), 0.85, 1e-9);
+  const BonusCount b = CountTimeBonus(100);
+  EXPECT_EQ(b.points, 396);
+  EXPECT_EQ(double(b.left), 1.0);
+  EXPECT_EQ(CountTimeBonus(0.9L).points, 0);
+  EXPECT_EQ(CountTimeBonus(-20).points, 0);  // a level finished in overtime gives nothing
+}
+
+using PlayUpdate = PlayTest;
+
+bool Printed(const std::string& prefix) {
+  for (const EnginePrintView& line : iHostPrints())
+    if (line.text.rfind(prefix, 0) == 0) return true;
+  return false;
+}
+
+TEST_F(PlayUpdate, TheCaptionHoldsThePlayThenTheBatSlidesIn) {
+  LevelCells level;
+  level.Set(1, 1, 1);
+  playtest::WriteDynamic(root + "/data/Dynamic.dat", {{12, 5, 5, 500, 6, 5, 500, -1, 0, 0}});
+  StartLevel({level, level}, 1, false);
+  iHostKey(Settings.KeyLeft, true);
+  int frames = 0;
+  bool captionSeen = false;
+  while (Game.LevelIntro && frames < 1000) {
+    iPrintsHide();
+    Game.UpdatePlay();
+    captionSeen = captionSeen || Printed(std::string(kLevelCaption) + "1");
+    ++frames;
+  }
+  iHostKey(Settings.KeyLeft, false);
+  EXPECT_TRUE(captionSeen);
+  EXPECT_NEAR(frames, 20 + 126 + 20 + 1, 3);
+  EXPECT_NEAR(double(Game.Bat.X), 0, 1e-12);   // the bat, the ball and the moving block stood still
+  EXPECT_NEAR(double(Game.Blocks[0].X), double(CellCentreX(5)), 1e-12);
+  EXPECT_NEAR(double(Game.LevelTime), 290, 1e-9);
+  Game.UpdatePlay();  // the slide-in ends at once from the middle
+  EXPECT_FALSE(Game.BatEntering);
+  EXPECT_NEAR(double(Game.Bat.X), -0.2, 1e-12);
+}
+
+TEST_F(PlayUpdate, MovingBlocksFollowTheirLoopAndMarkTheGrid) {
+  playtest::WriteDynamic(root + "/data/Dynamic.dat", {{
+    12, 5, 5, 1000, 6, 5, 1000, -1, 0, 0,
+    13, 9, 9, 300, -1, 0, 0,             // a single waypoint: it stays in its cell
+  }});
+  LevelCells level;
+  level.Set(1, 1, 1);
+  StartLevel({level});
+  TBlock& mover = Game.Blocks[0];
+  // Half a leg: 0.5 s of level clock.
+  const int half = static_cast<int>(0.5L / (0.01333L));
+  for (int frame = 0; frame < half; ++frame) Game.UpdatePlay();
+  EXPECT_NEAR(double(mover.X), double(CellCentreX(5) + 0.8L), 0.02);
+  EXPECT_NEAR(double(mover.Y), double(CellCentreY(5)), 1e-9);
+  for (int frame = half; frame < 76; ++frame) Game.UpdatePlay();
+  EXPECT_EQ(Game.Paths[0].Current, 1);
+  EXPECT_EQ(mover.Column, 6);
+  EXPECT_EQ(Game.GridAt(5, 6), 12);
+  EXPECT_EQ(Game.GridAt(5, 5), 0);
+  for (int frame = 0; frame < 76; ++frame) Game.UpdatePlay();
+  EXPECT_EQ(Game.Paths[0].Current, 0);  // back to the first waypoint: a closed loop
+  EXPECT_EQ(mover.Column, 5);
+  EXPECT_EQ(Game.GridAt(5, 5), 12);
+  EXPECT_NEAR(double(Game.Blocks[1].X), double(CellCentreX(9)), 1e-12);
+  EXPECT_EQ(Game.Blocks[1].Column, 9);
+}
+
+TEST_F(PlayUpdate, TheClockRunsFastAndOvertimeCostsTenASecond) {
+  LevelCells level;
+  level.Set(1, 1, 1);
+  StartLevel({level});
+  const long double start = Game.LevelTime;
+  Game.UpdatePlay();
+  EXPECT_NEAR(double(start - Game.LevelTime), 0.01333, 1e-12);
+
+  Game.LevelTime = -0.5L;
+  Game.SetScore(35);
+  const int32_t expected[] = {25, 15, 5, 5, 5};
+  for (int second = 1; second <= 5; ++second) {
+    ClockSecond = second;
+    Game.UpdatePlay();
+    Game.UpdatePlay();  // the same second is charged once
+    EXPECT_EQ(Game.GetScore(), expected[second - 1]) << second;
+  }
+  EXPECT_FALSE(Game.LevelComplete);
+}
+
+TEST_F(PlayUpdate, TheHurryUpSoundPlaysInTheLastTenSeconds) {
+  LevelCells level;
+  level.Set(1, 1, 1);
+  StartLevel({level});
+  auto outOfTimeStarts = [] {
+    for (const EngineSoundView& sound : iHostSounds())
+      if (sound.handle == Game.OutOfTimeSound) return sound.starts;
+    return -1;
+  };
+  iSoundStop(Game.OutOfTimeSound, 0);
+  Game.LevelTime = 12;
+  const int before = outOfTimeStarts();
+  Game.UpdatePlay();
+  EXPECT_EQ(outOfTimeStarts(), before);
+  Game.LevelTime = 9;
+  Game.UpdatePlay();
+  EXPECT_EQ(outOfTimeStarts(), before + 1);
+}
+
+TEST_F(PlayUpdate, ClearingALevelCountsTheTimeBonusAndSetsUpTheNext) {
+  LevelCells level;
+  level.Set(3, 3, 2).Set(4, 4, 10);  // a wall block need not be destroyed
+  StartLevel({level, level});
+  ScreenState = ssPlaying;
+  BlockAt(3, 3)->Hit();
+  EXPECT_EQ(Game.GetScore(), 40);
+  Game.LevelTime = 100.1L + 0.01333L;  // the frame that finds the level cleared still runs the clock
+  Game.UpdatePlay();
+  ASSERT_TRUE(Game.LevelComplete);
+  int frames = 0;
+  bool captionSeen = false;
+  while (ScreenState == ssPlaying && frames < 2000) {
+    iPrintsHide();
+    Game.UpdatePlay();
+    captionSeen = captionSeen || Printed(kCompleteCaption);
+    ++frames;
+  }
+  EXPECT_TRUE(captionSeen);
+  EXPECT_EQ(ScreenState, ssGameSetup);
+  EXPECT_EQ(Game.GetScore(), 40 + 397);
+  EXPECT_NEAR(double(Game.LevelTime), 0.85, 1e-6);
+  EXPECT_TRUE(Game.Blocks.empty());
+  EXPECT_FALSE(Game.GameOverPending);
+  // The frame dispatch then starts level 2 in the same frame.
+  Game.StartLevel();
+  EXPECT_EQ(Game.GetLevel(), 2);
+  EXPECT_EQ(Game.GetScore(), 437);
+}
+
+TEST_F(PlayUpdate, WinningTheLastLevelShowsTheCongratulationsThenEndsTheGame) {
+  LevelCells level;
+  level.Set(3, 3, 1);
+  StartLevel({level});
+  ScreenState = ssPlaying;
+  BlockAt(3, 3)->Hit();
+  ClockSecond = LastPenaltySecond;  // no overtime second is due in the frame that finds the level cleared
+  Game.LevelTime = -3;  // finished in overtime: no bonus, the caption fades after its pulse
+  int frames = 0;
+  while (!Game.GameOverPending && frames < 2000) {
+    Game.UpdatePlay();
+    ++frames;
+  }
+  EXPECT_TRUE(Game.GameOverPending);
+  EXPECT_NEAR(frames, 1 + 20 + 252 + 1 + 20 + 1, 4);
+  EXPECT_EQ(Game.GetScore(), 20);
+  bool congrats = false;
+  for (const EngineMeshView& mesh : iHostMeshes())
+    if (mesh.handle == CongratsPicture.Mesh) congrats = mesh.visible;
+  EXPECT_TRUE(congrats || CongratsPicture.Mesh == 0);
+
+  // Three seconds under the picture, then back to the menu (no record screen yet).
+  frames = 0;
+  while (Game.GameOverPending && frames < 1000) {
+    Game.UpdatePlay();
+    ++frames;
+  }
+  EXPECT_NEAR(frames, 231, 2);
+  EXPECT_EQ(ScreenState, ssMainMenu);
+  EXPECT_EQ(double(Game.GameOverTimer), 3.0);
+  EXPECT_EQ(Game.GetScore(), 0);
+  EXPECT_EQ(Game.GetLives(), 3);
+}
+
+}  // namespace
