@@ -22,20 +22,28 @@ namespace eng {
 constexpr int   kScreenW = 800, kScreenH = 600;        // the logical picture, pixels
 constexpr float kMeshPixelsPerUnit = 8.0f;              // mesh and particle space
 constexpr float kSpritePixelsPerUnit = 25.0f;           // sprite and text space
-constexpr float kParticlePixelsPerScale = 48.0f;        // a particle of scale 1 covers 48 pixels
+constexpr float kParticlePixelsPerScale = 32.0f;        // a particle of scale 1 covers 32 pixels
 constexpr int   kKeyCount = 256;
 constexpr int   kMouseButtons = 2;
 constexpr int   kMixChannels = 64;
 constexpr double kDefaultDisplayHz = 75.0;
 
 // ---- Pictures ------------------------------------------------------------------------------------------------
-// Decoded pixels, RGBA bytes top row first, with the box of the pixels that are not fully transparent.
+// A part of a picture worth drawing: every pixel outside the pieces is fully transparent.
+struct ImagePiece {
+  int x0, y0, x1, y1;                                   // picture pixels, x1 and y1 excluded
+  bool opaque;                                          // every pixel fully opaque: drawn without blending
+};
+// Decoded pixels, RGBA bytes top row first, with the box of the pixels that are not fully transparent and,
+// for large pictures, the cells of that box that hold something (a frame's empty middle is never drawn).
 struct Image {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba;
   int trimX = 0, trimY = 0, trimW = 0, trimH = 0;      // trimW = 0: nothing visible at all
+  std::vector<ImagePiece> pieces;
 };
-void FindOpaqueBox(Image& image);                       // fills trim*; keeps one transparent pixel of margin
+constexpr int kPieceCell = 64;                          // pixels; pictures of more than 4 x 4 cells are cut
+void FindOpaqueBox(Image& image);                       // fills trim* (one transparent pixel of margin) and pieces
 
 // Where a texture's pixels come from; shared by every texture of the same file or memory id and kept for
 // the whole process, so reopening the engine does not decode the pictures again.

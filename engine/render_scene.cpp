@@ -16,26 +16,18 @@ static SDL_Color Colour(float r, float g, float b, float a) {
   return SDL_Color{byte(r), byte(g), byte(b), byte(a)};
 }
 
-// Adds the part (x0, y0)-(x1, y1) of an image, cut down to the image's visible box.
-static void AddImageRect(DrawList& list, TextureSource* source, bool additive, const ImageMap& map, float x0,
-                         float y0, float x1, float y1, SDL_Color colour) {
-  if (colour.a == 0 || (additive && colour.r == 0 && colour.g == 0 && colour.b == 0)) return;
-  const Image* image = DecodedImage(*source);
-  if (!image || image->trimW == 0) return;
-  x0 = std::max(x0, float(image->trimX));
-  y0 = std::max(y0, float(image->trimY));
-  x1 = std::min(x1, float(image->trimX + image->trimW));
-  y1 = std::min(y1, float(image->trimY + image->trimH));
-  if (x1 <= x0 || y1 <= y0) return;
+// Adds one quad for the picture pixels (x0, y0)-(x1, y1).
+static void AddQuad(DrawList& list, TextureSource* source, const Image& image, Blend blend, const ImageMap& map,
+                    float x0, float y0, float x1, float y1, SDL_Color colour) {
   const float px[4] = {x0, x1, x1, x0}, py[4] = {y0, y0, y1, y1};
-  DrawQuad quad{source, additive, {}};
+  DrawQuad quad{source, blend, {}};
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
   for (int i = 0; i < 4; ++i) {
     SDL_Vertex& v = quad.corners[i];
     v.position.x = map.ox + px[i] * map.axx + py[i] * map.ayx;
     v.position.y = map.oy + px[i] * map.axy + py[i] * map.ayy;
-    v.tex_coord.x = (px[i] - image->trimX) / image->trimW;
-    v.tex_coord.y = (py[i] - image->trimY) / image->trimH;
+    v.tex_coord.x = (px[i] - image.trimX) / image.trimW;
+    v.tex_coord.y = (py[i] - image.trimY) / image.trimH;
     v.color = colour;
     minX = std::min(minX, v.position.x);
     maxX = std::max(maxX, v.position.x);
@@ -45,11 +37,40 @@ static void AddImageRect(DrawList& list, TextureSource* source, bool additive, c
   if (maxX <= 0 || maxY <= 0 || minX >= kScreenW || minY >= kScreenH) return;   // off the picture
   float boxArea = (maxX - minX) * (maxY - minY);
   if (boxArea <= 0) return;
+  bool straight = map.axy == 0 && map.ayx == 0;
+  if (blend == Blend::Opaque && straight && minX <= 0 && minY <= 0 && maxX >= kScreenW && maxY >= kScreenH) {
+    list.quads.clear();   // covers the whole picture: nothing drawn so far can be seen
+    list.pixels = 0;
+  }
   float shownArea = (std::min(maxX, float(kScreenW)) - std::max(minX, 0.0f)) *
                     (std::min(maxY, float(kScreenH)) - std::max(minY, 0.0f));
   float quadArea = std::fabs((x1 - x0) * (y1 - y0) * (map.axx * map.ayy - map.axy * map.ayx));
   list.pixels += quadArea * shownArea / boxArea;
   list.quads.push_back(quad);
+}
+
+// Adds the part (x0, y0)-(x1, y1) of an image, cut down to the pieces of it that hold something
+// (or, for `whole`, to its visible box only).
+static void AddImageRect(DrawList& list, TextureSource* source, bool additive, const ImageMap& map, float x0,
+                         float y0, float x1, float y1, SDL_Color colour, bool whole = false) {
+  if (colour.a == 0 || (additive && colour.r == 0 && colour.g == 0 && colour.b == 0)) return;
+  const Image* image = DecodedImage(*source);
+  if (!image || image->trimW == 0) return;
+  if (whole) {
+    x0 = std::max(x0, float(image->trimX));
+    y0 = std::max(y0, float(image->trimY));
+    x1 = std::min(x1, float(image->trimX + image->trimW));
+    y1 = std::min(y1, float(image->trimY + image->trimH));
+    if (x1 > x0 && y1 > y0) AddQuad(list, source, *image, additive ? Blend::Add : Blend::Alpha, map, x0, y0, x1, y1, colour);
+    return;
+  }
+  for (const ImagePiece& piece : image->pieces) {
+    float px0 = std::max(x0, float(piece.x0)), py0 = std::max(y0, float(piece.y0));
+    float px1 = std::min(x1, float(piece.x1)), py1 = std::min(y1, float(piece.y1));
+    if (px1 <= px0 || py1 <= py0) continue;
+    Blend blend = additive ? Blend::Add : piece.opaque && colour.a == 255 ? Blend::Opaque : Blend::Alpha;
+    AddQuad(list, source, *image, blend, map, px0, py0, px1, py1, colour);
+  }
 }
 
 // A whole picture on a quad centred at (cx, cy) pixels with half sizes (hw, hh) pixels, turned by `turn`
@@ -89,20 +110,51 @@ static void AddMesh(DrawList& list, const Mesh& mesh, float brightness) {
 }
 
 static void AddParticles(DrawList& list, float brightness) {
+  list.glows.clear();
+  float bx0 = kScreenW, by0 = kScreenH, bx1 = 0, by1 = 0;
   for (auto& [handle, system] : Engine.systems) {
     if (!system.visible || !system.texture) continue;
     bool additive = system.renderMode == 0;
+    const Image* image = DecodedImage(*system.texture);
+    if (!image || image->trimW == 0) continue;
     for (const Particle& p : system.particles) {
       float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
       float size = (p.sizeStart + (p.sizeEnd - p.sizeStart) * t) * kParticlePixelsPerScale / 2;
       const iColor3& a = system.colourStart;
       const iColor3& b = system.colourEnd;
-      SDL_Color colour = Colour((a.r + (b.r - a.r) * t) * brightness, (a.g + (b.g - a.g) * t) * brightness,
-                                (a.b + (b.b - a.b) * t) * brightness, 1 - t);
-      AddPicture(list, system.texture.get(), additive, kScreenW / 2 + p.x * kMeshPixelsPerUnit,
-                 kScreenH / 2 - p.y * kMeshPixelsPerUnit, size, size, 0, colour);
+      float r = (a.r + (b.r - a.r) * t) * brightness, g = (a.g + (b.g - a.g) * t) * brightness;
+      float bl = (a.b + (b.b - a.b) * t) * brightness, alpha = 1 - t;
+      float cx = kScreenW / 2 + p.x * kMeshPixelsPerUnit, cy = kScreenH / 2 - p.y * kMeshPixelsPerUnit;
+      if (!additive) {
+        AddPicture(list, system.texture.get(), false, cx, cy, size, size, 0, Colour(r, g, bl, alpha));
+        continue;
+      }
+      // The visible box of the particle's picture, placed within the particle's square.
+      float scaleX = 2 * size / image->width, scaleY = 2 * size / image->height;
+      GlowSprite glow{image, cx - size + image->trimX * scaleX, cy - size + image->trimY * scaleY, 0, 0, 0, 0, 0};
+      glow.x1 = glow.x0 + image->trimW * scaleX;
+      glow.y1 = glow.y0 + image->trimH * scaleY;
+      auto level = [alpha](float v) { return uint16_t(std::clamp(v * alpha, 0.0f, 1.0f) * 256); };
+      glow.r = level(r);
+      glow.g = level(g);
+      glow.b = level(bl);
+      if (glow.x1 <= 0 || glow.y1 <= 0 || glow.x0 >= kScreenW || glow.y0 >= kScreenH || size <= 0) continue;
+      if ((glow.r | glow.g | glow.b) == 0) continue;
+      list.glows.push_back(glow);
+      list.pixels += (glow.x1 - glow.x0) * (glow.y1 - glow.y0);
+      bx0 = std::min(bx0, glow.x0);
+      by0 = std::min(by0, glow.y0);
+      bx1 = std::max(bx1, glow.x1);
+      by1 = std::max(by1, glow.y1);
     }
   }
+  if (list.glows.empty()) return;
+  list.glowX0 = std::max(0.0f, std::floor(bx0));
+  list.glowY0 = std::max(0.0f, std::floor(by0));
+  list.glowX1 = std::min(float(kScreenW), std::ceil(bx1));
+  list.glowY1 = std::min(float(kScreenH), std::ceil(by1));
+  list.pixels += (list.glowX1 - list.glowX0) * (list.glowY1 - list.glowY0);
+  list.quads.push_back(DrawQuad{nullptr, Blend::Add, {}});
 }
 
 static void AddSprite(DrawList& list, const Sprite& sprite) {
@@ -127,7 +179,7 @@ static void AddPrint(DrawList& list, const PrintLine& line) {
     if (g.w > 0 && g.h > 0) {
       float left = pen + g.bearingX * sx, top = baseline - g.bearingY * sy;
       ImageMap map{left - g.x * sx, top - g.y * sy, sx, 0, 0, sy};
-      AddImageRect(list, font.atlas.get(), false, map, g.x, g.y, g.x + g.w, g.y + g.h, colour);
+      AddImageRect(list, font.atlas.get(), false, map, g.x, g.y, g.x + g.w, g.y + g.h, colour, true);
     }
     pen += g.advance * sx;
   }
@@ -135,6 +187,7 @@ static void AddPrint(DrawList& list, const PrintLine& line) {
 
 void BuildDrawList(DrawList& list, bool withPrints, const std::vector<PrintLine>& prints) {
   list.quads.clear();
+  list.glows.clear();
   list.pixels = 0;
   float brightness = LightBrightness();
 
@@ -170,9 +223,13 @@ uint64_t DrawList::Hash() const {
     const uint8_t* bytes = static_cast<const uint8_t*>(data);
     for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * 1099511628211ull;
   };
+  for (const GlowSprite& glow : glows) {
+    mix(&glow.x0, sizeof glow.x0 * 4);
+    mix(&glow.r, sizeof glow.r * 3);
+  }
   for (const DrawQuad& quad : quads) {
-    mix(&quad.source->serial, sizeof quad.source->serial);
-    mix(&quad.additive, sizeof quad.additive);
+    if (quad.source) mix(&quad.source->serial, sizeof quad.source->serial);
+    mix(&quad.blend, sizeof quad.blend);
     mix(quad.corners, sizeof quad.corners);
   }
   size_t count = quads.size();

@@ -5,6 +5,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/internal.h"
@@ -36,6 +37,56 @@ std::shared_ptr<TextureSource> SourceFromBytes(const std::string& key, const uin
   return source;
 }
 
+// 0 nothing visible, 1 fully opaque, 2 anything else.
+static int ClassOf(const Image& image, int x0, int y0, int x1, int y1) {
+  bool any = false, all = true;
+  for (int y = y0; y < y1; ++y) {
+    const uint8_t* p = image.rgba.data() + (size_t(y) * image.width + x0) * 4 + 3;
+    for (int x = x0; x < x1; ++x, p += 4) {
+      any |= *p != 0;
+      all &= *p == 255;
+    }
+  }
+  return !any ? 0 : all ? 1 : 2;
+}
+
+// Cuts the visible box into runs of cells of one kind, row by row, joining equal runs of neighbouring rows.
+static void FindPieces(Image& image) {
+  image.pieces.clear();
+  int x0 = image.trimX, y0 = image.trimY, x1 = x0 + image.trimW, y1 = y0 + image.trimH;
+  if (image.trimW <= 4 * kPieceCell && image.trimH <= 4 * kPieceCell) {
+    image.pieces.push_back({x0, y0, x1, y1, ClassOf(image, x0, y0, x1, y1) == 1});
+    return;
+  }
+  for (int cy = y0; cy < y1; cy += kPieceCell) {
+    int cy1 = std::min(cy + kPieceCell, y1);
+    size_t rowStart = image.pieces.size();
+    int runClass = 0, runX = x0;
+    for (int cx = x0; cx <= x1; cx += kPieceCell) {
+      int cellClass = cx < x1 ? ClassOf(image, cx, cy, std::min(cx + kPieceCell, x1), cy1) : 0;
+      if (cellClass != runClass) {
+        if (runClass) image.pieces.push_back({runX, cy, std::min(cx, x1), cy1, runClass == 1});
+        runClass = cellClass;
+        runX = cx;
+      }
+    }
+    // A run equal in extent and kind to one of the row above grows that one instead.
+    std::vector<ImagePiece> row(image.pieces.begin() + rowStart, image.pieces.end());
+    image.pieces.resize(rowStart);
+    for (const ImagePiece& piece : row) {
+      bool joined = false;
+      for (size_t i = 0; i < rowStart && !joined; ++i) {
+        ImagePiece& above = image.pieces[i];
+        if (above.x0 == piece.x0 && above.x1 == piece.x1 && above.opaque == piece.opaque && above.y1 == piece.y0) {
+          above.y1 = piece.y1;
+          joined = true;
+        }
+      }
+      if (!joined) image.pieces.push_back(piece);
+    }
+  }
+}
+
 void FindOpaqueBox(Image& image) {
   int minX = image.width, minY = image.height, maxX = -1, maxY = -1;
   for (int y = 0; y < image.height; ++y) {
@@ -53,6 +104,7 @@ void FindOpaqueBox(Image& image) {
   }
   if (maxX < 0) {
     image.trimX = image.trimY = image.trimW = image.trimH = 0;
+    image.pieces.clear();
     return;
   }
   // One transparent pixel of margin keeps filtered edges soft.
@@ -64,6 +116,7 @@ void FindOpaqueBox(Image& image) {
   image.trimY = minY;
   image.trimW = maxX - minX + 1;
   image.trimH = maxY - minY + 1;
+  FindPieces(image);
 }
 
 static bool DecodeWithSdlImage(const std::vector<uint8_t>& bytes, Image& out) {
