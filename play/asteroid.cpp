@@ -33,7 +33,7 @@ void TAsteroid::Reinit() {
 }
 
 void TAsteroid::Reposition() {
-  // Drawn 0.4 field units lower than the field point, like the debris.
+  // Drawn 0.4 field units above the field point, like the debris.
   SetMeshScreenPos(Sprite.Mesh, float((X + 16) / 32 * 800), float(-(Y - 12 + 0.4L) / 24 * 600));
 }
 

@@ -54,6 +54,9 @@ protected:
       platform::SetRoot(root);
     }
     ASSERT_NE(Game.Bat.BodySprite.Mesh, 0) << "the game folder has no data/sprite.x";
+    // Sprites remade during the test (Reinit) need the quad in the test's own folder too.
+    std::filesystem::copy_file(std::string(QUORVANE_GAME_DIR) + "/data/sprite.x", root + "/data/sprite.x",
+                               std::filesystem::copy_options::overwrite_existing);
     playtest::LevelCells level;
     level.Set(1, 1, 1);
     StartLevel({level});
