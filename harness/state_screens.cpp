@@ -9,6 +9,7 @@
 #include "shell/frame_globals.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
+#include "shell/music.h"
 #include "shell/scene_globals.h"
 
 namespace {
@@ -69,6 +70,12 @@ void DumpScreensState(JsonWriter& json) {
   json.Field("click_sound", ClickSound);
   json.Field("text_font", TextFont);
   json.Field("hud_font", HudFont);
+  json.EndObject();
+  json.Key("sounds");                 // the menus' sounds started in this opening of the engine
+  json.BeginObject();
+  json.Field("menu_move_starts", EffectPlays(MenuMoveSound));
+  json.Field("click_starts", EffectPlays(ClickSound));
+  json.Field("music", CurrentMusic());
   json.EndObject();
   json.Key("main_menu");
   json.BeginObject();

@@ -1,5 +1,9 @@
-// Panel still to be drawn: only the Shown flag and the selection exist so far.
+// Panel still to be drawn: only the Shown flag, the selection and Esc exist so far.
 #include "menus/help_menu.h"
+
+#include "engine/engine.h"
+#include "menus/main_menu.h"
+#include "shell/screen_state.h"
 
 THelpMenu HelpMenu;
 
@@ -11,6 +15,12 @@ void THelpMenu::Build() { Shown = false; }  // an engine restart brings the pane
 void THelpMenu::Update() {}
 void THelpMenu::Open() { Shown = true; }
 void THelpMenu::Close() { Shown = false; }
-void THelpMenu::HandleKeys() {}
+void THelpMenu::HandleKeys() {
+  // Esc leaves the panel for the main menu; the panel's own controls come with its pictures.
+  if (ScreenState != ssHelp || !iKeyClick(1)) return;
+  Close();
+  ScreenState = ssMainMenu;
+  MainMenu.ShowButtons();
+}
 void THelpMenu::PointerMoved(int, int) {}
 void THelpMenu::PointerClicked(int, int) {}

@@ -1,5 +1,5 @@
 // The help panel (six pages). The panel's pictures, slide and controls are still to be drawn: for now it only keeps
-// the Shown flag the main menu toggles, so that the screen states move as they will.
+// the Shown flag the main menu toggles and Esc back to the menu, so that the screen states move as they will.
 #pragma once
 
 #include <cstdint>

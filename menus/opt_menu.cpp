@@ -1,5 +1,9 @@
-// Panel still to be drawn: only the Shown flag and the selection exist so far.
+// Panel still to be drawn: only the Shown flag, the selection and Esc exist so far.
 #include "menus/opt_menu.h"
+
+#include "engine/engine.h"
+#include "menus/main_menu.h"
+#include "shell/screen_state.h"
 
 TOptMenu OptMenu;
 
@@ -13,6 +17,13 @@ void TOptMenu::Build() { Shown = false; }  // an engine restart brings the panel
 void TOptMenu::Update() {}
 void TOptMenu::Open() { Shown = true; }
 void TOptMenu::Close() { Shown = false; }
-void TOptMenu::HandleKeys() {}
+void TOptMenu::HandleKeys() {
+  // Esc leaves the panel for the main menu; the panel's own controls come with its pictures.
+  if (ScreenState != ssOptions || !iKeyClick(1)) return;
+  iPrintsHide();
+  Close();
+  ScreenState = ssMainMenu;
+  MainMenu.ShowButtons();
+}
 void TOptMenu::PointerMoved(int, int) {}
 void TOptMenu::PointerClicked(int, int) {}

@@ -1,5 +1,9 @@
-// Panel still to be drawn: only the Shown flag and the selection exist so far.
+// Panel still to be drawn: only the Shown flag, the selection and Esc exist so far.
 #include "menus/records_menu.h"
+
+#include "engine/engine.h"
+#include "menus/main_menu.h"
+#include "shell/screen_state.h"
 
 TRecordsMenu RecordsMenu;
 
@@ -11,6 +15,12 @@ void TRecordsMenu::Build() { Shown = false; }  // an engine restart brings the p
 void TRecordsMenu::Update() {}
 void TRecordsMenu::Open() { Shown = true; }
 void TRecordsMenu::Close() { Shown = false; }
-void TRecordsMenu::HandleKeys() {}
+void TRecordsMenu::HandleKeys() {
+  // Esc leaves the panel for the main menu; the panel's own controls come with its pictures.
+  if (ScreenState != ssRecords || !iKeyClick(1)) return;
+  Close();
+  ScreenState = ssMainMenu;
+  MainMenu.ShowButtons();
+}
 void TRecordsMenu::PointerMoved(int, int) {}
 void TRecordsMenu::PointerClicked(int, int) {}

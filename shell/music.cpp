@@ -1,9 +1,23 @@
 // The two music tracks and the volume rule.
 #include "shell/music.h"
 
+#include <map>
+
 #include "engine/engine.h"
 #include "shell/saved_files.h"
 #include "shell/scene_globals.h"
+
+namespace {
+std::string currentMusic;
+std::map<int, int32_t> effectPlays;
+}  // namespace
+
+const std::string& CurrentMusic() { return currentMusic; }
+
+int32_t EffectPlays(int sound) {
+  const auto found = effectPlays.find(sound);
+  return found == effectPlays.end() ? 0 : found->second;
+}
 
 float VolumeFromSetting(int32_t setting) { return static_cast<float>(setting) / 300.0f + 0.66f; }
 
@@ -15,17 +29,20 @@ void PlayMusic(const std::string& which) {
     track = MenuMusic;
   else if (which == "2")
     track = GameMusic;
+  currentMusic = track == 0 ? "" : which;
   if (track == 0) return;            // any other text: silence
   iSoundVolumeSet(track, VolumeFromSetting(Settings.MusicVolume));
   iSoundPlayNow(track, -1);
 }
 
 void StopMusic() {
+  currentMusic.clear();
   iSoundStop(MenuMusic, 0);
   iSoundStop(GameMusic, 0);
 }
 
 void PlayEffect(int sound) {
+  ++effectPlays[sound];
   iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
   iSoundPlayNow(sound, 0);
 }

@@ -10,3 +10,7 @@ float VolumeFromSetting(int32_t setting);
 void PlayMusic(const std::string& which); // stops both tracks; "1" loops the menu music, "2" the game music
 void StopMusic();
 void PlayEffect(int sound);               // a menu sound, once, at Settings.SoundVolume
+
+// What the game last asked for, kept for the harness's report (which is written after the engine has gone).
+const std::string& CurrentMusic();        // "1", "2", or "" after StopMusic or any other text
+int32_t EffectPlays(int sound);           // how often PlayEffect started this handle

@@ -1,0 +1,210 @@
+// Engine reopenings seen from the screens: a display-mode change in the menu and the boss key in full screen
+// during play. The game runs in a child process (its globals live once per process) on the harness's kind of
+// headless set-up, and reports every frame to the test.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/engine_host.h"
+#include "menu_harness.h"
+#include "menus/main_menu.h"
+#include "menus/opt_menu.h"
+#include "platform/platform.h"
+#include "play/game.h"
+#include "shell/frame_globals.h"
+#include "shell/game_random.h"
+#include "shell/main_loop.h"
+#include "shell/saved_files.h"
+#include "shell/scene_globals.h"
+#include "shell/screen_state.h"
+
+namespace {
+using nlohmann::json;
+
+struct FakeClock final : platform::Clock {
+  int64_t micros = 10'000'000;
+  uint32_t TickCount() override { return static_cast<uint32_t>(micros / 1000); }
+  int64_t Counter() override { return micros; }
+  int64_t CounterFrequency() override { return 1'000'000; }
+};
+
+// What one child run does: `before` runs just before each frame's run phase.
+struct ChildRun {
+  int frames = 0;
+  std::function<void(int frame)> before;
+};
+
+FakeClock* childClock = nullptr;
+ChildRun* childRun = nullptr;
+std::ofstream* childTrace = nullptr;
+double ChildSeconds() { return static_cast<double>(childClock->micros) / 1e6; }
+
+bool Visible(int mesh, const std::vector<EngineMeshView>& meshes) {
+  for (const EngineMeshView& view : meshes)
+    if (view.handle == mesh) return view.visible;
+  return false;
+}
+bool Live(int mesh, const std::vector<EngineMeshView>& meshes) {
+  return std::any_of(meshes.begin(), meshes.end(), [mesh](const EngineMeshView& v) { return v.handle == mesh; });
+}
+
+// One line per frame: the screen and whether every handle the screens hold belongs to the current opening.
+void AfterFrame(int frame) {
+  const std::vector<EngineMeshView> meshes = iHostMeshes();
+  const std::vector<EngineSpriteView> sprites = iHostSprites();
+  json line;
+  line["frame"] = frame;
+  line["state"] = ScreenStateName(ScreenState);
+  line["openings"] = iHostOpenings();
+  line["light_level"] = LightLevel;
+  line["fade"] = std::vector<double>(std::begin(ButtonFade), std::end(ButtonFade));
+  line["selected"] = MainMenu.Selected;
+  bool allLive = true, buttonsVisible = true;
+  for (const TMeshButton& button : MainMenu.Buttons) {
+    allLive = allLive && Live(button.Face.Mesh, meshes) && Live(button.Glow.Mesh, meshes);
+    buttonsVisible = buttonsVisible && Visible(button.Face.Mesh, meshes);
+  }
+  for (const TMeshSprite* sprite : {&LoadingPicture, &MenuBackground, &Ornament1, &Ornament2, &Ornament3,
+                                    &GameOverPicture, &CongratsPicture})
+    allLive = allLive && Live(sprite->Mesh, meshes);
+  bool cursorLive = false, cursorVisible = false;
+  for (const EngineSpriteView& view : sprites)
+    if (view.handle == CursorSprite) cursorLive = true, cursorVisible = view.visible;
+  line["screens_live"] = allLive && cursorLive;
+  line["buttons_visible"] = buttonsVisible;
+  line["backdrop_visible"] = Visible(MenuBackground.Mesh, meshes);
+  line["loading_visible"] = Visible(LoadingPicture.Mesh, meshes);
+  line["cursor_visible"] = cursorVisible;
+  line["pause_visible"] = Visible(Game.PauseSprite.Mesh, meshes);
+  line["bat_visible"] = Visible(Game.Bat.BodySprite.Mesh, meshes);
+  line["music"] = Game.ResourcesCreated;
+  *childTrace << line.dump() << "\n";
+  childTrace->flush();
+  if (frame >= childRun->frames)
+    platform::SimulateMessage(platform::Message{platform::MessageKind::Close, nullptr, 0});
+}
+
+void BeforeFrame(int frame) {
+  childClock->micros += 13000;
+  if (childRun->before) childRun->before(frame);
+}
+
+int hiddenWaits = 0;
+void WhileHidden() {
+  // Nobody can click a taskbar button here: hot key 200 brings the game back.
+  if (++hiddenWaits > 3) return;
+  platform::SimulateMessage(platform::Message{platform::MessageKind::HotKey, nullptr, 200});
+}
+
+// Runs the whole game in a child process and returns its per-frame trace.
+std::vector<json> RunGame(ChildRun run) {
+  menu_harness::PrivateRoot root;
+  const std::string traceFile = (root.Path() / "trace.jsonl").string();
+  const pid_t child = fork();
+  if (child == 0) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (chdir(root.Path().c_str()) != 0) _exit(3);
+    FakeClock clock;
+    std::ofstream trace(traceFile);
+    childClock = &clock;
+    childRun = &run;
+    childTrace = &trace;
+    platform::SetRoot(root.Path().string());
+    platform::UseSimulatedDesktop(true);
+    platform::SetClock(&clock);
+    iHostClockSet(ChildSeconds);
+    iHostSoftwareRendererSet(1);
+    iHostPacingSet(0);
+    iHostDrawOnDemandSet(1);
+    SetFixedSeed(true, 7);
+    SetFrameHook(BeforeFrame, AfterFrame);
+    platform::SetSimulatedWaitHook(WhileHidden);
+    RunMainBlock();
+    trace.close();
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game's process ended badly: " << status;
+  std::vector<json> lines;
+  std::ifstream in(traceFile);
+  std::string text;
+  while (std::getline(in, text)) lines.push_back(json::parse(text));
+  return lines;
+}
+
+void Press(int key) { iHostKey(key, true); }
+void Release(int key) { iHostKey(key, false); }
+}  // namespace
+
+TEST(MenuRestart, DisplayModeChangeRebuildsTheMenuWithoutFades) {
+  constexpr int kRestartFrame = menu_harness::kMenuReady + 10;
+  ChildRun run;
+  run.frames = kRestartFrame + 20;
+  run.before = [](int frame) {
+    // Two Downs select item 3; then the options' display-mode toggle asks for a restart.
+    if (frame == menu_harness::kMenuReady || frame == menu_harness::kMenuReady + 3) Press(208);
+    if (frame == menu_harness::kMenuReady + 1 || frame == menu_harness::kMenuReady + 4) Release(208);
+    if (frame == kRestartFrame) {
+      DisplayModeChanged = 1;
+      RestartEngine = -1;
+    }
+  };
+  const std::vector<json> trace = RunGame(run);
+  ASSERT_EQ(trace.size(), static_cast<size_t>(run.frames));
+  const json& before = trace[kRestartFrame - 2];
+  EXPECT_EQ(before["openings"], 1);
+  EXPECT_EQ(before["selected"], 3);
+  for (const json& line : trace) {
+    EXPECT_TRUE(line["screens_live"].get<bool>()) << line.dump();   // never a handle of a closed opening
+    if (line["openings"] == 2) {
+      EXPECT_EQ(line["state"], "ssMainMenu") << line.dump();
+      EXPECT_EQ(line["light_level"], 200) << line.dump();
+      EXPECT_EQ(line["fade"], std::vector<double>(8, 20.0)) << line.dump();
+      EXPECT_EQ(line["selected"], 3) << line.dump();
+      EXPECT_TRUE(line["buttons_visible"].get<bool>()) << line.dump();
+      EXPECT_TRUE(line["backdrop_visible"].get<bool>()) << line.dump();
+      EXPECT_TRUE(line["cursor_visible"].get<bool>()) << line.dump();
+      EXPECT_FALSE(line["loading_visible"].get<bool>()) << line.dump();
+    }
+  }
+  EXPECT_EQ(trace.back()["openings"], 2);
+}
+
+TEST(MenuRestart, BossKeyInFullScreenDuringPlayComesBackPaused) {
+  constexpr int kStart = menu_harness::kMenuReady;
+  constexpr int kBoss = kStart + 100;
+  ChildRun run;
+  run.frames = kBoss + 20;
+  run.before = [](int frame) {
+    if (frame == 1) Settings.Windowed = 0;  // as if the options had chosen full screen
+    if (frame == kStart) Press(28);          // new game
+    if (frame == kStart + 1) Release(28);
+    if (frame == kBoss) Press(88);           // F12, the default boss key
+    if (frame == kBoss + 1) Release(88);
+  };
+  const std::vector<json> trace = RunGame(run);
+  ASSERT_EQ(trace.size(), static_cast<size_t>(run.frames));
+  EXPECT_EQ(trace[kBoss - 2]["state"], "ssPlaying");
+  EXPECT_EQ(trace[kBoss - 2]["openings"], 1);
+  const json& after = trace.back();
+  EXPECT_EQ(after["openings"], 2);
+  EXPECT_EQ(after["state"], "ssPaused");
+  EXPECT_TRUE(after["screens_live"].get<bool>());
+  EXPECT_TRUE(after["pause_visible"].get<bool>());
+  EXPECT_TRUE(after["bat_visible"].get<bool>());
+  EXPECT_FALSE(after["buttons_visible"].get<bool>());
+  EXPECT_FALSE(after["backdrop_visible"].get<bool>());
+  EXPECT_FALSE(after["cursor_visible"].get<bool>());
+  EXPECT_EQ(after["light_level"], 200);
+}
