@@ -60,7 +60,7 @@ Signal BonusCaught() {
       const double s = t - i * 0.055;
       if (s < 0) continue;
       const double f = MidiHz(kNotes[i]);
-      v += (0.7 * Sine(f * s) + 0.3 * Triangle(f * s * 2)) * Decay(s, 0.3);
+      v += (0.7 * Sine(f * s) + 0.3 * Sine(f * s * 2)) * Decay(s, 0.3);
     }
     return v;
   });
@@ -75,8 +75,8 @@ Signal ExtraLife() {
       const double s = t - i * 0.07;
       if (s < 0) continue;
       const double f = MidiHz(kNotes[i]);
-      const double vibrato = 1.0 + 0.004 * Sine(6.0 * s);
-      v += (0.6 * Sine(f * s * vibrato) + 0.25 * Sine(f * 2.0 * s * vibrato) + 0.15 * Triangle(f * 3 * s)) *
+      // Two voices a few cents apart beat slowly against each other: the shimmer.
+      v += (0.35 * Sine(f * s) + 0.35 * Sine(f * 1.003 * s) + 0.2 * Sine(f * 2.0 * s) + 0.1 * Sine(f * 3 * s)) *
            Decay(s, i == 5 ? 0.9 : 0.45);
     }
     return v;

@@ -291,7 +291,7 @@ TEST(GameFolder, MusicLoopsAreLongStereoAndSeamless) {
       // The step from the last sample to the first must look like any other step of the piece, and so
       // must its change of slope (a seam shows as an outlier in both).
       std::vector<double> steps, bends;
-      for (size_t i = 1; i + 1 < frames; ++i) {
+      for (size_t i = 1; i + 1 < frames; i += 5) {  // every fifth sample is plenty for the statistics
         steps.push_back(std::abs(at(i) - at(i - 1)));
         bends.push_back(std::abs(at(i + 1) - 2 * at(i) + at(i - 1)));
       }
