@@ -1,0 +1,8 @@
+// The pieces' part of the harness's state dump: bonuses, missiles, enemies, drone, floor, background and
+// asteroids, written as more keys inside the object "game" (the definition in state_game.cpp is a weak
+// default that writes nothing).
+#pragma once
+
+#include "harness/json_writer.h"
+
+void DumpGamePiecesState(JsonWriter& json);
