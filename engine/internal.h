@@ -22,7 +22,7 @@ namespace eng {
 constexpr int   kScreenW = 800, kScreenH = 600;        // the logical picture, pixels
 constexpr float kMeshPixelsPerUnit = 8.0f;              // mesh and particle space
 constexpr float kSpritePixelsPerUnit = 25.0f;           // sprite and text space
-constexpr float kParticlePixelsPerScale = 32.0f;        // a particle of scale 1 covers 32 pixels
+constexpr float kParticlePixelsPerScale = 48.0f;        // a particle of scale 1 covers 48 pixels
 constexpr int   kKeyCount = 256;
 constexpr int   kMouseButtons = 2;
 constexpr int   kMixChannels = 64;
@@ -42,7 +42,7 @@ struct Image {
   int trimX = 0, trimY = 0, trimW = 0, trimH = 0;      // trimW = 0: nothing visible at all
   std::vector<ImagePiece> pieces;
 };
-constexpr int kPieceCell = 64;                          // pixels; pictures of more than 4 x 4 cells are cut
+constexpr int kPieceCell = 32;                          // pixels; pictures of more than 4 x 4 cells are cut
 void FindOpaqueBox(Image& image);                       // fills trim* (one transparent pixel of margin) and pieces
 
 // Where a texture's pixels come from; shared by every texture of the same file or memory id and kept for

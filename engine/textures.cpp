@@ -62,13 +62,14 @@ static void FindPieces(Image& image) {
     int cy1 = std::min(cy + kPieceCell, y1);
     size_t rowStart = image.pieces.size();
     int runClass = 0, runX = x0;
-    for (int cx = x0; cx <= x1; cx += kPieceCell) {
-      int cellClass = cx < x1 ? ClassOf(image, cx, cy, std::min(cx + kPieceCell, x1), cy1) : 0;
+    for (int cx = x0;; cx = std::min(cx + kPieceCell, x1)) {
+      int cellClass = cx < x1 ? ClassOf(image, cx, cy, std::min(cx + kPieceCell, x1), cy1) : 0;   // 0 closes the row
       if (cellClass != runClass) {
-        if (runClass) image.pieces.push_back({runX, cy, std::min(cx, x1), cy1, runClass == 1});
+        if (runClass) image.pieces.push_back({runX, cy, cx, cy1, runClass == 1});
         runClass = cellClass;
         runX = cx;
       }
+      if (cx >= x1) break;
     }
     // A run equal in extent and kind to one of the row above grows that one instead.
     std::vector<ImagePiece> row(image.pieces.begin() + rowStart, image.pieces.end());
@@ -124,6 +125,9 @@ static bool DecodeWithSdlImage(const std::vector<uint8_t>& bytes, Image& out) {
   if (!rw) return false;
   SDL_Surface* loaded = IMG_Load_RW(rw, 1);
   if (!loaded) return false;
+  // A picture without alpha (JPEG, RGB PNG) is opaque everywhere, whatever the conversion fills in.
+  bool noAlpha = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette &&
+                 SDL_GetColorKey(loaded, nullptr) != 0;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(loaded);
   if (!rgba) return false;
@@ -136,6 +140,8 @@ static bool DecodeWithSdlImage(const std::vector<uint8_t>& bytes, Image& out) {
                 size_t(out.width) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
+  if (noAlpha)
+    for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
   return out.width > 0 && out.height > 0;
 }
 

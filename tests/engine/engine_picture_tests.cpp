@@ -74,6 +74,41 @@ TEST_F(Picture, TransparentMarginsAreSkippedWithoutMovingThePicture) {
   EXPECT_LT(iHostRenderStats().lastPixels, 30 * 30);   // only the visible box was drawn
 }
 
+TEST_F(Picture, AnOpaqueBackgroundHidesWhatIsUnderIt) {
+  MeshAt(SolidPng("red_under.png", 8, 8, {255, 0, 0, 255}), 400, 300, 100, 100, 0);
+  // A picture without an alpha channel, as a JPEG background is.
+  SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 800, 600, 24, SDL_PIXELFORMAT_RGB24);
+  SDL_FillRect(rgb, nullptr, SDL_MapRGB(rgb->format, 0, 200, 0));
+  std::string png = PathOf("green_rgb.png");
+  IMG_SavePNG(rgb, png.c_str());
+  SDL_FreeSurface(rgb);
+  MeshAt(png, 400, 300, 800, 600, 1);
+  MeshAt(SolidPng("red_over.png", 8, 8, {255, 0, 0, 255}), 100, 100, 20, 20, 2);
+  fixtures::Picture shot = Shoot("background.png");
+  EXPECT_GT(shot.At(400, 300).g, 190);
+  EXPECT_GT(shot.At(799, 599).g, 190);
+  EXPECT_GT(shot.At(0, 0).g, 190);
+  EXPECT_TRUE(IsRed(shot.At(100, 100)));
+  EXPECT_EQ(iHostRenderStats().lastQuads, 2);   // the hidden picture was never drawn
+}
+
+TEST_F(Picture, AFrameDrawsItsEdgesAndLeavesItsMiddle) {
+  std::string frame = WritePng("frame.png", 802, 600, [](int x, int y) {
+    bool edge = x < 20 || y < 20 || x >= 782 || y >= 580;
+    return edge ? Rgba{0, 0, 255, 255} : Rgba{0, 0, 0, 0};
+  });
+  MeshAt(SolidPng("red_mid.png", 8, 8, {255, 0, 0, 255}), 400, 300, 700, 500, 0);
+  MeshAt(frame, 400, 300, 802, 600, 17);
+  fixtures::Picture shot = Shoot("frame_shot.png");
+  EXPECT_TRUE(IsRed(shot.At(400, 300)));
+  EXPECT_TRUE(IsRed(shot.At(100, 300)));
+  EXPECT_GT(shot.At(5, 300).b, 200);
+  EXPECT_GT(shot.At(795, 300).b, 200);
+  EXPECT_GT(shot.At(400, 5).b, 200);
+  EXPECT_GT(shot.At(400, 595).b, 200);
+  EXPECT_LT(iHostRenderStats().lastPixels, 700 * 500 + 802 * 600 / 3);
+}
+
 TEST_F(Picture, HigherPriorityDrawsOverLowerAndTiesGoByCreation) {
   std::string green = SolidPng("green.png", 8, 8, {0, 255, 0, 255});
   std::string blue = SolidPng("blue8.png", 8, 8, {0, 0, 255, 255});

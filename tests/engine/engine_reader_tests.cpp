@@ -106,4 +106,37 @@ TEST(Trim, TheVisibleBoxKeepsOnePixelOfMargin) {
   EXPECT_EQ(image.trimW, 0);
 }
 
+TEST(Trim, LargePicturesAreCutIntoThePiecesThatHoldSomething) {
+  // A 330 x 203 frame, 12 pixels wide, opaque on the left and top, half transparent on the right and bottom.
+  eng::Image image;
+  image.width = 330;
+  image.height = 203;
+  image.rgba.assign(size_t(330) * 203 * 4, 0);
+  for (int y = 0; y < 203; ++y)
+    for (int x = 0; x < 330; ++x)
+      if (x < 12 || y < 12 || x >= 318 || y >= 191) image.rgba[(size_t(y) * 330 + x) * 4 + 3] = x >= 318 || y >= 191 ? 128 : 255;
+  eng::FindOpaqueBox(image);
+  ASSERT_FALSE(image.pieces.empty());
+  auto pieceOf = [&](int x, int y) -> const eng::ImagePiece* {
+    for (const eng::ImagePiece& p : image.pieces)
+      if (x >= p.x0 && x < p.x1 && y >= p.y0 && y < p.y1) return &p;
+    return nullptr;
+  };
+  for (int y = 0; y < 203; ++y)
+    for (int x = 0; x < 330; ++x) {
+      uint8_t alpha = image.rgba[(size_t(y) * 330 + x) * 4 + 3];
+      const eng::ImagePiece* piece = pieceOf(x, y);
+      if (alpha) {
+        ASSERT_NE(piece, nullptr) << x << "," << y;   // nothing visible is lost
+      }
+      if (piece && piece->opaque) {
+        ASSERT_EQ(alpha, 255) << x << "," << y;
+      }
+    }
+  EXPECT_EQ(pieceOf(165, 101), nullptr);                               // the empty middle is not drawn
+  long covered = 0;
+  for (const eng::ImagePiece& p : image.pieces) covered += long(p.x1 - p.x0) * (p.y1 - p.y0);
+  EXPECT_LT(covered, 330L * 203 * 6 / 10);
+}
+
 }  // namespace
