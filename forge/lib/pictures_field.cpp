@@ -205,7 +205,7 @@ CanvasPtr Hud() {
   struct Slot {
     double x, w;
   };
-  constexpr Slot kSlots[] = {{74, 40}, {172, 66}, {465, 122}, {752, 46}};
+  constexpr Slot kSlots[] = {{74, 40}, {172, 86}, {465, 122}, {752, 46}};
   for (const Slot& s : kSlots) {
     RoundedRect(cr, s.x, 4, s.w, barH - 8, 4);
     SetColour(cr, Rgb255(0, 8, 20, 0.55));
@@ -215,7 +215,7 @@ CanvasPtr Hud() {
     cairo_stroke(cr);
   }
   // Separators.
-  for (double x : {140.0, 260.0, 680.0}) {
+  for (double x : {140.0, 272.0, 680.0}) {
     cairo_move_to(cr, x, 6);
     cairo_line_to(cr, x, barH - 6);
   }

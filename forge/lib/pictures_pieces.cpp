@@ -191,12 +191,20 @@ CanvasPtr Block(int type) {
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     Emblem(cr, f.emblem, 20, 15, 3.6, WithAlpha(Lighter(f.hue, 0.6), 0.95));
-    Cracks(cr, type * 31, 1, 2, 2, 36, 26);
+    Cracks(cr, type * 31, 2, 2, 2, 36, 26);
   } else {
-    // Last hit: the bare core, dimmer and cracked.
-    GlossyBody(cr, 0.5, 0.5, 39, 29, 4, Darker(f.hue, 0.1), 0.75);
-    Emblem(cr, f.emblem, 20, 15, 3.2, WithAlpha(Lighter(f.hue, 0.4), 0.6));
-    Cracks(cr, type * 57, 3, 2, 2, 36, 26);
+    // Last hit: the bare glossy core with a chipped corner.
+    GlossyBody(cr, 0.5, 0.5, 39, 29, 4, f.hue, 0.85);
+    Emblem(cr, f.emblem, 20, 15, 3.4, WithAlpha(Lighter(f.hue, 0.55), 0.8));
+    cairo_save(cr);
+    cairo_move_to(cr, 33, 1);
+    cairo_line_to(cr, 35.5, 5.5);
+    cairo_line_to(cr, 33.5, 8);
+    cairo_line_to(cr, 36, 11);
+    cairo_set_source_rgba(cr, 0.02, 0.02, 0.06, 0.7);
+    cairo_set_line_width(cr, 0.9);
+    cairo_stroke(cr);
+    cairo_restore(cr);
   }
   return c;
 }
