@@ -90,18 +90,35 @@ void TBubble::RunTrail(int32_t kind, bool flying) {
   iParticleEmitterEmit(TrailEmitter, 20, 0.5f);
 }
 
+void TBubble::Direction(long double& sinA, long double& cosA) {
+  if (Angle != trigAngle_) {
+    trigAngle_ = Angle;
+    sin_ = std::sin(Angle);
+    cos_ = std::cos(Angle);
+  }
+  sinA = sin_;
+  cosA = cos_;
+}
+
 bool TBubble::Collide(bool apply, bool above, bool right, bool below, bool left, long double cx, long double cy,
                       long double hw, long double hh) {
   const long double step = Speed * FrameStep;
-  const long double nx = X + std::sin(Angle) * step, ny = Y + std::cos(Angle) * step;
+  long double sinA = 0, cosA = 1;
+  Direction(sinA, cosA);
+  const long double nx = X + sinA * step, ny = Y + cosA * step;
   const Rect4 ballBox{static_cast<double>(ny + 0.001L), static_cast<double>(nx - 0.001L),
                       static_cast<double>(ny - 0.001L), static_cast<double>(nx + 0.001L)};
+  // Every contact zone lies within 1.41 r of the box: a ball box clear of that hull touches none.
+  const long double reach = 1.41L * Radius;
+  if (!RectsOverlap(ballBox, Rect4{static_cast<double>(cy + hh + reach), static_cast<double>(cx - hw - reach),
+                                   static_cast<double>(cy - hh - reach), static_cast<double>(cx + hw + reach)}))
+    return false;
   const int zone = FindContactZone(ballBox, cx, cy, hw, hh, Radius);
   if (zone == 0) return false;
   const Bounce answer = ZoneAnswer(zone, Angle, above, right, below, left);
   if (apply) {
-    SparkX = X + std::sin(Angle) * Radius + std::sin(Angle) * step;
-    SparkY = Y + std::cos(Angle) * Radius + std::cos(Angle) * step;
+    SparkX = X + sinA * Radius + sinA * step;
+    SparkY = Y + cosA * Radius + cosA * step;
     SparkTime = 0.3L;
   }
   Spin = 2.0L;

@@ -52,6 +52,9 @@ public:
                long double hw, long double hh);
 
 private:
+  // sin and cos of the last direction asked for: a frame tests the same direction against every block.
+  long double trigAngle_ = 0, sin_ = 0, cos_ = 1;
+  void Direction(long double& sinA, long double& cosA);
   void PlaySound(int index);
   void RunTrail(int32_t kind, bool flying);
   bool CollideWith(const FieldObstacle& obstacle);

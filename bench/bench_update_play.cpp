@@ -1,0 +1,112 @@
+// Time of one UpdatePlay with every pool of play full: 20 balls flying, 200 fragments, 20 explosions and a
+// level of 400 blocks, on the store-only engine (no window, no drawing). Run by hand:
+//   build/bench/bench_update_play [iterations]
+// The pools are filled again before every timed frame, outside the timing.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "engine/engine_host.h"
+#include "platform/platform.h"
+#include "play/game.h"
+#include "play/level_mask.h"
+#include "shell/frame_dispatch.h"
+#include "shell/game_random.h"
+#include "shell/saved_files.h"
+#include "shell/screen_state.h"
+
+namespace {
+
+std::string EnginePath(const char* gamePath) { return platform::ResolvePath(gamePath ? gamePath : ""); }
+
+// The engine's clock moves 13 ms a frame, as in play at 77 frames a second.
+double fakeSeconds = 10;
+double FakeClock() { return fakeSeconds; }
+
+void WriteFullLevel(const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary);
+  auto put = [&out](int32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  put(1);
+  for (int cell = 0; cell < kLevelCells; ++cell) put((1 + cell % 3) ^ LevelMask);  // types 1 to 3: one block each
+}
+
+void FillPools(uint32_t round) {
+  for (TBlock& block : Game.Blocks) {
+    block.Alive = true;
+    block.BlockType = static_cast<uint8_t>(1 + (block.Index % 3));
+    Game.SetGrid(block.Row, block.Column, block.BlockType);
+  }
+  for (int m = 0; m < kBallCount; ++m) {
+    TBubble& ball = Game.Balls[m];
+    ball.Alive = true;
+    ball.Flying = true;
+    ball.X = -14 + (m * 1.45L);
+    ball.Y = -6 + ((m * 7 + round) % 17);
+    ball.Angle = (m * 0.61L) + round * 0.01L;
+    ball.Speed = 0.2L;
+  }
+  for (Fragment& fragment : Game.Fragments) {
+    fragment.Active = true;
+    fragment.Age = 0.5L;
+    fragment.Alpha = 0.5L;
+  }
+  for (Explosion& explosion : Game.Explosions) {
+    explosion.Active = true;
+    explosion.Age = 0.05L;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int iterations = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quorvane-bench-update-play";
+  std::filesystem::create_directories(folder / "data");
+  WriteFullLevel(folder / "data" / "Levels.dat");
+
+  platform::UseSimulatedDesktop(true);
+  iHostPathResolverSet(EnginePath);
+  iHostClockSet(FakeClock);
+  i3ImpactOpen(nullptr, 0);
+  platform::SetRoot(QUORVANE_GAME_DIR);
+  Settings = DefaultSettings();
+  SetFixedSeed(true, 1);
+  Randomize();
+  Game.CreateResources();
+  platform::SetRoot(folder.string());
+  Game.ClearBlocks();
+  Game.SetLevel(0);
+  Game.StartLevel();
+  Game.LevelIntro = false;
+  Game.BatEntering = false;
+  ScreenState = ssPlaying;
+  FrameStep = 1;
+  std::printf("blocks %zu, balls %d, fragments %d, explosions %d\n", Game.Blocks.size(), kBallCount, kFragmentCount,
+              kExplosionCount);
+
+  std::vector<double> micros;
+  micros.reserve(iterations);
+  for (int i = 0; i < iterations; ++i) {
+    FillPools(static_cast<uint32_t>(i));
+    fakeSeconds += 0.013;
+    const auto start = std::chrono::steady_clock::now();
+    Game.UpdatePlay();
+    const auto end = std::chrono::steady_clock::now();
+    micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    if (Game.LevelComplete || ScreenState != ssPlaying) {  // keep playing the same level
+      Game.LevelComplete = false;
+      ScreenState = ssPlaying;
+    }
+  }
+  std::sort(micros.begin(), micros.end());
+  double sum = 0;
+  for (double m : micros) sum += m;
+  std::printf("UpdatePlay over %d frames: mean %.1f us, median %.1f us, 95th %.1f us, max %.1f us\n", iterations,
+              sum / iterations, micros[iterations / 2], micros[iterations * 95 / 100], micros.back());
+  i3ImpactClose();
+  return 0;
+}
