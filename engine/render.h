@@ -21,6 +21,7 @@ struct DrawQuad {
 // A glowing particle: drawn by the engine itself into one additive layer, because thousands of tiny quads
 // cost far more in a renderer's per-quad set-up than in their few pixels.
 struct GlowSprite {
+  const TextureSource* source;
   const Image* image;
   float x0, y0, x1, y1;                                 // picture pixels
   uint16_t r, g, b;                                     // colour x alpha x brightness, 0..256

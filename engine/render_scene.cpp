@@ -131,7 +131,7 @@ static void AddParticles(DrawList& list, float brightness) {
       }
       // The visible box of the particle's picture, placed within the particle's square.
       float scaleX = 2 * size / image->width, scaleY = 2 * size / image->height;
-      GlowSprite glow{image, cx - size + image->trimX * scaleX, cy - size + image->trimY * scaleY, 0, 0, 0, 0, 0};
+      GlowSprite glow{system.texture.get(), image, cx - size + image->trimX * scaleX, cy - size + image->trimY * scaleY, 0, 0, 0, 0, 0};
       glow.x1 = glow.x0 + image->trimW * scaleX;
       glow.y1 = glow.y0 + image->trimH * scaleY;
       auto level = [alpha](float v) { return uint16_t(std::clamp(v * alpha, 0.0f, 1.0f) * 256); };

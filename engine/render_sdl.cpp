@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <unordered_map>
 
@@ -19,7 +22,6 @@ struct RenderContext {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   SDL_Texture* glowLayer = nullptr;                     // 800 x 600, rewritten where glows are each frame
-  std::vector<int> columns;
 };
 
 static RenderContext* ScreenshotContext = nullptr;
@@ -92,33 +94,66 @@ static SDL_Texture* TextureFor(RenderContext& context, TextureSource& source) {
   return texture;
 }
 
-// Adds one glow into the layer's locked pixels (ARGB, the layer box starting at (left, top)).
-static void DrawGlow(RenderContext& context, const GlowSprite& glow, uint8_t* pixels, int pitch, int left, int top,
-                     int right, int bottom) {
-  const Image& image = *glow.image;
-  int x0 = std::max(left, int(std::floor(glow.x0 + 0.5f))), x1 = std::min(right, int(std::floor(glow.x1 + 0.5f)));
-  int y0 = std::max(top, int(std::floor(glow.y0 + 0.5f))), y1 = std::min(bottom, int(std::floor(glow.y1 + 0.5f)));
-  if (x1 <= x0 && x0 < right) x1 = x0 + 1;   // a glow smaller than a pixel still shows as one
-  if (y1 <= y0 && y0 < bottom) y1 = y0 + 1;
+// A particle picture scaled to w x h pixels (box filtered), premultiplied by its alpha, in the layer's byte
+// order (B, G, R, unused). Kept for the whole process: particles come in few sizes.
+static const std::vector<uint8_t>& ScaledGlow(const TextureSource& source, const Image& image, int w, int h) {
+  static std::unordered_map<uint64_t, std::vector<uint8_t>> cache;
+  uint64_t key = source.serial << 24 | uint64_t(w) << 12 | uint64_t(h);
+  auto found = cache.find(key);
+  if (found != cache.end()) return found->second;
+  std::vector<uint8_t>& out = cache[key];
+  out.assign(size_t(w) * h * 4, 0);
+  for (int y = 0; y < h; ++y) {
+    int sy0 = image.trimY + y * image.trimH / h, sy1 = std::max(sy0 + 1, image.trimY + (y + 1) * image.trimH / h);
+    for (int x = 0; x < w; ++x) {
+      int sx0 = image.trimX + x * image.trimW / w, sx1 = std::max(sx0 + 1, image.trimX + (x + 1) * image.trimW / w);
+      uint32_t sum[3] = {0, 0, 0}, count = 0;
+      for (int sy = sy0; sy < sy1; ++sy)
+        for (int sx = sx0; sx < sx1; ++sx, ++count) {
+          const uint8_t* t = image.rgba.data() + (size_t(sy) * image.width + sx) * 4;
+          for (int c = 0; c < 3; ++c) sum[c] += t[c] * t[3] / 255;
+        }
+      uint8_t* o = out.data() + (size_t(y) * w + x) * 4;
+      o[0] = uint8_t(sum[2] / count);
+      o[1] = uint8_t(sum[1] / count);
+      o[2] = uint8_t(sum[0] / count);
+    }
+  }
+  return out;
+}
+
+// Adds one glow into the layer's locked pixels (the layer box starts at (left, top)).
+static void DrawGlow(const GlowSprite& glow, uint8_t* pixels, int pitch, int left, int top, int right, int bottom) {
+  constexpr int kLargestGlow = 512;
+  int gx = int(std::floor(glow.x0 + 0.5f)), gy = int(std::floor(glow.y0 + 0.5f));
+  int w = std::clamp(int(std::floor(glow.x1 + 0.5f)) - gx, 1, kLargestGlow);   // a tiny glow still shows as a pixel
+  int h = std::clamp(int(std::floor(glow.y1 + 0.5f)) - gy, 1, kLargestGlow);
+  int x0 = std::max(left, gx), x1 = std::min(right, gx + w), y0 = std::max(top, gy), y1 = std::min(bottom, gy + h);
   if (x1 <= x0 || y1 <= y0) return;
-  float stepX = image.trimW / std::max(glow.x1 - glow.x0, 0.01f), stepY = image.trimH / std::max(glow.y1 - glow.y0, 0.01f);
-  context.columns.resize(size_t(x1 - x0));
-  for (int x = x0; x < x1; ++x)
-    context.columns[size_t(x - x0)] = std::clamp(int((x + 0.5f - glow.x0) * stepX), 0, image.trimW - 1) + image.trimX;
+  const std::vector<uint8_t>& sprite = ScaledGlow(*glow.source, *glow.image, w, h);
+  const uint16_t colour[4] = {glow.b, glow.g, glow.r, 0};
+  int count = (x1 - x0) * 4;
+#ifdef __SSE2__
+  // Four pixels at a time: widen to 16 bits, scale by the colour, narrow, add with saturation.
+  const __m128i factors = _mm_setr_epi16(glow.b, glow.g, glow.r, 0, glow.b, glow.g, glow.r, 0);
+  const __m128i zero = _mm_setzero_si128();
+#endif
   for (int y = y0; y < y1; ++y) {
-    int ty = std::clamp(int((y + 0.5f - glow.y0) * stepY), 0, image.trimH - 1) + image.trimY;
-    const uint8_t* texels = image.rgba.data() + size_t(ty) * image.width * 4;
-    uint32_t* out = reinterpret_cast<uint32_t*>(pixels + size_t(y - top) * pitch) - left;
-    for (int x = x0; x < x1; ++x) {
-      const uint8_t* t = texels + size_t(context.columns[size_t(x - x0)]) * 4;
-      uint32_t a = t[3];
-      if (!a) continue;
-      uint32_t r = (t[0] * a * glow.r) >> 16, g = (t[1] * a * glow.g) >> 16, b = (t[2] * a * glow.b) >> 16;
-      uint32_t d = out[x];
-      r = std::min(255u, ((d >> 16) & 255) + r);
-      g = std::min(255u, ((d >> 8) & 255) + g);
-      b = std::min(255u, (d & 255) + b);
-      out[x] = 0xFF000000u | r << 16 | g << 8 | b;
+    const uint8_t* from = sprite.data() + (size_t(y - gy) * w + (x0 - gx)) * 4;
+    uint8_t* to = pixels + size_t(y - top) * pitch + size_t(x0 - left) * 4;
+    int i = 0;
+#ifdef __SSE2__
+    for (; i + 16 <= count; i += 16) {
+      __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+      __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(source, zero), factors), 8);
+      __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), factors), 8);
+      __m128i* target = reinterpret_cast<__m128i*>(to + i);
+      _mm_storeu_si128(target, _mm_adds_epu8(_mm_loadu_si128(target), _mm_packus_epi16(low, high)));
+    }
+#endif
+    for (; i < count; ++i) {
+      unsigned sum = to[i] + ((from[i] * colour[i & 3]) >> 8);
+      to[i] = uint8_t(sum > 255 ? 255 : sum);
     }
   }
 }
@@ -138,7 +173,7 @@ static void DrawGlowLayer(RenderContext& context, const DrawList& list) {
   if (SDL_LockTexture(context.glowLayer, &box, &locked, &pitch) != 0) return;
   uint8_t* pixels = static_cast<uint8_t*>(locked);
   for (int y = 0; y < box.h; ++y) std::fill_n(reinterpret_cast<uint32_t*>(pixels + size_t(y) * pitch), box.w, 0xFF000000u);
-  for (const GlowSprite& glow : list.glows) DrawGlow(context, glow, pixels, pitch, box.x, box.y, box.x + box.w, box.y + box.h);
+  for (const GlowSprite& glow : list.glows) DrawGlow(glow, pixels, pitch, box.x, box.y, box.x + box.w, box.y + box.h);
   SDL_UnlockTexture(context.glowLayer);
   SDL_RenderCopy(context.renderer, context.glowLayer, &box, &box);
 }
