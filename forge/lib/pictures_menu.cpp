@@ -430,7 +430,7 @@ constexpr Box kExitNormal{410, 385, 220, 56}, kExitHover{400, 375, 240, 76};
 constexpr int kCountX = 594, kCountY = 418, kCountSeconds = 3, kCountSize = 12;
 
 CanvasPtr ClosingBackground() {
-  CanvasPtr c = SpaceBackdrop(11, true);
+  CanvasPtr c = SpaceBackdrop(11, true, false);
   cairo_t* cr = c->Cr();
   cairo_pattern_t* v = cairo_pattern_create_radial(400, 260, 40, 400, 260, 430);
   cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0.03, 0.45);

@@ -813,17 +813,24 @@ CanvasPtr Squid(int f) {  // 79 x 81, green
   const Rgba hue = kEnemyColours[2];
   const double cx = 39.5, cy = 30;
   const double sway = (f - 2) / 2.0;  // -1 .. 1
-  // Tentacles.
+  // Tentacles: tapering, each waving with its own phase.
   for (int k = 0; k < 5; ++k) {
     const double bx = cx - 16 + k * 8;
-    const double phase = sway * (k % 2 == 0 ? 1 : -1);
-    cairo_move_to(cr, bx - 3, cy + 12);
-    cairo_curve_to(cr, bx - 3 + phase * 6, cy + 28, bx - 3 - phase * 6, cy + 38, bx + phase * 5, 78);
-    cairo_curve_to(cr, bx + 3 - phase * 6, cy + 38, bx + 3 + phase * 6, cy + 28, bx + 3, cy + 12);
+    const double phase = sway * (k % 2 == 0 ? 1 : -1) + (k - 2) * 0.25;
+    const int n = 12;
+    double px[n + 1], py[n + 1];
+    for (int i = 0; i <= n; ++i) {
+      const double t = static_cast<double>(i) / n;
+      py[i] = cy + 10 + t * (76 - cy - 10 - std::abs(k - 2) * 4);
+      px[i] = bx + (k - 2) * t * 5 + std::sin(t * 3.2 + phase * 1.6) * 5 * t;
+    }
+    cairo_new_path(cr);
+    for (int i = 0; i <= n; ++i) cairo_line_to(cr, px[i] - 3.2 * (1 - i / static_cast<double>(n)) - 0.6, py[i]);
+    for (int i = n; i >= 0; --i) cairo_line_to(cr, px[i] + 3.2 * (1 - i / static_cast<double>(n)) + 0.6, py[i]);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy + 12, 0, 78);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy + 10, 0, 78);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.1, 0.75, 0.35, 1);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.6, 1, 0.7, 0.2);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0.6, 1, 0.7, 0.25);
     cairo_set_source(cr, g);
     cairo_fill(cr);
     cairo_pattern_destroy(g);

@@ -83,7 +83,7 @@ struct PlanetLook {
 void PaintPlanet(art::Canvas& canvas, const PlanetLook& look);
 void DrawLogo(art::Canvas& canvas, double cx, double cy, double size);
 // The 800 x 600 space scene behind the menu, the loading picture and the closing screen.
-art::CanvasPtr SpaceBackdrop(int seed, bool planet);
+art::CanvasPtr SpaceBackdrop(int seed, bool planet, bool moon = true);
 
 // The Russian names of the sixteen bonus kinds (index kind - 1), for the help pages.
 extern const char* const kBonusNames[16];

@@ -156,7 +156,7 @@ void DrawLogo(Canvas& canvas, double cx, double cy, double size) {
   BrightStar(cr, mx, my, size * 0.06, WithAlpha(Lighter(pal::Cyan, 0.5), 1), true);
 }
 
-CanvasPtr SpaceBackdrop(int seed, bool planet) {
+CanvasPtr SpaceBackdrop(int seed, bool planet, bool moon) {
   auto c = NewCanvas(800, 600);
   NebulaLook n;
   n.deepA = Rgb255(4, 7, 20);
@@ -198,6 +198,8 @@ CanvasPtr SpaceBackdrop(int seed, bool planet) {
       cairo_stroke(cr);
     }
     cairo_restore(cr);
+  }
+  if (planet && moon) {
     PlanetLook moon;
     moon.cx = 492;
     moon.cy = 300;
