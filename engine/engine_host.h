@@ -36,7 +36,7 @@ struct EngineSoundView  { int handle; std::string file; bool playing; bool loopi
 
 std::vector<EngineMeshView>   iHostMeshes();
 std::vector<EngineSpriteView> iHostSprites();
-std::vector<EnginePrintView>  iHostPrints();       // the lines printed since the last drawn frame
+std::vector<EnginePrintView>  iHostPrints();       // the lines printed since the last render, else the lines that render showed
 std::vector<EngineSoundView>  iHostSounds();
 int   iHostLiveParticles();
 int   iHostOpenings();                            // how many times the engine has been opened

@@ -38,7 +38,7 @@ int i3ImpactOpen(void* window, int) {
     InstallEventWatch();
     SDL_ShowWindow(Engine.window);
   }
-  Engine.nextFrameTime = Now();
+  Engine.nextFrameTime = 0;   // the first paced frame starts the display clock
   return 1;
 }
 
