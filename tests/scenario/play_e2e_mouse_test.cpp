@@ -1,0 +1,148 @@
+// The real game in a real window on the tests' X display: a new game from the menu, then the mouse moves the
+// bat. In a window the game puts the desktop pointer back in the middle of the desktop every frame of play
+// and moves the bat the way the pointer went; this test checks both on the screen itself.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <sstream>
+#include <thread>
+
+#include "harness_run.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+const fs::path kGameDir = QUORVANE_GAME_DIR;
+
+bool Tool(const char* path) { return access(path, X_OK) == 0; }
+
+fs::path OwnWorkingFolder(const fs::path& folder) {
+  const fs::path root = folder / "game";
+  fs::create_directories(root / "data");
+  for (const auto& entry : fs::directory_iterator(kGameDir))
+    if (entry.is_directory() && entry.path().filename() != "data")
+      fs::create_directory_symlink(entry.path(), root / entry.path().filename());
+  for (const auto& entry : fs::directory_iterator(kGameDir / "data")) {
+    const std::string name = entry.path().filename();
+    if (name != "settings.dat" && name != "records.dat" && name != "boss.dat")
+      fs::create_symlink(entry.path(), root / "data" / name);
+  }
+  return root;
+}
+
+pid_t StartGame(const fs::path& root, const fs::path& folder) {
+  const std::string game = (kGameDir / "quorvane").string(), err = (folder / "game.err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  char* argv[] = {const_cast<char*>(game.c_str()), nullptr};
+  pid_t child = -1;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv, environ) != 0) child = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+std::string Xdotool(const fs::path& folder, std::vector<std::string> args) {
+  args.insert(args.begin(), "/usr/bin/xdotool");
+  return testrun::Run(args, folder).out;
+}
+
+struct Point { int x = 0, y = 0; };
+
+Point MouseLocation(const fs::path& folder) {
+  Point p;
+  std::sscanf(Xdotool(folder, {"getmouselocation"}).c_str(), "x:%d y:%d", &p.x, &p.y);
+  return p;
+}
+
+// The middle of the bright pixels of the bat's band (rows 525 to 560 of the picture), in window pixels.
+std::optional<double> BatCentre(const fs::path& folder, const Point& window, const std::string& name) {
+  const fs::path picture = folder / (name + ".ppm");
+  testrun::Run({"/usr/bin/import", "-window", "root", "-depth", "8", picture.string()}, folder);
+  testrun::Run({"/usr/bin/import", "-window", "root", (folder / (name + ".png")).string()}, folder);
+  const std::string ppm = testrun::ReadText(picture);
+  int width = 0, height = 0, maxValue = 0, used = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &used) != 3) return std::nullopt;
+  const size_t start = static_cast<size_t>(used) + 1;
+  double sum = 0;
+  long count = 0;
+  for (int y = window.y + 525; y < window.y + 560 && y < height; ++y)
+    for (int x = window.x; x < window.x + 800 && x < width; ++x) {
+      const size_t i = start + (static_cast<size_t>(y) * width + x) * 3;
+      if (i + 2 >= ppm.size()) return std::nullopt;
+      const int r = uint8_t(ppm[i]), g = uint8_t(ppm[i + 1]), b = uint8_t(ppm[i + 2]);
+      if (r > 150 && g > 150 && b > 150) {
+        sum += x - window.x;
+        ++count;
+      }
+    }
+  if (count < 200) return std::nullopt;
+  return sum / count;
+}
+
+TEST(PlayEndToEnd, TheMouseMovesTheBatInAWindowAndThePointerIsKeptInTheMiddle) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test command runs these under xvfb-run)";
+  if (!Tool("/usr/bin/xdotool") || !Tool("/usr/bin/import")) GTEST_SKIP() << "xdotool or ImageMagick's import missing";
+  const fs::path folder = testrun::FreshFolder("e2e-play-mouse");
+  const fs::path root = OwnWorkingFolder(folder);
+  const pid_t game = StartGame(root, folder);
+  ASSERT_GT(game, 0);
+
+  std::string windows;
+  for (int i = 0; i < 200 && windows.empty(); ++i) {
+    windows = Xdotool(folder, {"search", "--name", "^Quorvane$"});
+    if (windows.empty()) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_FALSE(windows.empty()) << testrun::ReadText(folder / "game.err");
+  const std::string window = windows.substr(0, windows.find('\n'));
+  Point origin;
+  {
+    std::istringstream geometry(Xdotool(folder, {"getwindowgeometry", "--shell", window}));
+    std::string line;
+    while (std::getline(geometry, line)) {
+      if (line.rfind("X=", 0) == 0) origin.x = std::atoi(line.c_str() + 2);
+      if (line.rfind("Y=", 0) == 0) origin.y = std::atoi(line.c_str() + 2);
+    }
+  }
+  int screenWidth = 0, screenHeight = 0;
+  std::sscanf(Xdotool(folder, {"getdisplaygeometry"}).c_str(), "%d %d", &screenWidth, &screenHeight);
+
+  // The light and the menu buttons take a few seconds; then Enter on the first item starts a game.
+  std::this_thread::sleep_for(6s);
+  Xdotool(folder, {"windowfocus", "--sync", window});
+  Xdotool(folder, {"key", "Return"});
+  // The loading picture, the level caption and the bat's slide-in.
+  std::this_thread::sleep_for(5s);
+  const auto before = BatCentre(folder, origin, "before");
+  ASSERT_TRUE(before.has_value()) << "no bat found: " << folder / "before.png";
+  EXPECT_NEAR(*before, 400, 40);
+
+  // Pointer movements to the left: after each the game puts the pointer back in the middle of the desktop.
+  for (int i = 0; i < 40; ++i) {
+    Xdotool(folder, {"mousemove", std::to_string(screenWidth / 2 - 60), std::to_string(screenHeight / 2)});
+    std::this_thread::sleep_for(60ms);
+  }
+  const Point pointer = MouseLocation(folder);
+  EXPECT_EQ(pointer.x, screenWidth / 2);
+  EXPECT_EQ(pointer.y, screenHeight / 2);
+  const auto after = BatCentre(folder, origin, "after");
+  ASSERT_TRUE(after.has_value()) << "no bat found: " << folder / "after.png";
+  EXPECT_LT(*after, *before - 100) << folder / "after.png";
+
+  kill(game, SIGTERM);
+  int status = 0;
+  for (int i = 0; i < 200 && waitpid(game, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(100ms);
+  if (waitpid(game, &status, WNOHANG) == 0) {
+    kill(game, SIGKILL);
+    waitpid(game, nullptr, 0);
+  }
+  if (!HasFailure() && !std::getenv("QUORVANE_KEEP_TEST_FILES")) fs::remove_all(folder);
+}
+
+}  // namespace
