@@ -17,12 +17,15 @@ bool Generate(const GenerateOptions& options, std::string& error) {
   for (const char* folder : {"/data", "/data/_fontg", "/data/_fontl", "/sound", "/wdata"})
     if (!MakeFolder(out + folder, error)) return false;
 
+  // The levels first: a fault in a level source stops the build at once, before the long work starts.
+  if (!MakeLevels(options.LevelsDir, out, error)) return false;
+
   // The music is the slowest part: it gets the second core while the rest is made here.
   std::string soundError;
   bool soundOk = false;
   std::thread sounds([&] { soundOk = MakeSounds(out, soundError); });
 
-  bool ok = MakeLevels(options.LevelsDir, out, error) && MakeMeshFiles(out, error) && MakeFonts(out, error);
+  bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error);
   if (ok && !MakePictures(out, options.ContactSheet)) {
     error = "the pictures could not be made";
     ok = false;
