@@ -91,7 +91,10 @@ Window* FromSdlId(uint32_t id) {
 }
 
 void Translate(const SDL_Event& event) {
-  if (event.type == SDL_QUIT) {                   // SIGTERM or SIGINT: a close request
+  if (event.type == SDL_QUIT) {
+    // SIGTERM or SIGINT: the game is to end, whether it runs (the close request ends it) or waits hidden
+    // (where a close request alone would reopen it, so hot key 201 comes first).
+    Post(Newest(), MessageKind::HotKey, 201);
     Post(Newest(), MessageKind::Close);
     return;
   }

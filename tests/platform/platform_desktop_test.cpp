@@ -1,4 +1,5 @@
 // The simulated desktop: window geometry, messages, the quit message, hot keys, signals, cursor and clock.
+#include <SDL.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -88,6 +89,18 @@ TEST_F(Desktop, SignalsFromAnotherProcessArriveAsHotKeys200And201) {
   EXPECT_EQ(message.window, window);
   ASSERT_TRUE(platform::PeekMessage(message));
   EXPECT_EQ(message.value, 201);
+}
+
+TEST_F(Desktop, ATerminationRequestEndsAHiddenGameAndClosesARunningOne) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;                  // what SDL makes of SIGTERM and SIGINT
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  platform::Message message;
+  ASSERT_TRUE(platform::PeekMessage(message));
+  EXPECT_EQ(message.kind, platform::MessageKind::HotKey);
+  EXPECT_EQ(message.value, 201);
+  ASSERT_TRUE(platform::PeekMessage(message));
+  EXPECT_EQ(message.kind, platform::MessageKind::Close);
 }
 
 TEST_F(Desktop, HotKeysAreRecordedPerWindowAndGoWithIt) {
