@@ -43,7 +43,10 @@ class PiecesTest : public playtest::PlayTest {
 protected:
   FakeClock clock;
   void Advance(uint32_t ms) { clock.ms += ms; }
-  void TearDown() override { platform::SetClock(nullptr); }
+  void TearDown() override {
+    platform::SetClock(nullptr);
+    Game.ClearBlocks();  // the blocks' sprites go while the engine is still there, not at the program's exit
+  }
   void SetUp() override {
     platform::SetClock(&clock);
     PlayTest::SetUp();
