@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <memory>
 #include <set>
@@ -73,8 +74,14 @@ bool Alive(const Window* window) {
   return false;
 }
 
+// QUORVANE_TRACE_MESSAGES=1 writes every message the window gets to stderr.
+const bool traceMessages = std::getenv("QUORVANE_TRACE_MESSAGES") != nullptr;
+
 void Post(Window* window, MessageKind kind, int value = 0) {
-  if (window) queue.push_back(Message{kind, window, value});
+  if (!window) return;
+  if (traceMessages) std::fprintf(stderr, "message: kind %d value %d window %p\n", static_cast<int>(kind), value,
+                                  static_cast<void*>(window));
+  queue.push_back(Message{kind, window, value});
 }
 
 void TakeSignals() {

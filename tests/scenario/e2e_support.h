@@ -1,0 +1,98 @@
+// Helpers of the end-to-end tests: a private working folder, starting the game, waiting for its end.
+#pragma once
+
+#include <signal.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "harness_run.h"
+
+namespace e2e {
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+inline const fs::path kGameDir = QUORVANE_GAME_DIR;
+
+inline bool ToolExists(const char* tool) {
+  for (const char* folder : {"/usr/bin/", "/usr/local/bin/", "/bin/"})
+    if (access((std::string(folder) + tool).c_str(), X_OK) == 0) return true;
+  return false;
+}
+
+// A working folder of its own: the generated files linked in, the saved files its own.
+inline fs::path PrivateWorkingFolder(const fs::path& folder) {
+  const fs::path root = folder / "game";
+  fs::create_directories(root / "data");
+  for (const auto& entry : fs::directory_iterator(kGameDir)) {
+    const std::string name = entry.path().filename();
+    if (name != "data" && entry.is_directory()) fs::create_directory_symlink(entry.path(), root / name);
+  }
+  for (const auto& entry : fs::directory_iterator(kGameDir / "data")) {
+    const std::string name = entry.path().filename();
+    if (name != "settings.dat" && name != "records.dat" && name != "boss.dat")
+      fs::create_symlink(entry.path(), root / "data" / name);
+  }
+  return root;
+}
+
+inline pid_t StartGame(const fs::path& root, const fs::path& folder) {
+  const std::string game = (kGameDir / "quorvane").string(), err = (folder / "game.err").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  char* argv[] = {const_cast<char*>(game.c_str()), nullptr};
+  pid_t child = -1;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv, environ) != 0) child = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+inline int WaitForExit(pid_t child, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    int status = 0;
+    if (waitpid(child, &status, WNOHANG) == child) return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    std::this_thread::sleep_for(50ms);
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  return -1;
+}
+
+// How different the pixels of a binary PPM are: the number of distinct colours, capped at `enough`.
+inline size_t DistinctColours(const std::string& ppm, size_t enough) {
+  int width = 0, height = 0, maxValue = 0, used = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &used) != 3 || maxValue != 255) return 0;
+  const size_t start = static_cast<size_t>(used) + 1, size = static_cast<size_t>(width) * height * 3;
+  if (ppm.size() < start + size) return 0;
+  std::vector<uint32_t> seen;
+  for (size_t i = start; i < start + size && seen.size() < enough; i += 3 * 97) {
+    const uint32_t colour = (uint8_t(ppm[i]) << 16) | (uint8_t(ppm[i + 1]) << 8) | uint8_t(ppm[i + 2]);
+    if (std::find(seen.begin(), seen.end(), colour) == seen.end()) seen.push_back(colour);
+  }
+  return seen.size();
+}
+
+// The id of a mapped (visible) window captioned "Quorvane", or "" when there is none.
+inline std::string VisibleGameWindow(const fs::path& scratch) {
+  const std::string found =
+      testrun::Run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Quorvane$"}, scratch).out;
+  return found.substr(0, found.find('\n'));
+}
+
+// Waits up to `limit` for `done`, calling `step` between looks.
+template <typename Done, typename Step>
+bool WaitUntil(std::chrono::seconds limit, Done done, Step step) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    if (done()) return true;
+    step();
+  }
+  return done();
+}
+}  // namespace e2e
