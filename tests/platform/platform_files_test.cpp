@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -113,5 +114,46 @@ TEST_F(PlatformFiles, AWriteIntoAMissingFolderFailsWithAReason) {
   std::string reason;
   EXPECT_FALSE(platform::WriteFileAtomically("nofolder\\x.dat", "x", 1, reason));
   EXPECT_FALSE(reason.empty());
+}
+}  // namespace
+
+namespace {
+// The real shell open, with a stand-in opener first on PATH that writes down the arguments it got.
+TEST_F(PlatformFiles, ShellOpenHandsTheOpenerOneAbsolutePathAndNeverAShell) {
+  const fs::path bin = root / "bin";
+  fs::create_directories(bin);
+  const fs::path log = root / "opened.txt";
+  {
+    std::ofstream opener(bin / "xdg-open");
+    opener << "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\" >> '" << log.string() << "'; done\necho >> '"
+           << log.string() << "'\n";
+  }
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const std::string oldPath = getenv("PATH") ? getenv("PATH") : "";
+  setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+  platform::UseSimulatedDesktop(false);
+
+  const std::string tricky = "a b;touch pwned $(id).url";
+  Write(root / tricky, "x");
+  platform::ShellOpen(tricky);
+  platform::ShellOpen("data\\levels.dat");
+  platform::ShellOpen("missing.url");                 // a name that leads nowhere opens nothing
+  platform::ShellOpen("..\\outside.url");
+
+  std::string opened;
+  for (int i = 0; i < 100; ++i) {
+    opened = Read(log);
+    if (std::count(opened.begin(), opened.end(), '\n') >= 2) break;
+    usleep(50'000);
+  }
+  usleep(200'000);                                    // anything more would have arrived by now
+  opened = Read(log);
+  setenv("PATH", oldPath.c_str(), 1);
+  platform::UseSimulatedDesktop(true);
+
+  EXPECT_NE(opened.find((root / tricky).string() + "|\n"), std::string::npos) << opened;
+  EXPECT_NE(opened.find((root / "Data" / "Levels.DAT").string() + "|\n"), std::string::npos) << opened;
+  EXPECT_EQ(std::count(opened.begin(), opened.end(), '\n'), 2) << opened;
+  EXPECT_FALSE(fs::exists(root / "pwned"));
 }
 }  // namespace
