@@ -124,3 +124,43 @@ TEST_F(GameLevel, ClearBlocksTakesTheLevelAwayAndStopsTheMusic) {
 }
 
 }  // namespace
+
+namespace {
+
+using GameRestart = playtest::PlayTest;
+
+TEST_F(GameRestart, RecreatingTheResourcesKeepsTheGameAndLeavesTheMarker) {
+  playtest::LevelCells level;
+  level.Set(2, 2, 9).Set(3, 3, 1);
+  StartLevel({level});
+  Game.SetScore(1234);
+  BlockAt(2, 2)->Hit();
+  const size_t blocks = Game.Blocks.size();
+  const int counted = Game.CountedBlocksAlive();
+  const uint8_t kind = Game.BackgroundKind;
+  const int oldMesh = Game.Blocks[0].Sprite.Mesh;
+  std::filesystem::remove(root + "/BEFORE_BLOCKS_REINIT.txt");
+
+  Game.RecreateResources();
+
+  EXPECT_TRUE(std::filesystem::exists(root + "/BEFORE_BLOCKS_REINIT.txt"));
+  EXPECT_EQ(std::filesystem::file_size(root + "/BEFORE_BLOCKS_REINIT.txt"), 0u);
+  EXPECT_EQ(Game.Blocks.size(), blocks);
+  EXPECT_EQ(Game.CountedBlocksAlive(), counted);
+  EXPECT_NE(Game.Blocks[0].Sprite.Mesh, oldMesh);  // a new sprite for every block
+  EXPECT_EQ(Game.GetScore(), 1234 + 120);
+  EXPECT_EQ(Game.BackgroundKind, kind);
+  EXPECT_EQ(Game.Blocks[0].BlockType, 6);
+  bool gameMusic = false;
+  for (const EngineSoundView& sound : iHostSounds())
+    if (sound.file.find("musgame") != std::string::npos && sound.playing) gameMusic = true;
+  EXPECT_TRUE(gameMusic || GameMusic == 0);
+
+  // A folder that cannot take the marker changes nothing.
+  platform::SetRoot(root + "/no/such/folder");
+  Game.RecreateResources();
+  EXPECT_EQ(Game.Blocks.size(), blocks);
+  platform::SetRoot(root);
+}
+
+}  // namespace

@@ -97,6 +97,10 @@ protected:
     root = Folder(::testing::UnitTest::GetInstance()->current_test_info()->name());
     platform::SetRoot(root);
     std::filesystem::remove(root + "/data/Dynamic.dat");
+    // The quad every sprite is made of, so that the pieces get real meshes.
+    const std::filesystem::path quad = std::filesystem::path(root) / "data" / "sprite.x";
+    if (!std::filesystem::exists(quad))
+      std::filesystem::copy_file(std::filesystem::path(QUORVANE_GAME_DIR) / "data" / "sprite.x", quad);
     SetFixedSeed(true, 12345);
     Randomize();
     FrameStep = 1;
