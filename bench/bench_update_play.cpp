@@ -67,6 +67,13 @@ int main(int argc, char** argv) {
   const std::filesystem::path folder = std::filesystem::temp_directory_path() / "quorvane-bench-update-play";
   std::filesystem::create_directories(folder / "data");
   WriteFullLevel(folder / "data" / "Levels.dat");
+  // The quad every sprite is made of: without it the pieces would have no meshes to move.
+  const std::filesystem::path quad = std::filesystem::path(QUORVANE_GAME_DIR) / "data" / "sprite.x";
+  std::error_code ignored;
+  std::filesystem::copy_file(quad, folder / "data" / "sprite.x", std::filesystem::copy_options::overwrite_existing,
+                             ignored);
+  if (!std::filesystem::exists(quad))
+    std::fprintf(stderr, "warning: %s is missing (build the assets first); sprites will be empty\n", quad.c_str());
 
   platform::UseSimulatedDesktop(true);
   iHostPathResolverSet(EnginePath);
