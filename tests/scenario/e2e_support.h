@@ -78,12 +78,62 @@ inline size_t DistinctColours(const std::string& ppm, size_t enough) {
   return seen.size();
 }
 
-// The id of a mapped (visible) window captioned "Quorvane", or "" when there is none.
-inline std::string VisibleGameWindow(const fs::path& scratch) {
-  const std::string found =
-      testrun::Run({"/usr/bin/xdotool", "search", "--onlyvisible", "--name", "^Quorvane$"}, scratch).out;
+// The id of a mapped (visible) window of process `game` captioned "Quorvane", or "" when there is none.
+inline std::string VisibleGameWindow(pid_t game, const fs::path& scratch) {
+  const std::string found = testrun::Run({"/usr/bin/xdotool", "search", "--onlyvisible", "--pid",
+                                          std::to_string(game), "--name", "^Quorvane$"},
+                                         scratch).out;
   return found.substr(0, found.find('\n'));
 }
+
+// An X display of the test's own (Xvfb), so that tests running side by side never see, focus or type into
+// each other's windows; DISPLAY points at it while the object lives. Without Xvfb the display the tests
+// run under is used, and without any display `Ready` is false.
+class PrivateDisplay {
+public:
+  PrivateDisplay() {
+    if (const char* display = std::getenv("DISPLAY")) previous_ = display;
+    int pipeEnds[2];
+    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(pipeEnds) != 0) {
+      ready_ = !previous_.empty();
+      return;
+    }
+    const std::string fd = std::to_string(pipeEnds[1]);
+    const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+                          "tcp", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    if (posix_spawn(&server_, argv[0], &actions, nullptr, const_cast<char**>(argv), environ) != 0) server_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string number;
+    char c;
+    while (server_ > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(pipeEnds[0]);
+    if (server_ > 0 && !number.empty()) {
+      setenv("DISPLAY", (":" + number).c_str(), 1);
+      ready_ = true;
+    } else {
+      ready_ = !previous_.empty();
+    }
+  }
+  ~PrivateDisplay() {
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+    if (previous_.empty()) unsetenv("DISPLAY");
+    else setenv("DISPLAY", previous_.c_str(), 1);
+  }
+  bool Ready() const { return ready_; }
+
+private:
+  pid_t server_ = -1;
+  std::string previous_;
+  bool ready_ = false;
+};
 
 // Waits up to `limit` for `done`, calling `step` between looks.
 template <typename Done, typename Step>

@@ -8,8 +8,9 @@ using namespace e2e;
 
 namespace {
 TEST(EndToEnd, TheGameOpensItsWindowDrawsAndEndsCleanlyOnATerminationRequest) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test command runs these under xvfb-run)";
   if (!ToolExists("xdotool") || !ToolExists("import")) GTEST_SKIP() << "xdotool or ImageMagick's import missing";
+  const PrivateDisplay display;
+  if (!display.Ready()) GTEST_SKIP() << "no X display (the test command runs these under xvfb-run)";
   const fs::path folder = testrun::FreshFolder("e2e-window");
   const fs::path root = PrivateWorkingFolder(folder);
   const pid_t game = StartGame(root, folder);
@@ -18,7 +19,8 @@ TEST(EndToEnd, TheGameOpensItsWindowDrawsAndEndsCleanlyOnATerminationRequest) {
   // The window appears with its caption.
   std::string windows;
   for (int i = 0; i < 200 && windows.empty(); ++i) {
-    windows = testrun::Run({"/usr/bin/xdotool", "search", "--name", "^Quorvane$"}, folder).out;
+    windows = testrun::Run({"/usr/bin/xdotool", "search", "--pid", std::to_string(game), "--name", "^Quorvane$"},
+                           folder).out;
     if (windows.empty()) std::this_thread::sleep_for(100ms);
   }
   ASSERT_FALSE(windows.empty()) << testrun::ReadText(folder / "game.err");
