@@ -174,7 +174,9 @@ struct EngineState {
   double displayPeriod = 1.0 / kDefaultDisplayHz;
   EngineRenderStats stats{};
 };
-extern EngineState Engine;
+// Never destroyed: game objects that outlive the program's last frame (blocks in a global game) may
+// still release their handles while the process exits, and must find a store that is still there.
+extern EngineState& Engine;
 
 int    NewHandle();
 double Now();                                           // the host clock, seconds

@@ -56,7 +56,11 @@ RenderContext* CreateWindowContext(SDL_Window* window) {
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
   }
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer) {
+    // The software picture goes to the window without OpenGL in between (no llvmpipe threads at all).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  }
   if (!renderer) return nullptr;
   return NewContext(renderer, nullptr);
 }

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-EngineState Engine;
+EngineState& Engine = *new EngineState;
 
 int NewHandle() { return Engine.nextHandle++; }
 

@@ -7,4 +7,7 @@ bash scripts/install-deps.sh
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON
 cmake --build build-test -j"$(nproc)"
 cd build-test
+# Leak checks stay on for the game; only system libraries are excused.
+export LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1"
 xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$(nproc)"
