@@ -22,7 +22,7 @@ namespace eng {
 constexpr int   kScreenW = 800, kScreenH = 600;        // the logical picture, pixels
 constexpr float kMeshPixelsPerUnit = 8.0f;              // mesh and particle space
 constexpr float kSpritePixelsPerUnit = 25.0f;           // sprite and text space
-constexpr float kParticlePixelsPerScale = 48.0f;        // a particle of scale 1 covers 48 pixels
+constexpr float kParticlePixelsPerScale = 80.0f;        // a particle of scale 1 covers 80 pixels (sparks of 0.1 are 8 px)
 constexpr int   kKeyCount = 256;
 constexpr int   kMouseButtons = 2;
 constexpr int   kMixChannels = 64;
