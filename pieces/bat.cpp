@@ -169,16 +169,7 @@ void TBita::ExplosionStep(uint32_t now) {
     }
   for (int i = 1; i <= kBatShards; ++i) {
     Shard& shard = Shards[i - 1];
-    PlaceFragment(shard, i % 2 == 1 ? 12 : 6);
-    shard.Spin += 2;
-    if (shard.Spin > 360) shard.Spin -= 360;
-    iMeshEulerOrientationSet(shard.Sprite.Mesh, 0, 0, static_cast<float>(shard.Spin), "xyz");
-    if (shard.Alpha > 0) {
-      shard.Alpha -= 0.01L * FrameStep;
-      if (shard.Alpha < 0) shard.Alpha = 0;
-      iMeshAlphaSet(shard.Sprite.Mesh, static_cast<float>(shard.Alpha));
-    }
-    shard.Age += 0.013L * FrameStep;
+    StepFragment(shard, i % 2 == 1 ? 12 : 6, 0.01L, 0.013L);
     if (shard.Age > kExplosionEndAge) {
       for (Shard& other : Shards) {
         other.Sprite.Hide();

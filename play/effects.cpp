@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "shell/frame_dispatch.h"
 #include "shell/game_random.h"
 #include "shell/music.h"
 #include "shell/saved_files.h"
@@ -26,6 +27,19 @@ void PlaceFragment(Fragment& fragment, long double reach) {
   const long double d = fragment.Age * reach;
   PlaceOnField(fragment.Sprite.Mesh, std::cos(fragment.Angle) * d + fragment.OriginX,
                std::sin(fragment.Angle) * d + fragment.OriginY + 0.4L);
+}
+
+void StepFragment(Fragment& fragment, long double reach, long double fadeRate, long double ageRate) {
+  PlaceFragment(fragment, reach);
+  fragment.Spin += 2;
+  if (fragment.Spin > 360) fragment.Spin -= 360;
+  iMeshEulerOrientationSet(fragment.Sprite.Mesh, 0, 0, static_cast<float>(fragment.Spin), "xyz");
+  if (fragment.Alpha > 0) {
+    fragment.Alpha -= fadeRate * FrameStep;
+    if (fragment.Alpha < 0) fragment.Alpha = 0;
+    iMeshAlphaSet(fragment.Sprite.Mesh, static_cast<float>(fragment.Alpha));
+  }
+  fragment.Age += ageRate * FrameStep;
 }
 
 void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter) {

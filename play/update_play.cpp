@@ -55,16 +55,7 @@ void TGame::EndOfGameWait() {
 void TGame::UpdateFragments() {
   for (Fragment& fragment : Fragments) {
     if (!fragment.Active) continue;
-    PlaceFragment(fragment, kFragmentReach);
-    fragment.Spin += 2;
-    if (fragment.Spin > 360) fragment.Spin -= 360;
-    iMeshEulerOrientationSet(fragment.Sprite.Mesh, 0, 0, static_cast<float>(fragment.Spin), "xyz");
-    if (fragment.Alpha > 0) {
-      fragment.Alpha -= 0.005L * FrameStep;
-      if (fragment.Alpha < 0) fragment.Alpha = 0;
-      iMeshAlphaSet(fragment.Sprite.Mesh, static_cast<float>(fragment.Alpha));
-    }
-    fragment.Age += kTick * FrameStep;
+    StepFragment(fragment, kFragmentReach, 0.005L, kTick);
     if (fragment.Age > kFragmentLife) {
       fragment.Sprite.Hide();
       fragment.Active = false;
