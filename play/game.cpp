@@ -27,6 +27,16 @@ void SetTexture(int mesh, int32_t texture) {
   iMeshTextureReset(mesh);
   iMeshTextureSet(mesh, texture);
 }
+
+// Ball 1 alive and resting on top of the bat, waiting to be served.
+void PutFirstBallOnBat(TBubble& first, const TBita& bat) {
+  first.Alive = true;
+  first.Flying = false;
+  first.X = bat.X;
+  first.Y = bat.Y + bat.HalfHeight + first.Radius;
+  first.Reposition();
+  first.Stuck = false;
+}
 }  // namespace
 
 // ---- Rules ---------------------------------------------------------------------------------------------------
@@ -146,15 +156,10 @@ void TGame::ResetBatAndBalls() {
   BatEntering = true;
 
   TBubble& first = Balls[0];
-  first.Alive = true;
-  first.Flying = false;
-  first.X = Bat.X;
-  first.Y = Bat.Y + Bat.HalfHeight + first.Radius;
-  first.Reposition();
+  PutFirstBallOnBat(first, Bat);
   first.Speed = kServeSpeed;
   first.SpeedLevel = 0;
   first.BallKind = 0;
-  first.Stuck = false;
   SetTexture(first.BallSprite.Mesh, BallTex);
   for (int m = 1; m < kBallCount; ++m) {
     TBubble& ball = Balls[m];
@@ -219,13 +224,7 @@ void TGame::StartLevel() {
     ball.GlareSprite.Hide();
     ball.Stuck = false;
   }
-  TBubble& first = Balls[0];
-  first.Alive = true;
-  first.Flying = false;
-  first.X = Bat.X;
-  first.Y = Bat.Y + Bat.HalfHeight + first.Radius;
-  first.Reposition();
-  first.Stuck = false;
+  PutFirstBallOnBat(Balls[0], Bat);
 
   LoadingPicture.Hide();
   ShowPlayfield();
