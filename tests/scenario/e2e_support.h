@@ -26,16 +26,7 @@ inline bool ToolExists(const char* tool) {
 // A working folder of its own: the generated files linked in, the saved files its own.
 inline fs::path PrivateWorkingFolder(const fs::path& folder) {
   const fs::path root = folder / "game";
-  fs::create_directories(root / "data");
-  for (const auto& entry : fs::directory_iterator(kGameDir)) {
-    const std::string name = entry.path().filename();
-    if (name != "data" && entry.is_directory()) fs::create_directory_symlink(entry.path(), root / name);
-  }
-  for (const auto& entry : fs::directory_iterator(kGameDir / "data")) {
-    const std::string name = entry.path().filename();
-    if (name != "settings.dat" && name != "records.dat" && name != "boss.dat")
-      fs::create_symlink(entry.path(), root / "data" / name);
-  }
+  testrun::LinkGeneratedFiles(root);
   return root;
 }
 

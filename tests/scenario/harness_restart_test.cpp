@@ -28,17 +28,7 @@ struct RunResult {
 RunResult WithBossKey(const std::string& name, bool windowed, int bossFrame, int frames) {
   const fs::path folder = testrun::FreshFolder(name);
   const fs::path root = folder / "game";
-  fs::create_directories(root / "data");
-  const fs::path generated = fs::path(QUORVANE_GAME_DIR);
-  for (const auto& entry : fs::directory_iterator(generated)) {
-    const std::string file = entry.path().filename();
-    if (file != "data" && entry.is_directory()) fs::create_directory_symlink(entry.path(), root / file);
-  }
-  for (const auto& entry : fs::directory_iterator(generated / "data")) {
-    const std::string file = entry.path().filename();
-    if (file != "settings.dat" && file != "records.dat" && file != "boss.dat")
-      fs::create_symlink(entry.path(), root / "data" / file);
-  }
+  testrun::LinkGeneratedFiles(root);
   std::ofstream(root / "data" / "settings.dat", std::ios::binary) << SettingsBytes(windowed);
   std::ofstream(folder / "script.txt") << bossFrame << " key press 88\n";
   RunResult run;

@@ -11,42 +11,13 @@
 #include <sstream>
 #include <thread>
 
-#include "harness_run.h"
+#include "e2e_support.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
-const fs::path kGameDir = QUORVANE_GAME_DIR;
-
 bool Tool(const char* path) { return access(path, X_OK) == 0; }
-
-fs::path OwnWorkingFolder(const fs::path& folder) {
-  const fs::path root = folder / "game";
-  fs::create_directories(root / "data");
-  for (const auto& entry : fs::directory_iterator(kGameDir))
-    if (entry.is_directory() && entry.path().filename() != "data")
-      fs::create_directory_symlink(entry.path(), root / entry.path().filename());
-  for (const auto& entry : fs::directory_iterator(kGameDir / "data")) {
-    const std::string name = entry.path().filename();
-    if (name != "settings.dat" && name != "records.dat" && name != "boss.dat")
-      fs::create_symlink(entry.path(), root / "data" / name);
-  }
-  return root;
-}
-
-pid_t StartGame(const fs::path& root, const fs::path& folder) {
-  const std::string game = (kGameDir / "quorvane").string(), err = (folder / "game.err").string();
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  char* argv[] = {const_cast<char*>(game.c_str()), nullptr};
-  pid_t child = -1;
-  if (posix_spawn(&child, argv[0], &actions, nullptr, argv, environ) != 0) child = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return child;
-}
 
 std::string Xdotool(const fs::path& folder, std::vector<std::string> args) {
   args.insert(args.begin(), "/usr/bin/xdotool");
@@ -90,8 +61,8 @@ TEST(PlayEndToEnd, TheMouseMovesTheBatInAWindowAndThePointerIsKeptInTheMiddle) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test command runs these under xvfb-run)";
   if (!Tool("/usr/bin/xdotool") || !Tool("/usr/bin/import")) GTEST_SKIP() << "xdotool or ImageMagick's import missing";
   const fs::path folder = testrun::FreshFolder("e2e-play-mouse");
-  const fs::path root = OwnWorkingFolder(folder);
-  const pid_t game = StartGame(root, folder);
+  const fs::path root = e2e::PrivateWorkingFolder(folder);
+  const pid_t game = e2e::StartGame(root, folder);
   ASSERT_GT(game, 0);
 
   std::string windows;
