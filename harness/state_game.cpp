@@ -3,6 +3,7 @@
 #include <map>
 
 #include "harness/state_dump.h"
+#include "harness/state_dump_objects.h"
 #include "harness/state_dump_pieces.h"
 #include "play/game.h"
 
@@ -13,8 +14,7 @@ namespace {
 void DumpBat(JsonWriter& json) {
   const TBita& bat = Game.Bat;
   json.BeginObject();
-  json.Field("x", bat.X);
-  json.Field("y", bat.Y);
+  DumpPlace(json, bat);
   json.Field("size", unsigned{bat.Size});
   json.Field("mode", bat.Mode);
   json.Field("exploding", bat.Exploding);
@@ -24,20 +24,15 @@ void DumpBat(JsonWriter& json) {
 }
 
 void DumpBalls(JsonWriter& json) {
-  json.BeginArray();
-  for (const TBubble& ball : Game.Balls) {
-    json.BeginObject();
+  DumpPieceList(json, "balls", Game.Balls, [&json](const TBubble& ball) {
     json.Field("alive", ball.Alive);
     json.Field("flying", ball.Flying);
-    json.Field("x", ball.X);
-    json.Field("y", ball.Y);
+    DumpPlace(json, ball);
     json.Field("angle", ball.Angle);
     json.Field("speed", ball.Speed);
     json.Field("kind", ball.BallKind);
     json.Field("stuck", ball.Stuck);
-    json.EndObject();
-  }
-  json.EndArray();
+  });
 }
 
 void DumpBlocks(JsonWriter& json) {
@@ -86,7 +81,6 @@ void DumpGameState(JsonWriter& json) {
   json.Field("active_explosions", explosions);
   json.Key("bat");
   DumpBat(json);
-  json.Key("balls");
   DumpBalls(json);
   json.Key("blocks_alive");
   DumpBlocks(json);

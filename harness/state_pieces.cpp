@@ -2,47 +2,31 @@
 // the safety floor, the background and the asteroids, as keys inside "game".
 #include "harness/state_dump_pieces.h"
 
+#include "harness/state_dump_objects.h"
 #include "play/game.h"
 
 void DumpGamePiecesState(JsonWriter& json) {
-  json.Key("bonuses");  // only the falling ones
-  json.BeginArray();
-  for (const TBonus& bonus : Game.Bonuses) {
-    if (!bonus.Active) continue;
-    json.BeginObject();
-    json.Field("kind", bonus.Kind);
-    json.Field("x", bonus.X);
-    json.Field("y", bonus.Y);
-    json.Field("frame", unsigned{bonus.Frame});
-    json.EndObject();
-  }
-  json.EndArray();
+  // Only the falling bonuses are listed.
+  DumpPieceList(json, "bonuses", Game.Bonuses, [](const TBonus& bonus) { return bonus.Active; },
+                [&json](const TBonus& bonus) {
+                  json.Field("kind", bonus.Kind);
+                  DumpPlace(json, bonus);
+                  json.Field("frame", unsigned{bonus.Frame});
+                });
 
-  json.Key("missiles");
-  json.BeginArray();
-  for (const TBitaMissile& missile : Game.Bat.Missiles) {
-    json.BeginObject();
+  DumpPieceList(json, "missiles", Game.Bat.Missiles, [&json](const TBitaMissile& missile) {
     json.Field("active", missile.Active);
-    json.Field("x", missile.X);
-    json.Field("y", missile.Y);
-    json.EndObject();
-  }
-  json.EndArray();
+    DumpPlace(json, missile);
+  });
 
-  json.Key("enemies");
-  json.BeginArray();
-  for (const TEnemy& enemy : Game.Enemies) {
-    json.BeginObject();
+  DumpPieceList(json, "enemies", Game.Enemies, [&json](const TEnemy& enemy) {
     json.Field("kind", enemy.Kind);
     json.Field("active", enemy.Active);
-    json.Field("x", enemy.X);
-    json.Field("y", enemy.Y);
+    DumpPlace(json, enemy);
     json.Field("hit_points", enemy.HitPoints);
     json.Field("angle", enemy.Angle);
     json.Field("frame", enemy.Frame);
-    json.EndObject();
-  }
-  json.EndArray();
+  });
 
   json.Key("enemy_bursts_active");
   json.BeginArray();
@@ -65,16 +49,10 @@ void DumpGamePiecesState(JsonWriter& json) {
   json.Field("asteroid_timer", Game.AsteroidTimer);
   json.Field("arc_time", Game.ArcTime);
   json.Field("arc_time_start", Game.ArcTimeStart);
-  json.Key("asteroids");
-  json.BeginArray();
-  for (const TAsteroid& asteroid : Game.Asteroids) {
-    json.BeginObject();
+  DumpPieceList(json, "asteroids", Game.Asteroids, [&json](const TAsteroid& asteroid) {
     json.Field("active", asteroid.Active);
-    json.Field("x", asteroid.X);
-    json.Field("y", asteroid.Y);
+    DumpPlace(json, asteroid);
     json.Field("frame", asteroid.Frame);
     json.Field("radius", asteroid.Radius);
-    json.EndObject();
-  }
-  json.EndArray();
+  });
 }
