@@ -207,6 +207,13 @@ void CutRect(cairo_t* cr, double x, double y, double w, double h, double cut) {
   cairo_close_path(cr);
 }
 
+void FillDisc(cairo_t* cr, cairo_pattern_t* pattern, double cx, double cy, double r) {
+  cairo_set_source(cr, pattern);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_pattern_destroy(pattern);
+}
+
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn) {
   cairo_new_sub_path(cr);
   for (int i = 0; i < points * 2; ++i) {
@@ -576,10 +583,7 @@ void HighlightBand(Canvas& canvas, double cx, double cy, double w, double h, Rgb
   cairo_pattern_add_color_stop_rgba(g, 0, colour.r, colour.g, colour.b, colour.a * 0.55);
   cairo_pattern_add_color_stop_rgba(g, 0.6, colour.r, colour.g, colour.b, colour.a * 0.25);
   cairo_pattern_add_color_stop_rgba(g, 1, colour.r, colour.g, colour.b, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillDisc(cr, g, 0, 0, 1);
   cairo_restore(cr);
   // Thin bright lines along the top and bottom of the band, fading at both ends.
   cairo_save(cr);
@@ -605,10 +609,7 @@ void BrightStar(cairo_t* cr, double x, double y, double r, Rgba colour, bool fla
   cairo_pattern_add_color_stop_rgba(g, 0.18, colour.r, colour.g, colour.b, colour.a * 0.85);
   cairo_pattern_add_color_stop_rgba(g, 0.45, colour.r, colour.g, colour.b, colour.a * 0.18);
   cairo_pattern_add_color_stop_rgba(g, 1, colour.r, colour.g, colour.b, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, x, y, r * 3.0, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillDisc(cr, g, x, y, r * 3.0);
   if (flare) {
     const double len = r * 7;
     for (int k = 0; k < 2; ++k) {

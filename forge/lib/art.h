@@ -101,6 +101,8 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // A rectangle with two opposite corners cut at 45 degrees (top-left and bottom-right): the sci-fi plate.
 void CutRect(cairo_t* cr, double x, double y, double w, double h, double cut);
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);
+// Fills the disc of radius r around (cx, cy) with a pattern (a glow, a shaded sphere) and releases the pattern.
+void FillDisc(cairo_t* cr, cairo_pattern_t* pattern, double cx, double cy, double r);
 
 // ---- Blur and glow ------------------------------------------------------------------------------------------
 void BoxBlur(Canvas& canvas, int radius, int passes = 3);

@@ -135,19 +135,13 @@ CanvasPtr Nebula() {  // a still background: a bright nebula round a young star 
   cairo_pattern_add_color_stop_rgba(disc, 0, 1, 0.8, 0.6, 0.35);
   cairo_pattern_add_color_stop_rgba(disc, 0.5, 0.8, 0.4, 0.6, 0.12);
   cairo_pattern_add_color_stop_rgba(disc, 1, 0.5, 0.2, 0.6, 0);
-  cairo_set_source(cr, disc);
-  cairo_arc(cr, 0, 0, 210, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(disc);
+  FillDisc(cr, disc, 0, 0, 210);
   cairo_restore(cr);
   cairo_pattern_t* glow = cairo_pattern_create_radial(350, 350, 0, 350, 350, 90);
   cairo_pattern_add_color_stop_rgba(glow, 0, 1, 0.95, 0.85, 0.9);
   cairo_pattern_add_color_stop_rgba(glow, 0.12, 1, 0.75, 0.5, 0.5);
   cairo_pattern_add_color_stop_rgba(glow, 1, 0.8, 0.3, 0.5, 0);
-  cairo_set_source(cr, glow);
-  cairo_arc(cr, 350, 350, 90, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(glow);
+  FillDisc(cr, glow, 350, 350, 90);
   BrightStar(cr, 350, 350, 3.5, {1, 0.92, 0.8, 1}, true);
   return c;
 }

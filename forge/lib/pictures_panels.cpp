@@ -252,10 +252,7 @@ CanvasPtr Knob(bool lit) {  // 100 x 100, the marker in the middle
   cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
   cairo_pattern_add_color_stop_rgb(g, 0.5, lit ? 0.6 : 0.7, lit ? 0.95 : 0.75, lit ? 1 : 0.82);
   cairo_pattern_add_color_stop_rgb(g, 1, lit ? 0.05 : 0.25, lit ? 0.5 : 0.28, lit ? 0.8 : 0.35);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, 50, 50, 10, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillDisc(cr, g, 50, 50, 10);
   cairo_arc(cr, 50, 50, 9.5, 0, 2 * M_PI);
   SetColour(cr, lit ? Lighter(pal::Cyan, 0.5) : Rgb255(20, 30, 45));
   cairo_set_line_width(cr, 1.2);

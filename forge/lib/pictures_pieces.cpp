@@ -102,10 +102,7 @@ void Rivet(cairo_t* cr, double x, double y, double r) {
   cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
   cairo_pattern_add_color_stop_rgb(g, 0.5, 0.62, 0.66, 0.72);
   cairo_pattern_add_color_stop_rgb(g, 1, 0.20, 0.22, 0.26);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, x, y, r, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillDisc(cr, g, x, y, r);
 }
 
 CanvasPtr Block(int type) {
@@ -260,10 +257,7 @@ CanvasPtr Blast(int k) {  // 64 x 64, frame k of 16
   cairo_pattern_add_color_stop_rgba(g, 0.35, 1, 0.55 + 0.4 * heat, 0.1, fade * (0.4 + 0.6 * heat));
   cairo_pattern_add_color_stop_rgba(g, 0.75, 0.85, 0.22, 0.05, fade * 0.55);
   cairo_pattern_add_color_stop_rgba(g, 1, 0.4, 0.08, 0.05, 0);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillDisc(cr, g, cx, cy, r);
   // Smoke puffs around the rim in the later frames.
   Rng rng(77);
   for (int p = 0; p < 9; ++p) {
@@ -273,10 +267,7 @@ CanvasPtr Blast(int k) {  // 64 x 64, frame k of 16
                                                      cx + std::cos(a) * d, cy + std::sin(a) * d, pr);
     cairo_pattern_add_color_stop_rgba(s, 0, 0.35, 0.3, 0.3, sa);
     cairo_pattern_add_color_stop_rgba(s, 1, 0.2, 0.18, 0.2, 0);
-    cairo_set_source(cr, s);
-    cairo_arc(cr, cx + std::cos(a) * d, cy + std::sin(a) * d, pr, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(s);
+    FillDisc(cr, s, cx + std::cos(a) * d, cy + std::sin(a) * d, pr);
   }
   // The shock ring and flying sparks.
   const double ring = 4 + 27 * t;
@@ -398,10 +389,7 @@ CanvasPtr Bat(int size, int mode) {
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 0.95, 0.8, 0.9);
     cairo_pattern_add_color_stop_rgba(g, 0.4, 1, 0.6, 0.2, 0.5);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 0.4, 0.1, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, ex, bottom, s.halfH * 0.6, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillDisc(cr, g, ex, bottom, s.halfH * 0.6);
   }
   // Energy glow along the striking edge.
   Glow(*c, [&](cairo_t* t) {
@@ -1143,10 +1131,7 @@ CanvasPtr Ball(int which) {
     cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 4.5);
     cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.95);
     cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, 0, 0, 4.5, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillDisc(cr, g, 0, 0, 4.5);
     cairo_restore(cr);
     cairo_arc(cr, cx, cy, r - 0.8, M_PI * 0.15, M_PI * 0.85);
     cairo_set_source_rgba(cr, 0.8, 0.95, 1, 0.45);
@@ -1160,19 +1145,13 @@ CanvasPtr Ball(int which) {
     cairo_pattern_add_color_stop_rgba(halo, 0, 0.3, 0.8, 1, 0.55);
     cairo_pattern_add_color_stop_rgba(halo, 0.3, 0.1, 0.5, 1, 0.18);
     cairo_pattern_add_color_stop_rgba(halo, 1, 0.0, 0.2, 0.8, 0);
-    cairo_set_source(cr, halo);
-    cairo_arc(cr, cx, cy, 34, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(halo);
+    FillDisc(cr, halo, cx, cy, 34);
     cairo_pattern_t* g = cairo_pattern_create_radial(cx, cy, 0, cx, cy, r);
     cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
     cairo_pattern_add_color_stop_rgb(g, 0.45, 0.65, 0.95, 1);
     cairo_pattern_add_color_stop_rgb(g, 0.85, 0.10, 0.55, 1);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.05, 0.30, 0.85);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillDisc(cr, g, cx, cy, r);
     cairo_save(cr);
     cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
     cairo_clip(cr);
@@ -1191,19 +1170,13 @@ CanvasPtr Ball(int which) {
   cairo_pattern_t* halo = cairo_pattern_create_radial(cx, cy, r * 0.8, cx, cy, 26);
   cairo_pattern_add_color_stop_rgba(halo, 0, 1, 0.6, 0.2, 0.45);
   cairo_pattern_add_color_stop_rgba(halo, 1, 1, 0.3, 0.0, 0);
-  cairo_set_source(cr, halo);
-  cairo_arc(cr, cx, cy, 26, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(halo);
+  FillDisc(cr, halo, cx, cy, 26);
   cairo_pattern_t* g = cairo_pattern_create_radial(cx - 3.5, cy - 4, 0.5, cx, cy, r);
   cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
   cairo_pattern_add_color_stop_rgb(g, 0.35, 0.75, 0.78, 0.85);
   cairo_pattern_add_color_stop_rgb(g, 0.75, 0.30, 0.32, 0.38);
   cairo_pattern_add_color_stop_rgb(g, 1, 0.55, 0.45, 0.40);
-  cairo_set_source(cr, g);
-  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillDisc(cr, g, cx, cy, r);
   cairo_save(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
   cairo_clip(cr);
@@ -1239,10 +1212,7 @@ CanvasPtr Drone() {  // 129 x 33; its remaining seconds are printed 10 px below 
     cairo_pattern_t* g = cairo_pattern_create_radial(ex, 22, 0, ex, 22, 9);
     cairo_pattern_add_color_stop_rgba(g, 0, 0.7, 1, 1, 0.9);
     cairo_pattern_add_color_stop_rgba(g, 1, 0.0, 0.6, 1, 0);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, ex, 22, 9, 0, 2 * M_PI);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillDisc(cr, g, ex, 22, 9);
   }
   Glow(*c, [&](cairo_t* t) {
     cairo_move_to(t, 14, 9);
