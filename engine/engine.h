@@ -115,6 +115,16 @@ void  iPrint(const char* text, iVector2 position, iVector2 scale, float size, in
 void  iPrintsHide();                                         // drops the lines printed so far
 
 // ---- Input and time -------------------------------------------------------------------------------------------
+// Engine key codes: the keyboard's scan codes as the key tests take them (DirectInput's numbering). Written as
+// `Key::Enter`; they convert to int wherever a key code is stored or compared.
+namespace Key {
+enum : int {
+  Esc = 1, Digit1 = 2, Digit0 = 11, Backspace = 14, Tab = 15, Q = 16, P = 25, Enter = 28, LeftCtrl = 29, A = 30,
+  LeftShift = 42, Z = 44, M = 50, RightShift = 54, LeftAlt = 56, Space = 57, F1 = 59, F10 = 68, F11 = 87, F12 = 88,
+  RightCtrl = 157, RightAlt = 184, Pause = 197, Up = 200, Left = 203, Right = 205, Down = 208,
+};
+}  // namespace Key
+
 int    iKeyClick(int key);                                   // EngineKeyCode; true only for the first test after a press
 int    iKeyDown(int key);
 int    iMouseButtonClick(int button);                        // 0 left, 1 right; like iKeyClick
