@@ -1,0 +1,8 @@
+// The text under which a key is shown in the options and the byte a letter key types in the name entry.
+#pragma once
+
+#include <string>
+
+// Byte string in the menu font's code (CP866 for the Cyrillic capitals of the Russian layout); empty for a key
+// without a name (Enter, Up and Down among them).
+std::string KeyName(int code);
