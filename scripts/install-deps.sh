@@ -7,6 +7,7 @@ packages=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   xvfb xauth x11-utils xdotool imagemagick openbox
+  desktop-file-utils appstream dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

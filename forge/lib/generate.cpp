@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "forge/lib/fonts.h"
+#include "forge/lib/icons.h"
 #include "forge/lib/levels.h"
 #include "forge/lib/mesh_files.h"
 #include "forge/lib/output.h"
@@ -25,7 +26,8 @@ bool Generate(const GenerateOptions& options, std::string& error) {
   bool soundOk = false;
   std::thread sounds([&] { soundOk = MakeSounds(out, soundError); });
 
-  bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error);
+  bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error) &&
+            (options.IconsDir.empty() || MakeIcons(options.IconsDir, error));
   if (ok && !MakePictures(out, options.ContactSheet, options.TextList)) {
     error = "the pictures could not be made";
     ok = false;
