@@ -103,6 +103,8 @@ void TExitMenu::Build() {
   CreateMenuSprite(Frame, kFrame);
   CreateMenuButton(YesButton, kYesButton);
   CreateMenuButton(NoButton, kNoButton);
+  // After an engine restart a question still waiting for its answer comes back with its frame and buttons.
+  if (QuestionState(ScreenState) || ScreenState == ssSubmitting) Show();
 }
 
 void TExitMenu::Show() {

@@ -84,6 +84,7 @@ void THelpMenu::Build() {
   NextFaceHome = ReadHome(NextButton.Face);
   NextGlowHome = ReadHome(NextButton.Glow);
   PlaceAll(*this);
+  if (ScreenState == ssHelp) Open();      // after an engine restart the panel the player was in slides back in
 }
 
 void THelpMenu::Open() {

@@ -86,6 +86,7 @@ void TRecordsMenu::Build() {
   OnlineFaceHome = ReadHome(OnlineButton.Face);
   OnlineGlowHome = ReadHome(OnlineButton.Glow);
   PlaceAll(*this);
+  if (ScreenState == ssRecords) Open();   // after an engine restart the panel the player was in slides back in
 }
 
 void TRecordsMenu::Open() {
