@@ -26,9 +26,9 @@ void DeclineSubmission() {
 
 void ApplySubmissionOutcome() {
   switch (TakeSubmissionOutcome()) {
-    case SubmissionOutcome::None: break;
-    case SubmissionOutcome::Failed: ScreenState = ssSubmitFailed; break;
-    case SubmissionOutcome::Done:
+    case soPending: break;
+    case soFailed: ScreenState = ssSubmitFailed; break;
+    case soDone:
       iPrintsHide();
       ExitMenu.Hide();
       MainMenu.ShowButtons();
