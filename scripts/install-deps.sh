@@ -7,6 +7,7 @@ packages=(
   libcairo2-dev libfreetype-dev fonts-dejavu-core libstb-dev
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
+  libcpp-httplib-dev libsqlite3-dev
   xvfb xauth x11-utils xdotool imagemagick openbox
 )
 missing=()
