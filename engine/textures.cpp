@@ -30,7 +30,7 @@ std::shared_ptr<TextureSource> SourceFromBytes(const std::string& key, const uin
   auto source = std::make_shared<TextureSource>();
   source->serial = NextSerial++;
   source->encoded.assign(bytes, bytes + size);
-  if (std::memcmp(bytes, "DDS ", 4) == 0) {   // cheap to check at once: a broken DDS gives no texture
+  if (size >= 4 && std::memcmp(bytes, "DDS ", 4) == 0) {   // cheap to check at once: a broken DDS gives no texture
     if (!DecodedImage(*source)) return nullptr;
   }
   if (!key.empty()) Sources[key] = source;

@@ -59,6 +59,12 @@ TEST(HostilePictures, APngChunkLongerThanTheFileIsRefusedAtOnce) {
   EXPECT_EQ(limits::RunWithin(10s, [] { return DecodesToNothing(kPngWithALongChunk); }), "");
 }
 
+TEST(HostilePictures, ABareJpegSignatureIsRefusedWithoutReadingPastIt) {
+  // Found by the picture fuzz target: three bytes that start a JPEG were compared with "DDS " (four bytes).
+  const std::vector<uint8_t> signature = {0xFF, 0xD8, 0xFF};
+  EXPECT_TRUE(DecodesToNothing(signature));
+}
+
 TEST(HostilePictures, PngAndJpegLayoutsAndSizesAreCheckedBeforeDecoding) {
   const std::vector<uint8_t> whole = PngOfChunks({{"IHDR", Ihdr(16, 16)}, {"IDAT", {1, 2, 3}}, {"IEND", {}}});
   std::vector<uint8_t> cut(whole.begin(), whole.end() - 2);
