@@ -63,6 +63,36 @@ void TConnThread::Execute() {
   Outcome = ExecuteSubmission(get, Settings, Record);
 }
 
+namespace {
+bool SettingsUsable() {
+  static bool reported = false;
+  if (OnlineSettings.Problem.empty()) return true;
+  if (!reported) {
+    reported = true;
+    platform::MessageBox("Quorvane", "Scores cannot be sent: " + OnlineSettings.Problem, false);
+  }
+  return false;
+}
+}  // namespace
+
+void StartSubmissionWorker(TSubmissionRecord record) {
+  InitOnline();
+  SettingsUsable();
+  ConnThrd.reset();                                 // the previous worker has stored its outcome; wait for its end
+  SubmissionOutcome = soPending;
+  ConnThrd = std::make_unique<TConnThread>(*ScoreHttpClient, OnlineSettings, std::move(record), SubmissionOutcome);
+  ConnThrd->Start();
+}
+
+TSubmissionOutcome TakeSubmissionOutcome() {
+  return static_cast<TSubmissionOutcome>(SubmissionOutcome.exchange(soPending));
+}
+
+std::string OnlineTableAddress() {
+  InitOnline();
+  return SettingsUsable() ? OnlineTableUrl(OnlineSettings) : std::string();
+}
+
 void InitOnline() {
   if (ScoreHttpClient) return;
   OnlineSettings = LoadOnlineSettings();

@@ -64,6 +64,16 @@ extern std::unique_ptr<platform::THttpClient> ScoreHttpClient; // made at the fi
 extern std::unique_ptr<TConnThread> ConnThrd;                  // the one worker, kept until the next starts
 extern std::atomic<uint8_t> SubmissionOutcome;                 // a TSubmissionOutcome; soPending while it works
 
+// The yes of the send offer and of the retry question: frees the previous worker (waiting for its thread), makes a
+// new one for `record` and starts it. Unusable settings are reported once, in a message box naming the file and
+// the line; the worker then fails at once and the retry question follows.
+void StartSubmissionWorker(TSubmissionRecord record);
+// soPending while the worker works; its outcome once it has stored one, and soPending again after that.
+TSubmissionOutcome TakeSubmissionOutcome();
+// The online table's address for the desktop's browser; empty (after the same one message) when the settings are
+// unusable.
+std::string OnlineTableAddress();
+
 // Made once by the first scene set-up: reads the settings file and makes the HTTP client.
 void InitOnline();
 // Before the program ends: a running worker is told to stop, its transfer aborted and its thread joined.

@@ -118,3 +118,64 @@ TEST(SubmissionWorker, StoppingAbortsAStalledTransferAtOnce) {
   EXPECT_EQ(outcome.load(), soFailed);
 }
 }  // namespace
+
+#include <nlohmann/json.hpp>
+
+#include "platform/platform.h"
+#include "server_process.h"
+
+namespace {
+// The game's side against the real score server: the worker's two requests store exactly the record.
+TEST(SubmissionWorker, TheRealServerStoresTheRecordOnceAndTheTableShowsIt) {
+  TempFolder folder("quorvane-worker-real");
+  ScoreServerProcess server;
+  ASSERT_TRUE(server.Start(QUORVANE_SCORES_BIN, folder / "scores.sqlite"));
+  InitOnline();
+  const TOnlineSettings saved = OnlineSettings;
+  OnlineSettings = SettingsFor(server.Base());
+  StartSubmissionWorker({"\x8F\xA5\xB2\xBF", 31337, "\x8C\xA8\xAD\xB1\xAA"});
+  TSubmissionOutcome outcome = soPending;
+  for (int i = 0; i < 1000 && outcome == soPending; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(13));
+    outcome = TakeSubmissionOutcome();
+  }
+  EXPECT_EQ(outcome, soDone);
+  EXPECT_EQ(TakeSubmissionOutcome(), soPending);                  // applied once
+
+  platform::THttpClient client;
+  std::string body, reason;
+  ASSERT_TRUE(client.Get(server.Base() + "/cgi/version.pl?prg=Quorvane&show&type=0&format=json", body, reason))
+      << reason;
+  const auto table = nlohmann::json::parse(body);
+  ASSERT_EQ(table["all_time"].size(), 1u);
+  EXPECT_EQ(table["all_time"][0]["name"], "Петя");
+  EXPECT_EQ(table["all_time"][0]["score"], 31337);
+  EXPECT_EQ(OnlineTableAddress(), server.Base() + "/cgi/version.pl?prg=Quorvane&show&type=0");
+  ShutdownOnline();
+  OnlineSettings = saved;
+}
+
+TEST(SubmissionWorker, BadSettingsAreReportedOnceAndEverySendingFails) {
+  InitOnline();
+  const TOnlineSettings saved = OnlineSettings;
+  OnlineSettings.Problem = "data/online.ini, line 3: the alphabet has 31 characters instead of 32";
+  platform::UseSimulatedDesktop(true);
+  testing::internal::CaptureStderr();
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    StartSubmissionWorker({"\x80", 5000, ""});
+    TSubmissionOutcome outcome = soPending;
+    for (int i = 0; i < 500 && outcome == soPending; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      outcome = TakeSubmissionOutcome();
+    }
+    EXPECT_EQ(outcome, soFailed);
+  }
+  EXPECT_EQ(OnlineTableAddress(), "");
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said.find("message-box: "), said.rfind("message-box: ")) << said;   // one message
+  EXPECT_NE(said.find("data/online.ini, line 3"), std::string::npos) << said;
+  platform::UseSimulatedDesktop(false);
+  ShutdownOnline();
+  OnlineSettings = saved;
+}
+}  // namespace
