@@ -7,6 +7,7 @@
 #include "forge/lib/levels.h"
 #include "forge/lib/mesh_files.h"
 #include "forge/lib/output.h"
+#include "forge/lib/pages.h"
 #include "forge/lib/pictures.h"
 #include "forge/lib/sounds.h"
 
@@ -25,7 +26,7 @@ bool Generate(const GenerateOptions& options, std::string& error) {
   bool soundOk = false;
   std::thread sounds([&] { soundOk = MakeSounds(out, soundError); });
 
-  bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error);
+  bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error) && MakePages(out, error);
   if (ok && !MakePictures(out, options.ContactSheet)) {
     error = "the pictures could not be made";
     ok = false;
