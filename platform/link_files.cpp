@@ -136,6 +136,13 @@ std::string LocalPageUrl(const std::string& url, const std::string& root) {
 bool IsShortcutFile(const std::string& gamePath) {
   return gamePath.size() >= 4 && strcasecmp(gamePath.c_str() + gamePath.size() - 4, ".url") == 0;
 }
+
+// A web address as it may be handed to the opener: http or https, one word without control characters.
+bool WebAddress(const std::string& url) {
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7F) return false;
+  return (StartsWithNoCase(url, "http://") && url.size() > 7) || (StartsWithNoCase(url, "https://") && url.size() > 8);
+}
 }  // namespace
 
 std::string InternetShortcutTarget(const std::string& text, const std::string& root) {
@@ -143,8 +150,7 @@ std::string InternetShortcutTarget(const std::string& text, const std::string& r
   // No spaces or control characters: one word for the opener, and nothing a terminal could take for a command.
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7F) return {};
-  if ((StartsWithNoCase(url, "http://") && url.size() > 7) || (StartsWithNoCase(url, "https://") && url.size() > 8))
-    return url;
+  if (WebAddress(url)) return url;
   if (StartsWithNoCase(url, "mailto:")) return url;
   if (StartsWithNoCase(url, "file:")) return LocalPageUrl(url, root);
   return {};                                                       // javascript:, data:, no scheme at all ...
@@ -153,6 +159,7 @@ std::string InternetShortcutTarget(const std::string& text, const std::string& r
 std::vector<std::string> OpenerArguments(const std::string& gamePath) {
   // Always an absolute path or a URL of a known scheme, so the opener can take it neither for an option nor
   // for something to run; a name that leads nowhere opens nothing.
+  if (WebAddress(gamePath)) return {kOpener, gamePath};           // the records' online table
   const std::string path = ResolvePath(gamePath);
   if (!Exists(path)) return {};
   if (!IsShortcutFile(gamePath)) return {kOpener, path};

@@ -78,7 +78,8 @@ double   Seconds();                               // Counter / CounterFrequency,
 // link file without a usable address). On the simulated desktop every attempt is written down, never carried out.
 bool    ShellOpen(const std::string& gamePath);
 // What the opener gets for a file of the working folder: {"xdg-open", the file's absolute path}, or for an
-// Internet shortcut (".url") {"xdg-open", its address}; empty when nothing is to be opened.
+// Internet shortcut (".url") {"xdg-open", its address}; an http or https address is handed over as it is.
+// Empty when nothing is to be opened.
 std::vector<std::string> OpenerArguments(const std::string& gamePath);
 // The address of an Internet shortcut's text ("[InternetShortcut]", "URL=..."): http, https and mailto
 // addresses as written, a file URL of an existing file inside `root` (relative ones taken from `root`) as a

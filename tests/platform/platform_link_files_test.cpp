@@ -72,6 +72,11 @@ TEST_F(LinkFiles, EachLinkFileGivesItsAddressOrNothing) {
 TEST_F(LinkFiles, MissingLinkFilesOpenNothingAndOtherFilesOpenAsThemselves) {
   EXPECT_TRUE(platform::OpenerArguments("moregames.url").empty());
   EXPECT_TRUE(platform::OpenerArguments("..\\outside.html").empty());
+  // The records' online table is a web address of its own.
+  const std::string table = "http://127.0.0.1:8080/cgi/version.pl?prg=Quorvane&show&type=0";
+  EXPECT_EQ(platform::OpenerArguments(table), (std::vector<std::string>{"xdg-open", table}));
+  EXPECT_TRUE(platform::OpenerArguments("javascript:alert(1)").empty());
+  EXPECT_TRUE(platform::OpenerArguments("").empty());
   EXPECT_EQ(platform::OpenerArguments("wdata\\about.html"),
             (std::vector<std::string>{"xdg-open", (root / "wdata" / "about.html").string()}));
 }
