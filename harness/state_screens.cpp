@@ -93,4 +93,6 @@ void DumpScreensState(JsonWriter& json) {
   json.Field("exit_dialog_shown", ExitMenu.Shown);
   json.Field("exit_dialog_selected", unsigned{ExitMenu.Selected});
   json.EndObject();
+  DumpOptMenuState(json);
+  DumpEngineSounds(json);
 }
