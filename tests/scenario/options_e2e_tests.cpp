@@ -36,6 +36,12 @@ geometry() {
   xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
 }
 windowed() { od -An -tu1 -N1 data/settings.dat | tr -d ' '; }
+# The mean brightness of the main menu's column of buttons on the screen, left of where the panels slide in.
+column() {
+  set -- $(geometry)
+  import -window root "$ROOT/screen.png" 2>/dev/null
+  convert "$ROOT/screen.png" -crop "300x230+$1+$(($2 + 270))" +repage -format "%[fx:mean]" info: 2>/dev/null
+}
 key() { local w; w=$(window); [ -n "$w" ] && xdotool windowactivate --sync "$w" >/dev/null 2>&1; xdotool key "$1"; sleep 0.4; }
 # Waits until the geometry differs from $1 and has held still for a moment.
 settle() {
@@ -54,6 +60,8 @@ echo "start $START $(windowed)" >&3
 # The opening fades read no keys and a key pressed meanwhile would be seen later: wait for the menu.
 sleep 7
 key Down; key Return          # item 2: the options, focus on the display mode
+sleep 1
+echo "menu $(column)" >&3
 key Return                    # full screen
 FULL=$(settle "$START")
 echo "full $FULL $(windowed)" >&3
@@ -61,8 +69,9 @@ sleep 1
 key Return; key Return        # item 2 again, then back to a window
 BACK=$(settle "$FULL")
 echo "back $BACK $(windowed)" >&3
+sleep 2
+echo "menu-back $(column)" >&3
 kill -0 $GPID 2>/dev/null && echo "alive" >&3
-import -window root "$ROOT/back.png" 2>/dev/null
 )SH";
 
 struct Geometry { int x = -1, y = -1, w = -1, h = -1, windowed = -1; };
@@ -77,14 +86,14 @@ Geometry Read(const std::string& lines, const std::string& tag) {
 }  // namespace
 
 TEST(OptionsEndToEnd, TheDisplayModeGoesToFullScreenAndBackToACentredWindow) {
-  for (const char* program : {"Xvfb", "openbox", "xdotool", "timeout"})
+  for (const char* program : {"Xvfb", "openbox", "xdotool", "import", "convert", "timeout"})
     if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
   menu_harness::PrivateRoot root;
   const std::string scriptFile = (root.Path() / "display.sh").string();
   const std::string report = (root.Path() / "report.txt").string();
   std::ofstream(scriptFile) << kScript;
   const std::string command = "ROOT='" + root.Path().string() + "' REPORT='" + report + "' GAME='" +
-                              QUORVANE_GAME_DIR + "/quorvane' timeout 90 bash '" + scriptFile + "'";
+                              QUORVANE_GAME_DIR + "/quorvane' timeout 150 bash '" + scriptFile + "'";
   ASSERT_EQ(std::system(command.c_str()), 0);
   std::ifstream in(report);
   std::stringstream text;
@@ -95,7 +104,7 @@ TEST(OptionsEndToEnd, TheDisplayModeGoesToFullScreenAndBackToACentredWindow) {
   EXPECT_EQ(start.w, 800) << lines;
   EXPECT_EQ(start.h, 600) << lines;
   EXPECT_NEAR(start.x + start.w / 2, 512, 20) << lines;
-  EXPECT_NEAR(start.y + start.h / 2, 384, 40) << lines;
+  EXPECT_NEAR(start.y + start.h / 2, 384, 60) << lines;  // the window manager's title bar pushes it down
   EXPECT_EQ(start.windowed, 1) << lines;
   // Full screen covers the screen, and the choice is stored.
   EXPECT_EQ(full.x, 0) << lines;
@@ -109,5 +118,12 @@ TEST(OptionsEndToEnd, TheDisplayModeGoesToFullScreenAndBackToACentredWindow) {
   EXPECT_EQ(back.w, 800) << lines;
   EXPECT_EQ(back.h, 600) << lines;
   EXPECT_EQ(back.windowed, 1) << lines;
+  // With the menu: its column of buttons looks as it did before (the loading picture is far darker there).
+  double menu = -1, menuBack = -2;
+  if (const size_t at = lines.find("menu "); at != std::string::npos) std::sscanf(lines.c_str() + at, "menu %lf", &menu);
+  if (const size_t at = lines.find("menu-back "); at != std::string::npos)
+    std::sscanf(lines.c_str() + at, "menu-back %lf", &menuBack);
+  EXPECT_GT(menu, 0.1) << lines;
+  EXPECT_NEAR(menuBack, menu, 0.03) << lines;
   EXPECT_NE(lines.find("alive"), std::string::npos) << lines;
 }
