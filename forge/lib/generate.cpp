@@ -26,7 +26,7 @@ bool Generate(const GenerateOptions& options, std::string& error) {
   std::thread sounds([&] { soundOk = MakeSounds(out, soundError); });
 
   bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error);
-  if (ok && !MakePictures(out, options.ContactSheet)) {
+  if (ok && !MakePictures(out, options.ContactSheet, options.TextList)) {
     error = "the pictures could not be made";
     ok = false;
   }
