@@ -28,21 +28,26 @@ cd "$ROOT"
 SDL_AUDIODRIVER=dummy "$GAME" >"$ROOT/game.log" 2>&1 & GPID=$!
 cleanup() { kill $GPID $WPID $XPID 2>/dev/null; wait 2>/dev/null; }
 trap cleanup EXIT
-window() { xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | head -1; }
+trap 'exit 1' TERM INT
+window() { timeout 5 xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | head -1; }
 # "X Y W H" of the visible game window, or "none".
 geometry() {
   local w; w=$(window)
   [ -n "$w" ] || { echo none; return; }
-  xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
+  timeout 5 xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
 }
 windowed() { od -An -tu1 -N1 data/settings.dat | tr -d ' '; }
 # The mean brightness of the main menu's column of buttons on the screen, left of where the panels slide in.
 column() {
   set -- $(geometry)
-  import -window root "$ROOT/screen.png" 2>/dev/null
+  timeout 10 import -window root "$ROOT/screen.png" 2>/dev/null
   convert "$ROOT/screen.png" -crop "300x230+$1+$(($2 + 270))" +repage -format "%[fx:mean]" info: 2>/dev/null
 }
-key() { local w; w=$(window); [ -n "$w" ] && xdotool windowactivate --sync "$w" >/dev/null 2>&1; xdotool key "$1"; sleep 0.4; }
+key() {
+  local w; w=$(window)
+  [ -n "$w" ] && timeout 5 xdotool windowactivate --sync "$w" >/dev/null 2>&1
+  timeout 5 xdotool key "$1"; sleep 0.4
+}
 # Waits until the geometry differs from $1 and has held still for a moment.
 settle() {
   local last="$1" now
@@ -93,12 +98,13 @@ TEST(OptionsEndToEnd, TheDisplayModeGoesToFullScreenAndBackToACentredWindow) {
   const std::string report = (root.Path() / "report.txt").string();
   std::ofstream(scriptFile) << kScript;
   const std::string command = "ROOT='" + root.Path().string() + "' REPORT='" + report + "' GAME='" +
-                              QUORVANE_GAME_DIR + "/quorvane' timeout 150 bash '" + scriptFile + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+                              QUORVANE_GAME_DIR + "/quorvane' timeout 240 bash '" + scriptFile + "'";
+  const int status = std::system(command.c_str());
   std::ifstream in(report);
   std::stringstream text;
   text << in.rdbuf();
-  const std::string lines = text.str();
+  const std::string lines = text.str();    // as far as the script got
+  ASSERT_EQ(status, 0) << lines;
   const Geometry start = Read(lines, "start"), full = Read(lines, "full"), back = Read(lines, "back");
   // A window of 800 x 600 in the middle of the 1024 x 768 screen.
   EXPECT_EQ(start.w, 800) << lines;
