@@ -4,6 +4,7 @@
 
 #include "engine/engine.h"
 #include "menus/key_name.h"
+#include "menus/menu_pictures.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
 #include "shell/music.h"
@@ -18,23 +19,13 @@ namespace {
 constexpr const char* kOptPack = "data\\OptMenu.dat";
 constexpr const char* kGameCaption = "Quorvane";
 
-// One picture of the panel from the pack: entry, texture id, size and top-left corner in screen pixels.
-struct PictureSpec {
-  TMeshSprite& sprite;
-  uint16_t entry;
-  int32_t textureId;
-  float width, height, x, y;
-  int priority;
-};
-
-// One button: face and glow pictures, hit margins.
-struct ButtonSpec {
-  TMeshButton& button;
-  uint16_t face, glow;
-  int32_t faceTextureId, glowTextureId;
-  float width, height, x, y;
-  int priority;
-  float marginX, marginY;
+// One row of the picture table: a plain picture or a button, as the table of the panel gives it. The rows are
+// made in this order: pictures of equal priority draw in creation order, so a tab's "open" picture lies over
+// its face and the buttons over the row lights.
+struct OptPicture {
+  TMeshSprite* sprite;               // or
+  TMeshButton* button;
+  MenuPicture picture;               // face and glow entries, texture ids, size, corner, priority, hit margins
 };
 
 // The key texts of page 2: rows 1 .. 4 from the top, in the engine's text space.
@@ -71,52 +62,36 @@ void TOptMenu::Init() {
 void TOptMenu::Build() {
   Shown = false;
   Slide = 0;
-  // In creation order: pictures of equal priority draw in this order, so a tab's "open" picture lies over its face.
-  const PictureSpec frames[] = {
-    {Frame, 0, 1000001, 500, 400, 325, 170, 1},
-    {Page1Back, 1, 1004070, 500, 400, 330, 170, 1},
-    {Page2Back, 2, 1004077, 500, 400, 327, 160, 1},
-    {KeyRowLight[0], 29, 1004078, 500, 100, 380, 288, 1},
-    {KeyRowLight[1], 30, 1004079, 500, 100, 385, 324, 1},
-    {KeyRowLight[2], 31, 1004080, 500, 100, 369, 355, 1},
-    {KeyRowLight[3], 32, 1004081, 500, 100, 383, 392, 1},
+  const OptPicture table[] = {
+    {&Frame, nullptr, {0, 0, 1000001, 0, 500, 400, 325, 170, 1}},
+    {&Page1Back, nullptr, {1, 0, 1004070, 0, 500, 400, 330, 170, 1}},
+    {&Page2Back, nullptr, {2, 0, 1004077, 0, 500, 400, 327, 160, 1}},
+    {&KeyRowLight[0], nullptr, {29, 0, 1004078, 0, 500, 100, 380, 288, 1}},
+    {&KeyRowLight[1], nullptr, {30, 0, 1004079, 0, 500, 100, 385, 324, 1}},
+    {&KeyRowLight[2], nullptr, {31, 0, 1004080, 0, 500, 100, 369, 355, 1}},
+    {&KeyRowLight[3], nullptr, {32, 0, 1004081, 0, 500, 100, 383, 392, 1}},
+    {nullptr, &DefaultsButton, {14, 15, 1004083, 1004082, 300, 200, 417, 391, 2, 60, 60}},
+    {&Title, nullptr, {9, 0, 1001417, 0, 400, 100, 380, 75, 2}},
+    {&Row1Light, nullptr, {26, 0, 1001904, 0, 450, 80, 351, 260, 2}},
+    {nullptr, &WindowButton, {20, 21, 1001410, 1001409, 200, 50, 579, 273, 2, 25, 15}},
+    {nullptr, &FullScreenButton, {22, 23, 1001412, 1001411, 200, 50, 514, 273, 2, 30, 20}},
+    {nullptr, &Tab1Button, {10, 11, 1004073, 1004074, 300, 200, 318, 131, 2, 60, 60}},
+    {nullptr, &Tab2Button, {12, 13, 1004075, 1004076, 300, 200, 528, 131, 2, 60, 60}},
+    {&Tab1Active, nullptr, {6, 0, 1004084, 0, 300, 200, 318, 131, 2}},
+    {&Tab2Active, nullptr, {7, 0, 1004085, 0, 300, 200, 528, 131, 2}},
+    {&Row2Light, nullptr, {27, 0, 1001905, 0, 450, 80, 292, 346, 2}},
+    {&Row3Light, nullptr, {28, 0, 1001906, 0, 450, 80, 301, 392, 2}},
+    {&MusicKnob, nullptr, {24, 0, 1004072, 0, 100, 100, 430, 333, 2}},
+    {&MusicKnobLit, nullptr, {25, 0, 1004071, 0, 100, 100, 430, 333, 2}},
+    {&EffectsKnob, nullptr, {24, 0, 1004072, 0, 100, 100, 430, 382, 2}},
+    {&EffectsKnobLit, nullptr, {25, 0, 1004071, 0, 100, 100, 430, 382, 2}},
   };
-  const PictureSpec lights[] = {
-    {Title, 9, 1001417, 400, 100, 380, 75, 2},
-    {Row1Light, 26, 1001904, 450, 80, 351, 260, 2},
-  };
-  const PictureSpec tabsAndKnobs[] = {
-    {Tab1Active, 6, 1004084, 300, 200, 318, 131, 2},
-    {Tab2Active, 7, 1004085, 300, 200, 528, 131, 2},
-    {Row2Light, 27, 1001905, 450, 80, 292, 346, 2},
-    {Row3Light, 28, 1001906, 450, 80, 301, 392, 2},
-    {MusicKnob, 24, 1004072, 100, 100, 430, 333, 2},
-    {MusicKnobLit, 25, 1004071, 100, 100, 430, 333, 2},
-    {EffectsKnob, 24, 1004072, 100, 100, 430, 382, 2},
-    {EffectsKnobLit, 25, 1004071, 100, 100, 430, 382, 2},
-  };
-  const ButtonSpec defaults[] = {
-    {DefaultsButton, 14, 15, 1004083, 1004082, 300, 200, 417, 391, 2, 60, 60},
-  };
-  const ButtonSpec buttons[] = {
-    {WindowButton, 20, 21, 1001410, 1001409, 200, 50, 579, 273, 2, 25, 15},
-    {FullScreenButton, 22, 23, 1001412, 1001411, 200, 50, 514, 273, 2, 30, 20},
-    {Tab1Button, 10, 11, 1004073, 1004074, 300, 200, 318, 131, 2, 60, 60},
-    {Tab2Button, 12, 13, 1004075, 1004076, 300, 200, 528, 131, 2, 60, 60},
-  };
-  auto make = [](const PictureSpec& p) {
-    p.sprite.CreateFromPack(kOptPack, p.entry, p.textureId, p.width, p.height, p.x, p.y, p.priority, false);
-  };
-  auto makeButton = [](const ButtonSpec& b) {
-    b.button.Create(kOptPack, b.glow, b.face, b.glowTextureId, b.faceTextureId, b.width, b.height, b.x, b.y,
-                    b.priority, false);
-    b.button.SetHitMargins(b.marginX, b.marginY);
-  };
-  for (const PictureSpec& p : frames) make(p);
-  for (const ButtonSpec& b : defaults) makeButton(b);
-  for (const PictureSpec& p : lights) make(p);
-  for (const ButtonSpec& b : buttons) makeButton(b);
-  for (const PictureSpec& p : tabsAndKnobs) make(p);
+  for (const OptPicture& row : table) {
+    if (row.sprite)
+      CreateMenuSprite(*row.sprite, row.picture, kOptPack);
+    else
+      CreateMenuButton(*row.button, row.picture, kOptPack);
+  }
 
   for (TMeshSprite* shown : {&Frame, &Page1Back, &Title, &Row1Light, &Row2Light, &Row3Light, &MusicKnob,
                              &MusicKnobLit, &EffectsKnob, &EffectsKnobLit})

@@ -58,7 +58,7 @@ std::string WithModifiers(bool ctrl, bool alt, bool shift, const std::string& la
 }
 
 float KeyRowTextX(size_t length, int32_t slide) {
-  return static_cast<float>(10.7L - 0.25L * static_cast<long double>(length) + SlideOffset(slide) / 25.0L);
+  return static_cast<float>(10.7L - 0.25L * static_cast<long double>(length) + SlideTextOffset(slide));
 }
 
 void RestoreDefaultKeys(GameSettings& settings) {

@@ -1,26 +1,29 @@
-// The side panels' slide: the rule, and a panel's pictures moved together from their homes.
+// The side panels' slide, as plain rules and the placing of one picture.
 #include "menus/panel_slide.h"
 
 #include <algorithm>
 #include <cassert>
-
-namespace {
-constexpr long double kPixelsPerSlideStep = 5;  // 100 steps of slide: 500 pixels
-}  // namespace
 
 int32_t NextSlide(int32_t slide, bool shown) {
   if (slide <= 0 || slide >= kSlideIn) return slide;
   return std::clamp(slide + (shown ? kSlideStep : -kSlideStep), 0, kSlideIn);
 }
 
-long double SlideOffset(int32_t slide) { return (kSlideIn - slide) * kPixelsPerSlideStep; }
+long double SlideOffset(int32_t slide) { return (kSlideIn - slide) * kSlidePixels; }
+
+long double SlideTextOffset(int32_t slide) { return (kSlideIn - slide) / 5.0L; }
+
+HomePlace ReadHome(TMeshSprite& sprite) { return {sprite.GetX(), sprite.GetY()}; }
+
+void PlaceSlid(TMeshSprite& sprite, const HomePlace& home, int32_t slide, long double dx) {
+  SetMeshScreenPos(sprite.Mesh, static_cast<float>(home.X + SlideOffset(slide) + dx), static_cast<float>(home.Y));
+}
 
 void TSlideGroup::Clear() { count_ = 0; }
 
 void TSlideGroup::Add(TMeshSprite& sprite) {
   assert(count_ < kMaxPictures && "a panel has more pictures than its slide group holds");
-  if (count_ >= kMaxPictures) return;
-  homes_[count_++] = Home{&sprite, sprite.GetX(), sprite.GetY()};
+  if (count_ < kMaxPictures) members_[count_++] = Member{&sprite, ReadHome(sprite)};
 }
 
 void TSlideGroup::Add(TMeshButton& button) {
@@ -29,7 +32,5 @@ void TSlideGroup::Add(TMeshButton& button) {
 }
 
 void TSlideGroup::Place(int32_t slide) {
-  const long double offset = SlideOffset(slide);
-  for (int i = 0; i < count_; ++i)
-    SetMeshScreenPos(homes_[i].sprite->Mesh, static_cast<float>(homes_[i].x + offset), static_cast<float>(homes_[i].y));
+  for (int i = 0; i < count_; ++i) PlaceSlid(*members_[i].sprite, members_[i].home, slide);
 }
