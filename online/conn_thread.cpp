@@ -7,6 +7,7 @@
 std::unique_ptr<platform::THttpClient> ScoreHttpClient;
 std::unique_ptr<TConnThread> ConnThrd;
 std::atomic<uint8_t> SubmissionOutcome{soPending};
+bool SubmissionWaitsForWorker = false;
 
 std::string VersionRequestUrl(const TOnlineSettings& settings) {
   return settings.ScoreServer + "/cgi/version.pl?version&prg=Quorvane";
@@ -48,6 +49,10 @@ void TConnThread::Start() {
   Thread = std::thread([this] { Execute(); });
 }
 
+void TConnThread::Wait() {
+  if (Thread.joinable()) Thread.join();
+}
+
 void TConnThread::Stop() {
   Client.Abort();
   if (Thread.joinable()) Thread.join();
@@ -85,6 +90,7 @@ void StartSubmissionWorker(TSubmissionRecord record) {
 }
 
 TSubmissionOutcome TakeSubmissionOutcome() {
+  if (SubmissionWaitsForWorker && ConnThrd) ConnThrd->Wait();
   return static_cast<TSubmissionOutcome>(SubmissionOutcome.exchange(soPending));
 }
 

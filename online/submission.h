@@ -10,10 +10,5 @@
 // The yes of the send offer and of the retry question: ScreenState := ssSubmitting, then the sending starts.
 // It reads NameField, the game's score and Settings.AddText, which nothing changes while ssSubmitting lasts.
 void StartSubmission();
-
-// The sending's outcome, handed over once: soPending while it runs (or when none was started), then soFailed or
-// soDone exactly once.
-TSubmissionOutcome TakeSubmissionOutcome();
-
-// The score server's table page, opened in the player's browser from the records panel.
-std::string OnlineTableAddress();
+// TakeSubmissionOutcome (the outcome, handed over once) and OnlineTableAddress (the table page for the browser)
+// are the worker's: see conn_thread.h.
