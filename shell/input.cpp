@@ -148,6 +148,8 @@ void RoutePointer(PointerEvent event) {
 }
 }  // namespace
 
+bool PlacePointer() { return LocatePointer(); }
+
 // ---- Rules ------------------------------------------------------------------------------------------------------------
 
 int32_t PointerPixelXFrom(double pointerX) { return static_cast<int32_t>((pointerX + 16.0) / 32.0 * 800.0); }
