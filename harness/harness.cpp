@@ -176,8 +176,10 @@ void AfterFrame(int frame) {
     }
   }
   // The last frame is over: the window is closed, as a player would close it.
-  if (frame >= options.frames)
+  if (frame >= options.frames) {
+    CaptureLastFrameSounds();
     platform::SimulateMessage(platform::Message{platform::MessageKind::Close, nullptr, 0});
+  }
 }
 
 // The game waits hidden (boss key or lost activation in full screen): nobody can click a taskbar button
