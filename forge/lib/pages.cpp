@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "forge/lib/output.h"
+#include "online/payload.h"
 
 namespace forge {
 namespace pages {
@@ -105,22 +106,6 @@ std::string Escape(const std::string& text) {
   return out;
 }
 
-std::string PercentEncode(const std::string& text) {
-  static const char* kHex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                       c == '_' || c == '.' || c == '~';
-    if (plain) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 // Where each link button of the main menu leads: a page of ours, named relative to the working folder.
 struct LinkFile {
