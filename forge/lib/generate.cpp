@@ -9,6 +9,7 @@
 #include "forge/lib/mesh_files.h"
 #include "forge/lib/online_settings_file.h"
 #include "forge/lib/output.h"
+#include "forge/lib/pages.h"
 #include "forge/lib/pictures.h"
 #include "forge/lib/sounds.h"
 
@@ -28,7 +29,7 @@ bool Generate(const GenerateOptions& options, std::string& error) {
   std::thread sounds([&] { soundOk = MakeSounds(out, soundError); });
 
   bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error) && MakeOnlineSettings(out, error) &&
-            (options.IconsDir.empty() || MakeIcons(options.IconsDir, error));
+            MakePages(out, error) && (options.IconsDir.empty() || MakeIcons(options.IconsDir, error));
   if (ok && !MakePictures(out, options.ContactSheet, options.TextList)) {
     error = "the pictures could not be made";
     ok = false;
