@@ -19,18 +19,31 @@ std::string Named(const char* variable) {
 bool DisplayAvailable(std::string& why) {
   const std::string x11 = Named("DISPLAY"), wayland = Named("WAYLAND_DISPLAY");
   // A video driver chosen on purpose (offscreen, kmsdrm) needs neither variable: SDL alone can tell.
-  if (x11.empty() && wayland.empty() && Named("SDL_VIDEODRIVER").empty()) {
+  const bool chosen = !Named("SDL_VIDEODRIVER").empty();
+  if (x11.empty() && wayland.empty() && !chosen) {
     why = "neither DISPLAY nor WAYLAND_DISPLAY is set; start the game from a desktop session";
     return false;
   }
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  // Only the desktop the variables name is tried: SDL's own search would fall back to its offscreen driver,
+  // where nobody sees the game, and would let a Wayland library complain about a session that is not there.
+  bool opened = false;
+  if (chosen) {
+    opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (opened) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  } else {
+    for (const char* driver : {wayland.empty() ? nullptr : "wayland", x11.empty() ? nullptr : "x11"})
+      if (!opened && driver && SDL_VideoInit(driver) == 0) {
+        SDL_VideoQuit();
+        opened = true;
+      }
+  }
+  if (!opened) {
     std::string named = !wayland.empty() ? "WAYLAND_DISPLAY=" + wayland : "";
-    if (!x11.empty()) named += (named.empty() ? "" : ", ") + std::string("DISPLAY=") + x11;
-    if (named.empty()) named = "SDL_VIDEODRIVER=" + Named("SDL_VIDEODRIVER");
-    why = "the display of " + named + " cannot be opened (" + SDL_GetError() + ")";
+    if (!x11.empty()) named += (named.empty() ? "" : " nor ") + std::string("DISPLAY=") + x11;
+    why = chosen ? "SDL_VIDEODRIVER=" + Named("SDL_VIDEODRIVER") + " cannot be opened (" + SDL_GetError() + ")"
+                 : "nothing answers at " + named + "; start the game from a desktop session";
     return false;
   }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return true;
 }
 

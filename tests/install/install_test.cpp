@@ -67,25 +67,48 @@ TEST(CommandLine, HelpAndVersionPrintAndEndAtOnce) {
   fs::remove_all(scratch);
 }
 
+// A display number no server here answers on: neither its socket nor, for the test's short life, its port.
+std::string SilentDisplay() {
+  for (int n = 31900; n < 32000; ++n)
+    if (!fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return ":" + std::to_string(n);
+  return ":31999";
+}
+
 TEST(CommandLine, WithoutADisplayTheGameSaysSoInOneLineAndEnds) {
-  const fs::path scratch = testrun::FreshFolder("no-display");
+  struct Case {
+    const char* what;
+    std::string display, wayland;  // empty: unset
+    const char* says;              // part of the line
+  };
+  // The second case is a session whose display has gone (an ssh -X that ended, a stopped Xvfb): SDL would
+  // fall back to drawing offscreen, where nobody sees the game.
+  const Case cases[] = {
+      {"no display named", "", "", "DISPLAY nor WAYLAND_DISPLAY"},
+      {"a display that does not answer", SilentDisplay(), "", "nothing answers at DISPLAY=:"},
+      {"neither display answers", SilentDisplay(), "wayland-31999", "WAYLAND_DISPLAY=wayland-31999 nor DISPLAY=:"},
+  };
   const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-  unsetenv("DISPLAY");
-  unsetenv("WAYLAND_DISPLAY");
-  unsetenv("SDL_VIDEODRIVER");
-  const pid_t game = Start({kGame}, scratch, scratch / "err");
-  ASSERT_GT(game, 0);
-  // The limit only guards against a hang; how fast it ends is measured in the note, not here.
-  const int status = e2e::WaitForExit(game, 30s);
-  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
-  EXPECT_EQ(status, 1);
-  const std::string err = testrun::ReadText(scratch / "err");
-  EXPECT_EQ(err.rfind("quorvane: no display: ", 0), 0u) << err;
-  EXPECT_TRUE(Has(err, "DISPLAY") && Has(err, "WAYLAND_DISPLAY")) << err;
-  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
-  // Nothing was written: the game stopped before it touched its files.
-  EXPECT_FALSE(fs::exists(fs::path(QUORVANE_GAME_DIR) / "data" / "settings.dat.new"));
-  fs::remove_all(scratch);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path scratch = testrun::FreshFolder("no-display");
+    c.display.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", c.display.c_str(), 1);
+    c.wayland.empty() ? unsetenv("WAYLAND_DISPLAY") : setenv("WAYLAND_DISPLAY", c.wayland.c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("XDG_RUNTIME_DIR", scratch.c_str(), 1);  // a Wayland session always has one
+    const pid_t game = Start({kGame}, scratch, scratch / "err");
+    ASSERT_GT(game, 0);
+    // The limit only guards against a hang; how fast it ends is measured in the note, not here.
+    const int status = e2e::WaitForExit(game, 30s);
+    display.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(status, 1);
+    const std::string err = testrun::ReadText(scratch / "err");
+    EXPECT_EQ(err.rfind("quorvane: no display: ", 0), 0u) << err;
+    EXPECT_TRUE(Has(err, c.says)) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    // Nothing was written: the game stopped before it touched its files.
+    EXPECT_FALSE(fs::exists(fs::path(QUORVANE_GAME_DIR) / "data" / "settings.dat.new"));
+    fs::remove_all(scratch);
+  }
 }
 
 TEST(Install, TheInstalledGamePlaysWithThePlayersFilesAtHomeAndWritesNothingInThePrefix) {
