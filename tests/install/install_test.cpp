@@ -150,7 +150,8 @@ TEST(Install, TheInstalledGamePlaysWithThePlayersFilesAtHomeAndWritesNothingInTh
   if (!display.Ready()) GTEST_SKIP() << "no X display (the test command runs these under xvfb-run)";
   setenv("HOME", home.c_str(), 1);
   unsetenv("XDG_DATA_HOME");
-  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  // A machine without a sound device: the game plays on silently and says so once.
+  setenv("SDL_AUDIODRIVER", "no-such-device", 1);
   const pid_t game = Start({(prefix / "bin/quorvane").string()}, elsewhere, folder / "game.err");
   ASSERT_GT(game, 0);
   std::string window;
@@ -161,11 +162,18 @@ TEST(Install, TheInstalledGamePlaysWithThePlayersFilesAtHomeAndWritesNothingInTh
   std::this_thread::sleep_for(8s);
   const fs::path picture = folder / "menu.ppm";
   testrun::Run({"/usr/bin/import", "-window", window, "-depth", "8", picture.string()}, folder);
-  testrun::Run({"/usr/bin/import", "-window", window, (folder / "menu.png").string()}, folder);
-  EXPECT_GT(e2e::DistinctColours(testrun::ReadText(picture), 64), 16u) << "blank window: " << folder / "menu.png";
+  // The window as the player saw it stays beside the build, to be looked at.
+  const fs::path shown = kBuildDir / "installed_game_menu.png";
+  testrun::Run({"/usr/bin/import", "-window", window, shown.string()}, folder);
+  EXPECT_GT(e2e::DistinctColours(testrun::ReadText(picture), 64), 16u) << "blank window: " << shown;
 
   kill(game, SIGTERM);
   EXPECT_EQ(e2e::WaitForExit(game, 30s), 0) << testrun::ReadText(folder / "game.err");
+  const std::string said = testrun::ReadText(folder / "game.err");
+  size_t silent = 0;
+  for (size_t at = said.find("no sound device"); at != std::string::npos; at = said.find("no sound device", at + 1))
+    ++silent;
+  EXPECT_EQ(silent, 1u) << said;
   const fs::path own = home / ".local/share/quorvane/data";
   EXPECT_EQ(testrun::ReadText(own / "settings.dat").size(), 36u);
   EXPECT_EQ(testrun::ReadText(own / "records.dat").size(), 160u);
