@@ -10,14 +10,14 @@
 #include <fstream>
 #include <vector>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/saved_files.h"
+#include "core/screen_state.h"
 #include "engine/engine_host.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "play/level_mask.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
-#include "shell/saved_files.h"
-#include "shell/screen_state.h"
 
 namespace {
 

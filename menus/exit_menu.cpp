@@ -3,6 +3,11 @@
 // quit from the menu.
 #include "menus/exit_menu.h"
 
+#include "core/frame_globals.h"
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
@@ -10,17 +15,11 @@
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "play/game.h"
-#include "shell/frame_globals.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/scene_setup.h"
-#include "shell/screen_state.h"
+#include "play/playfield.h"
 
 TExitMenu ExitMenu;
 
 namespace {
-enum : int { kKeyEsc = 1, kKeyEnter = 28, kKeyUp = 200, kKeyLeft = 203, kKeyRight = 205, kKeyDown = 208 };
 
 void Quit() {
   ExitMenu.Hide();
@@ -98,12 +97,12 @@ void TExitMenu::DrawQuestion() {}
 void TExitMenu::HandleKeys() {
   if (!DialogState(ScreenState)) return;
   bool toggle = false;
-  for (int key : {kKeyUp, kKeyDown, kKeyLeft, kKeyRight})
+  for (int key : {Key::Up, Key::Down, Key::Left, Key::Right})
     if (iKeyClick(key)) toggle = true;
   if (toggle) Toggle();
-  if (iKeyClick(kKeyEnter))
+  if (iKeyClick(Key::Enter))
     Choose(Selected);
-  else if (iKeyClick(kKeyEsc))
+  else if (iKeyClick(Key::Esc))
     Choose(2);
 }
 

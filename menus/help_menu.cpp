@@ -1,9 +1,9 @@
 // Panel still to be drawn: only the Shown flag, the selection and Esc exist so far.
 #include "menus/help_menu.h"
 
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "menus/main_menu.h"
-#include "shell/screen_state.h"
 
 THelpMenu HelpMenu;
 
@@ -17,7 +17,7 @@ void THelpMenu::Open() { Shown = true; }
 void THelpMenu::Close() { Shown = false; }
 void THelpMenu::HandleKeys() {
   // Esc leaves the panel for the main menu; the panel's own controls come with its pictures.
-  if (ScreenState != ssHelp || !iKeyClick(1)) return;
+  if (ScreenState != ssHelp || !iKeyClick(Key::Esc)) return;
   Close();
   ScreenState = ssMainMenu;
   MainMenu.ShowButtons();

@@ -1,9 +1,9 @@
 // Panel still to be drawn: only the Shown flag, the selection and Esc exist so far.
 #include "menus/opt_menu.h"
 
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "menus/main_menu.h"
-#include "shell/screen_state.h"
 
 TOptMenu OptMenu;
 
@@ -19,7 +19,7 @@ void TOptMenu::Open() { Shown = true; }
 void TOptMenu::Close() { Shown = false; }
 void TOptMenu::HandleKeys() {
   // Esc leaves the panel for the main menu; the panel's own controls come with its pictures.
-  if (ScreenState != ssOptions || !iKeyClick(1)) return;
+  if (ScreenState != ssOptions || !iKeyClick(Key::Esc)) return;
   iPrintsHide();
   Close();
   ScreenState = ssMainMenu;

@@ -1,14 +1,14 @@
 // The name entry after a game. Its screen and typing are still to be built; CheckForRecord already ends a game.
 #include "menus/record_input_menu.h"
 
+#include "core/frame_globals.h"
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "menus/main_menu.h"
 #include "play/game.h"
-#include "shell/frame_globals.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/scene_setup.h"
-#include "shell/screen_state.h"
+#include "play/playfield.h"
 
 TRecordInputMenu RecordInputMenu;
 

@@ -1,9 +1,9 @@
 // Panel still to be drawn: only the Shown flag, the selection and Esc exist so far.
 #include "menus/records_menu.h"
 
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "menus/main_menu.h"
-#include "shell/screen_state.h"
 
 TRecordsMenu RecordsMenu;
 
@@ -17,7 +17,7 @@ void TRecordsMenu::Open() { Shown = true; }
 void TRecordsMenu::Close() { Shown = false; }
 void TRecordsMenu::HandleKeys() {
   // Esc leaves the panel for the main menu; the panel's own controls come with its pictures.
-  if (ScreenState != ssRecords || !iKeyClick(1)) return;
+  if (ScreenState != ssRecords || !iKeyClick(Key::Esc)) return;
   Close();
   ScreenState = ssMainMenu;
   MainMenu.ShowButtons();

@@ -5,11 +5,11 @@
 #include <numbers>
 #include <string>
 
+#include "core/frame_globals.h"
 #include "engine/engine.h"
 #include "pieces/collision.h"
 #include "play/effects.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
 
 namespace {
 

@@ -3,14 +3,14 @@
 
 #include <cmath>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/pointer.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
-#include "shell/input.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 // What a caught bonus does: the bat's ApplyBonus with the sixteen effects, and the small rules behind them.
+#include "core/game_random.h"
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
 #include "engine/engine.h"
-#include "pieces/bat.h"
 #include "pieces/ball.h"
+#include "pieces/bat.h"
 #include "pieces/bonus.h"
 #include "play/effects.h"
 #include "play/game.h"
-#include "shell/game_random.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
 
 namespace {
 // Starts an effect at the effects volume unless it is already playing.

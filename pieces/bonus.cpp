@@ -1,6 +1,8 @@
 // Bonus capsules: the fall, the eight-picture animation, the catch by the bat and the drops from blocks.
 #include "pieces/bonus.h"
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
 #include "engine/engine.h"
 #include "pieces/bat.h"
 #include "pieces/collision.h"
@@ -8,8 +10,6 @@
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
 
 namespace {
 constexpr float kBonusWidth = 63, kBonusHeight = 49; // pixels

@@ -3,7 +3,7 @@
 
 #include <numbers>
 
-#include "shell/game_random.h"
+#include "core/game_random.h"
 
 namespace {
 

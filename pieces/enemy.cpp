@@ -3,14 +3,14 @@
 
 #include <cmath>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/music.h"
+#include "core/saved_files.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
 
 namespace {
 // Starts an effect at the effects volume unless it is already playing.

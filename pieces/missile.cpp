@@ -1,13 +1,13 @@
 // The bat's missiles: the climb, and the hits on the first block and the first enemy they touch.
 #include "pieces/missile.h"
 
+#include "core/frame_globals.h"
 #include "engine/engine.h"
 #include "pieces/block.h"
 #include "pieces/collision.h"
 #include "pieces/enemy.h"
 #include "play/effects.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
 
 namespace {
 constexpr float kMissileWidth = 18, kMissileHeight = 49; // pixels

@@ -3,11 +3,11 @@
 
 #include <cmath>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
 
 namespace {
 constexpr float kAsteroidWidth = 54, kAsteroidHeight = 53; // pixels, at size 1

@@ -1,11 +1,11 @@
 // The background step of play: scrolling layers, the time arc, asteroid launches and every asteroid's frame.
 #include "play/background.h"
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
 #include "engine/engine.h"
 #include "play/asteroid.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
 
 namespace {
 constexpr float kLayerWrapY = 900;      // a layer picture whose centre passes this goes back up

@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/music.h"
+#include "core/saved_files.h"
 
 void PlaceOnField(int mesh, long double x, long double y) { SetMeshScreenPos(mesh, FieldPixelX(x), FieldPixelY(y)); }
 

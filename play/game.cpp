@@ -2,13 +2,13 @@
 // and the balls after a lost life.
 #include "play/game.h"
 
+#include "core/game_random.h"
+#include "core/music.h"
+#include "core/scene_globals.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "play/background.h"
-#include "shell/game_random.h"
-#include "shell/music.h"
-#include "shell/scene_globals.h"
-#include "shell/scene_setup.h"
+#include "play/playfield.h"
 
 TGame Game;
 int32_t LastPenaltySecond = 0;

@@ -172,6 +172,12 @@ private:
 extern TGame Game;
 extern int32_t LastPenaltySecond;    // the overtime second last charged
 
+// Where a finished game goes once its picture has been shown: the name entry for a score of the table, else
+// the main menu. Those screens sit above the game, so the shell hands the route in before the first frame;
+// without one the game simply stops there.
+using GameOverRoute = void (*)();
+void SetGameOverRoute(GameOverRoute route);
+
 // ---- Rules of play as plain functions --------------------------------------------------------------------
 // Seconds on the clock at the start of a level: 20 / level * 1.5 + 260.
 long double LevelClockSeconds(int32_t level);

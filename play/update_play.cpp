@@ -4,17 +4,15 @@
 #include <numbers>
 #include <string>
 
+#include "core/frame_globals.h"
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "engine/engine.h"
-#include "menus/record_input_menu.h"
 #include "play/background.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/frame_globals.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/scene_setup.h"
-#include "shell/screen_state.h"
+#include "play/playfield.h"
 
 namespace {
 
@@ -41,12 +39,16 @@ void PrintCaption(const std::string& text, long double x, long double scale, lon
   iPrintColorSet(1, 1, 1, 1);
 }
 
+GameOverRoute RouteAfterGameOver = nullptr;
+
 }  // namespace
+
+void SetGameOverRoute(GameOverRoute route) { RouteAfterGameOver = route; }
 
 void TGame::EndOfGameWait() {
   GameOverPicture.Hide();
   CongratsPicture.Hide();
-  CheckForRecord();
+  if (RouteAfterGameOver) RouteAfterGameOver();
   iSpriteShow(CursorSprite);
   GameOverPending = false;
   GameOverTimer = kGameOverWait;

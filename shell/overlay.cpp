@@ -4,12 +4,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/frame_globals.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/frame_globals.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
 
 namespace {
 constexpr float kCharWidth = 0.35f;  // field units per character, for centring and right-aligning numbers

@@ -5,6 +5,12 @@
 #include <cmath>
 #include <numbers>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
@@ -14,21 +20,7 @@
 #include "menus/records_menu.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "shell/frame_globals.h"
-#include "shell/game_random.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
-
-uint8_t SceneCreated = 0;
-int32_t Camera = 0;
-TMeshSprite LoadingPicture, MenuBackground, Ornament1, Ornament2, Ornament3, GameOverPicture, CongratsPicture;
-int32_t DigitTextures[kDigitCount] = {};
-int32_t MenuMusic = 0, GameMusic = 0, MenuMoveSound = 0, ClickSound = 0;
-int32_t TextFont = 0, HudFont = 0, PromoFont = 0;
-int32_t CursorSprite = 0;
-int32_t CursorTextures[kCursorFrames] = {};
+#include "play/playfield.h"
 
 namespace {
 constexpr const char* kBackgroundPack = "data\\Background.dat";
@@ -210,27 +202,6 @@ void Rebuild() {
   iRender();
 }
 }  // namespace
-
-int CreateCursorSprite(const char* meshFile, const char* pictureFile, float scaleX, float scaleY) {
-  const int sprite = iSpriteCreate(meshFile, 0);
-  iSpriteTextureSwap(sprite, iTextureCreate(pictureFile));
-  iSpriteScaleSet(sprite, iVector2{scaleX, scaleY});
-  return sprite;
-}
-
-void ShowMenuBackdrop() {
-  MenuBackground.Show();
-  Ornament1.Show();
-  Ornament2.Show();
-  Ornament3.Show();
-}
-
-void HideMenuBackdrop() {
-  MenuBackground.Hide();
-  Ornament1.Hide();
-  Ornament2.Hide();
-  Ornament3.Hide();
-}
 
 void SceneSetup() {
   iRenderingDisable();

@@ -2,10 +2,10 @@
 // moving blocks, the level-complete sequence with its time bonus, the next level, and the end of a game.
 #include <gtest/gtest.h>
 
+#include "core/frame_globals.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "play_fixture.h"
-#include "shell/frame_globals.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
 
 namespace {
 

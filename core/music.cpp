@@ -1,11 +1,11 @@
 // The two music tracks and the volume rule.
-#include "shell/music.h"
+#include "core/music.h"
 
 #include <map>
 
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
 #include "engine/engine.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
 
 namespace {
 std::string currentMusic;
