@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "core/scene_globals.h"
+#include "core/units.h"
 
 long double FrameStep = 0;
 long double CounterFrequencyInverse = 0;
@@ -23,15 +24,11 @@ uint32_t CursorFrameTime = 0;
 long double ClockPulsePhase = 0;
 int32_t ClockSecond = 0;
 
-namespace {
-constexpr long double kFrameUnit = 0.013L;        // seconds in one unit of FrameStep
-}  // namespace
-
 long double FrameStepFromCounters(int64_t counter, int64_t lastCounter, long double frequencyInverse) {
   long double elapsed = static_cast<long double>(counter - lastCounter) * frequencyInverse;
   // A frame after a long stall (or a clock that jumped) moves nothing.
   if (std::fabs(elapsed) > 1.0L || std::fabs(elapsed) < 1e-6L) elapsed = 0;
-  return elapsed / kFrameUnit;
+  return elapsed / kTick;
 }
 
 int32_t NextLightLevel(int32_t level, uint8_t rising) {

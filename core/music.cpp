@@ -25,9 +25,9 @@ void PlayMusic(const std::string& which) {
   iSoundStop(MenuMusic, 0);
   iSoundStop(GameMusic, 0);
   int track = 0;
-  if (which == "1")
+  if (which == kMenuTrack)
     track = MenuMusic;
-  else if (which == "2")
+  else if (which == kGameTrack)
     track = GameMusic;
   currentMusic = track == 0 ? "" : which;
   if (track == 0) return;            // any other text: silence

@@ -38,7 +38,7 @@ int   i3ImpactIsSkippingRunPhase();
 int   i3ImpactIsSkippingRenderPhase();
 void  i3ImpactRunBegin();
 void  i3ImpactRunEnd();
-void  i3ImpactRender();                           // draws (when the picture changed) and presents, paced to the display
+void  i3ImpactRender();                           // render phase: iRender unless the run phase drew already, then the pacing wait
 void  i3ImpactExitBegin();
 void  i3ImpactExitEnd();
 int   iDisplayMode();                             // > 0 in full screen, 0 in a window

@@ -87,7 +87,7 @@ void TMainMenu::HideButtons() {
 
 void TMainMenu::ShowButtons() {
   for (TMeshButton& button : Buttons) button.Show();
-  if (!iSoundPlaying(MenuMusic)) PlayMusic("1");
+  if (!iSoundPlaying(MenuMusic)) PlayMusic(kMenuTrack);
 }
 
 void TMainMenu::MoveSelection(bool upOrRight) {

@@ -38,7 +38,7 @@ void BackToMainMenu() {
   ScreenState = ssMainMenu;
   MainMenu.ShowButtons();
   MenuBackdropShown = 1;
-  PlayMusic("1");
+  PlayMusic(kMenuTrack);
 }
 }  // namespace
 

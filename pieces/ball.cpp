@@ -2,18 +2,16 @@
 #include "pieces/ball.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "core/frame_globals.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "pieces/collision.h"
 #include "play/effects.h"
 #include "play/game.h"
 
 namespace {
-
-constexpr long double kPi = std::numbers::pi_v<long double>;
 
 constexpr ParticleSpec kTrailInit{100, {0, 0, 1000}, 10, {0, 0, 1}, {0, 0, 1}, 0.2f,
                                   {0, 0, 0}, {0, 0, 0}, {0.2f, 0.2f}, {0.2f, 0.2f}};
@@ -146,7 +144,7 @@ void TBubble::Update() {
   if (SparkTime > 0) {
     iParticleEmitterLocationSet(SparkEmitter, EmitterAt(SparkX, SparkY));
     iParticleEmitterEmit(SparkEmitter, 20, 0.5f);
-    SparkTime -= 0.013L * FrameStep;
+    SparkTime -= kTick * FrameStep;
   }
   // 3: the picture turns once per frame.
   RotAngle += Spin;
@@ -198,7 +196,7 @@ void TBubble::Update() {
       Y += 1.0L;  // found inside the bat: pushed out
       return;
     }
-    if (bat.MoveDir == 1 || bat.MoveDir == 2) {
+    if (bat.MoveDir == kMoveLeft || bat.MoveDir == kMoveRight) {
       Angle = BatSteered(Angle, bat.MoveDir);
       Spin = 10;
     }

@@ -155,8 +155,6 @@ void TBlock::Reinit() {
 
 void TBlock::Reposition() { PlaceOnField(Sprite.Mesh, X, Y); }
 
-void TBlock::Update() {}
-
 void TBlock::Hit() {
   ThrowDebris(*this);
   const BlockHitRule rule = BlockHitRuleOf(BlockType);

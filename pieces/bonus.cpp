@@ -24,10 +24,10 @@ int BonusPicture(int32_t kind, int32_t frame) {
 }
 
 int32_t ScoreAfterBonus(int32_t kind, int32_t score) {
-  const bool bad = kind == 3 || kind == 7 || kind == 12;
+  const bool bad = kind == bkSmallerBat || kind == bkLoseLife || kind == bkLessTime;
   score = bad ? (score <= 150 ? 0 : score - 150) : score + 50;
-  if (kind == 13) score += 100;
-  if (kind == 14) score += 500;
+  if (kind == bkPoints100) score += 100;
+  if (kind == bkPoints500) score += 500;
   return score;
 }
 
@@ -75,7 +75,7 @@ void TBonus::Update() {
   const Rect4 batBox{double(bat.Y + bat.HalfHeight), double(bat.X - bat.HalfWidth), double(bat.Y - bat.HalfHeight),
                      double(bat.X + bat.HalfWidth)};
   if (RectsOverlap(box, batBox)) {
-    bat.ApplyBonus(Kind);
+    Game.ApplyBonus(Kind);
     Active = false;
     Sprite.Hide();
     return;

@@ -5,21 +5,13 @@
 
 #include "core/frame_globals.h"
 #include "core/game_random.h"
-#include "core/music.h"
-#include "core/saved_files.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "play/game.h"
 
 namespace {
-// Starts an effect at the effects volume unless it is already playing.
-void PlayEffectOnce(int32_t sound) {
-  iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
-  iSoundPlay(sound, 0);
-}
-
-constexpr long double kPi = 3.14159265358979323846L;
 constexpr uint32_t kEnemyFrameMs = 50; // one animation step every 50 ms or more
 
 struct EnemyLook { float Width, Height; long double HalfHeight; int32_t Points; };
@@ -126,11 +118,11 @@ int32_t NextEnemyFrame(int32_t frame, bool& up) {
 
 void TEnemy::Hit() {
   if (HitPoints > 1) {
-    PlayEffectOnce(HitSound);
+    PlayEffectSoundOnce(HitSound);
     --HitPoints;
     return;
   }
-  PlayEffectOnce(DeathSound);
+  PlayEffectSoundOnce(DeathSound);
   Game.SetScore(Game.GetScore() + EnemyPoints(Kind));
   Sprite.Hide();
   Active = false;

@@ -5,6 +5,7 @@
 
 #include "core/frame_globals.h"
 #include "core/game_random.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "play/game.h"
@@ -12,8 +13,6 @@
 namespace {
 constexpr float kAsteroidWidth = 54, kAsteroidHeight = 53; // pixels, at size 1
 constexpr uint32_t kAsteroidFrameMs = 70;                  // at most one picture per 70 ms
-constexpr long double kPi = 3.14159265358979323846L;
-constexpr long double kTwoPi = 2 * kPi;
 
 int AsteroidPicture(int32_t frame) { return Game.AsteroidTex[frame - 1]; } // AsteroidTex[1..12] is [0..11]
 }

@@ -3,6 +3,7 @@
 
 #include "core/frame_globals.h"
 #include "core/game_random.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "play/asteroid.h"
 #include "play/game.h"
@@ -54,7 +55,7 @@ void UpdateBackground() {
     SetMeshScreenPos(Game.ArcSprite.Mesh, float(p.X), float(p.Y));
   }
   if (Game.BackgroundKind == kBackgroundScrolling) {
-    Game.AsteroidTimer -= 0.013L * FrameStep;
+    Game.AsteroidTimer -= kTick * FrameStep;
     if (Game.AsteroidTimer < 0)
       for (TAsteroid& a : Game.Asteroids)
         if (!a.Active) LaunchAsteroid(a); // all start together; the timer keeps the last one's value

@@ -61,3 +61,8 @@ void PlayEffectSoundNow(int32_t sound) {
   iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
   iSoundPlayNow(sound, 0);
 }
+
+void PlayEffectSoundOnce(int32_t sound) {
+  iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
+  iSoundPlay(sound, 0);
+}

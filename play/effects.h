@@ -48,3 +48,4 @@ void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter);
 
 // Sets the effects volume (Settings.SoundVolume) and (re)starts the sound once.
 void PlayEffectSoundNow(int32_t sound);
+void PlayEffectSoundOnce(int32_t sound);  // the same, unless that sound is already playing

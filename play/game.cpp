@@ -213,8 +213,8 @@ void TGame::StartLevel() {
   Bat.Bumped = false;
   Bat.Exploding = false;
   Bat.Mode = kBatModeNormal;
-  Bat.Size = 1;
-  Bat.SetSize(1, 1);
+  Bat.Size = kBatNormal;
+  Bat.SetSize(kBatNormal, kBatModeNormal);
 
   for (int m = 1; m < kBallCount; ++m) {
     TBubble& ball = Balls[m];
@@ -244,5 +244,5 @@ void TGame::StartLevel() {
   IntroFadeIn = true;
   LastPenaltySecond = 0;
 
-  PlayMusic("2");
+  PlayMusic(kGameTrack);
 }

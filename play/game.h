@@ -75,6 +75,11 @@ public:
   void CreateResources();            // every engine object of play, once per run
   void RecreateResources();          // the same after an engine restart, keeping the game
   void UpdatePlay();                 // one frame of play
+  // The last life lost (the bat blown up, or a lose-a-life bonus with one life left): the bat and balls back
+  // in place, the game-over picture and its sound; the field stands still under the picture until it goes.
+  void StartGameOver();
+  // A caught bonus of `kind` (BonusKind): its sound, its points and its effect (play/bonus_effects.cpp).
+  void ApplyBonus(int32_t kind);
 
   // Grid cell (row, column), both from 1; 0 outside the grid.
   int32_t GridAt(int32_t row, int32_t column) const;

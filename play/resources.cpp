@@ -217,5 +217,5 @@ void TGame::RecreateResources() {
   MakeHud();
   iMeshTextureSet(HudSprite.Mesh, HudTex);
 
-  PlayMusic("2");
+  PlayMusic(kGameTrack);
 }

@@ -1,7 +1,6 @@
 // One frame of a game in progress: the game-over wait, the background, the effect pools, the phases of a
 // level (caption, level complete, slide-in, normal play) and the pieces that move in every phase.
 #include <cmath>
-#include <numbers>
 #include <string>
 
 #include "core/frame_globals.h"
@@ -9,6 +8,7 @@
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "play/background.h"
 #include "play/game.h"
@@ -16,8 +16,6 @@
 
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
-constexpr long double kTick = 0.013L;        // seconds in one FrameStep
 constexpr long double kClockTick = 0.01333L; // the level clock runs 2.5 % fast
 constexpr long double kFragmentReach = 3;
 constexpr long double kFragmentLife = 2;
@@ -44,6 +42,13 @@ GameOverRoute RouteAfterGameOver = nullptr;
 }  // namespace
 
 void SetGameOverRoute(GameOverRoute route) { RouteAfterGameOver = route; }
+
+void TGame::StartGameOver() {
+  ResetBatAndBalls();
+  GameOverPending = true;
+  GameOverPicture.Show();
+  PlayEffectSoundOnce(GameOverSound);
+}
 
 void TGame::EndOfGameWait() {
   GameOverPicture.Hide();
@@ -258,7 +263,6 @@ void TGame::UpdatePlay() {
     UpdateNormalPlay();
   }
 
-  for (TBlock& block : Blocks) block.Update();
   for (TEnemy& enemy : Enemies)
     if (enemy.Active) enemy.Update();
   for (TBonus& bonus : Bonuses)

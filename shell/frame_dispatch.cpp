@@ -2,12 +2,12 @@
 #include "shell/frame_dispatch.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/frame_globals.h"
 #include "core/music.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
@@ -23,7 +23,6 @@
 
 namespace {
 constexpr uint32_t kCursorFrameMs = 50;
-constexpr long double kTwoPi = 2 * std::numbers::pi_v<long double>;
 constexpr long double kOrnamentSpeed = 0.02L;     // per unit of FrameStep
 }  // namespace
 

@@ -3,7 +3,6 @@
 #include "shell/scene_setup.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "core/frame_globals.h"
 #include "core/game_random.h"
@@ -11,6 +10,7 @@
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
@@ -27,7 +27,6 @@ constexpr const char* kBackgroundPack = "data\\Background.dat";
 constexpr const char* kTextFontFile = "data\\_fontg\\Trebuchet MS.wid";
 constexpr const char* kPromoFontFile = "data\\_fontl\\Arial.wid";
 constexpr float kCursorScale = 5.12f;
-constexpr long double kPi = std::numbers::pi_v<long double>;
 
 struct OrnamentLayout { TMeshSprite* sprite; uint16_t entry; int32_t textureId; float w, h, x, y; };
 const OrnamentLayout kOrnaments[3] = {
@@ -147,7 +146,7 @@ void FirstSetup() {
   LightColour = {0.01f, 0.01f, 0.01f, 0.3f};
   iLightDirectionalSet(LightDirection, LightColour);
   iRender();
-  PlayMusic("1");
+  PlayMusic(kMenuTrack);
   iSpriteShow(CursorSprite);
   SceneCreated = 1;
   for (long double& fade : ButtonFade) fade = 0;
@@ -187,7 +186,7 @@ void Rebuild() {
   iSpritePrioritySet(CursorSprite, 1);
   MainMenu.ShowButtons();
   CreateMenuSounds();
-  if (ScreenState != ssPlaying && ScreenState != ssPaused && ScreenState != ssGameMenu) PlayMusic("1");
+  if (ScreenState != ssPlaying && ScreenState != ssPaused && ScreenState != ssGameMenu) PlayMusic(kMenuTrack);
   if (MenuBackdropShown) ShowMenuBackdrop();
   if (Game.ResourcesCreated) Game.RecreateResources();
   if (!MenuBackdropShown) {

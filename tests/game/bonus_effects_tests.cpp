@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "bonus_fixture.h"
+#include "core/music.h"
+#include "core/scene_globals.h"
+#include "pieces/bonus.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ int BallsInPlay() {
 
 class BonusEffect : public piecestest::PiecesTest {
 protected:
-  void Catch(int32_t kind) { Game.Bat.ApplyBonus(kind); }
+  void Catch(int32_t kind) { Game.ApplyBonus(kind); }
 };
 
 TEST_F(BonusEffect, ExtraBallsJoinAtTheFirstBallInPlay) {
@@ -104,6 +107,36 @@ TEST_F(BonusEffect, LoseALifeKeepsPlayGoingUntilTheLastLife) {
   EXPECT_TRUE(Game.GameOverPending);
   EXPECT_FALSE(Ball().Flying);           // back on the bat, which slides in again
   EXPECT_TRUE(Game.BatEntering);
+}
+
+// The last life ends the game the same way whether a lose-a-life bonus takes it or the bat blows up: the bat
+// and balls reset, the picture, and the game-over sound at the effects volume.
+TEST_F(BonusEffect, BothWaysOfLosingTheLastLifeEndTheGameAlike) {
+  Settings.SoundVolume = 30;
+  const float effectsVolume = VolumeFromSetting(30);
+  for (const bool byBonus : {true, false}) {
+    SCOPED_TRACE(byBonus ? "lose-a-life bonus" : "bat blown up");
+    Game.SetLives(1);
+    Game.GameOverPending = false;
+    const int startsBefore = SoundStarts(Game.GameOverSound);
+    if (byBonus) {
+      Catch(bkLoseLife);
+    } else {
+      Ball().Alive = false;
+      for (int frame = 0; frame < 200 && !Game.GameOverPending; ++frame) {
+        Advance(13);
+        Game.Bat.Update();
+      }
+    }
+    EXPECT_TRUE(Game.GameOverPending);
+    EXPECT_EQ(Game.GetLives(), 1);
+    EXPECT_TRUE(Game.BatEntering);
+    EXPECT_TRUE(Ball().Alive && !Ball().Flying);
+    EXPECT_TRUE(GameOverPicture.Mesh == 0 || MeshVisible(GameOverPicture.Mesh));
+    EXPECT_EQ(SoundStarts(Game.GameOverSound), startsBefore + 1);
+    for (const EngineSoundView& sound : iHostSounds())
+      if (sound.handle == Game.GameOverSound) EXPECT_FLOAT_EQ(sound.volume, effectsVolume);
+  }
 }
 
 TEST_F(BonusEffect, GunLoadsTwelveMissilesAndStickyKeepsThem) {
