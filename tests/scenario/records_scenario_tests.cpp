@@ -64,6 +64,14 @@ public:
     return testrun::RunScripted(Path(), script, seed, step, frames);
   }
 
+  // The score server's address made one where nothing listens (port 1 of this machine): every sending fails.
+  void WithoutScoreServer() const {
+    const std::filesystem::path file = Path() / "data" / "online.ini";
+    std::filesystem::remove(file);                 // the generated file is linked in: replace, never write through
+    std::ofstream out(file);
+    out << "ScoreServer=http://127.0.0.1:1\nScoreKey=Q\nSymbolAlphabet=0123456789abcdefghjkmnpqrstvwxyz\n";
+  }
+
 private:
   Bytes table_;
 };
@@ -182,6 +190,7 @@ TEST(RecordsScenario, CancelLeavesTheTableAsItWas) {
 
 TEST(RecordsScenario, WhileSendingTheDialogTakesNoInputAndAFailureOffersARetry) {
   RecordsRoot root(LowTable());
+  root.WithoutScoreServer();
   // On the offer: the pointer rests on "no" (which highlights it), Left highlights yes again; then Enter and a
   // click on "no" in one frame. Enter sends; the click comes while the sending runs and does nothing.
   const int send = kAccept + 8;
@@ -196,7 +205,7 @@ TEST(RecordsScenario, WhileSendingTheDialogTakesNoInputAndAFailureOffersARetry) 
   EXPECT_TRUE(sending.state["exit_dialog"]["shown"].get<bool>());
   EXPECT_EQ(sending.state["exit_dialog"]["selected"], 1);
 
-  // No score server yet: the sending fails and the dialog asks whether to retry; Esc opens the panel.
+  // No score server answers: the sending fails and the dialog asks whether to retry; Esc opens the panel.
   const auto failed = root.Run(script, send + 2);
   EXPECT_EQ(failed.state["screen_state_name"], "ssSubmitFailed");
   EXPECT_TRUE(failed.state["exit_dialog"]["shown"].get<bool>());
@@ -275,3 +284,57 @@ TEST(RecordsScenario, HelpPagesTurnWithWrapAndHideAtOnceOnClose) {
   EXPECT_GT(closed.state["help_menu"]["slide"], 0);    // the frame is still sliding out...
   EXPECT_EQ(closed.state["help_menu"]["visible_pages"], nlohmann::json::array());  // ...the page is gone
 }
+
+// Sending for real: a score server of our own on a free port of 127.0.0.1 with its own database.
+#include <httplib.h>
+#include <sqlite3.h>
+
+#include "online/payload.h"
+#include "server_process.h"
+
+namespace {
+TEST(RecordsScenario, YesSendsTheRecordToTheScoreServerWhichStoresItOnce) {
+  RecordsRoot root(LowTable());
+  ScoreServerProcess server;
+  ASSERT_TRUE(server.Start(QUORVANE_SCORES_BIN, (root.Path() / "scores.sqlite").string()));
+  // The working folder's settings point at that server (data/ holds links to the generated files: replace it).
+  std::filesystem::remove(root.Path() / "data" / "online.ini");
+  std::ofstream(root.Path() / "data" / "online.ini") << "ScoreServer=" << server.Base() << "\n";
+
+  const int send = kAccept + 8;
+  const auto script = With(TypeAndAccept(), {At(kAccept + 2, "mouse move 500 350"), Press(kAccept + 4, kLeft),
+                                             Press(send, kEnter)});
+  const auto sent = root.Run(script, send + 10);
+  ASSERT_EQ(sent.exitCode, 0) << sent.output;
+  EXPECT_EQ(sent.state["screen_state_name"], "ssRecords");
+  EXPECT_EQ(sent.state["records"][7]["name"], "Роб");
+
+  httplib::Client client("127.0.0.1", server.Port);
+  auto table = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0&format=json");
+  ASSERT_TRUE(table);
+  const auto json = nlohmann::json::parse(table->body);
+  ASSERT_EQ(json["all_time"].size(), 1u) << table->body;
+  EXPECT_EQ(json["all_time"][0]["name"], "Роб");
+  EXPECT_EQ(json["all_time"][0]["score"], 0);
+  EXPECT_EQ(json["all_time"][0]["add"], "Йф");
+  auto page = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("<td class=\"name\">Роб</td>"), std::string::npos);
+
+  // The same inf= again, rebuilt from the token the game used (the one used token of the database): refused.
+  std::string token;
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open_v2((root.Path() / "scores.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* query = nullptr;
+  sqlite3_prepare_v2(db, "SELECT token FROM tokens WHERE used = 1", -1, &query, nullptr);
+  if (sqlite3_step(query) == SQLITE_ROW) token = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+  sqlite3_finalize(query);
+  sqlite3_close(db);
+  ASSERT_FALSE(token.empty());
+  const TScorePayload fields{"\x90\xAE\xA1", 0, kDefaultScoreKey, token, "\x89\xB4"};
+  auto replay = client.Get("/cgi/version.pl?hs&prg=Quorvane&inf=" +
+                           PercentEncode(EncodePayload(BuildPayload(fields), kDefaultSymbolAlphabet)));
+  ASSERT_TRUE(replay);
+  EXPECT_EQ(replay->status, 409) << replay->body;
+}
+}  // namespace
