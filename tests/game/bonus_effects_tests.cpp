@@ -118,6 +118,7 @@ TEST_F(BonusEffect, BothWaysOfLosingTheLastLifeEndTheGameAlike) {
     SCOPED_TRACE(byBonus ? "lose-a-life bonus" : "bat blown up");
     Game.SetLives(1);
     Game.GameOverPending = false;
+    iSoundStop(Game.GameOverSound, 0);  // a sound still playing is not started again
     const int startsBefore = SoundStarts(Game.GameOverSound);
     if (byBonus) {
       Catch(bkLoseLife);
