@@ -149,6 +149,7 @@ void InstallHotKeySignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGUSR1, &action, nullptr);
   sigaction(SIGUSR2, &action, nullptr);
+  InstallTerminationHandler();
 }
 
 namespace detail {
