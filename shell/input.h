@@ -8,6 +8,7 @@
 void HandleKeyboard();
 void HandlePointerMove();
 void HandleClick();
+bool PlacePointer();                 // places the pointer picture and sets the pointer globals; false outside the window
 
 // The rules, as plain functions.
 int32_t PointerPixelXFrom(double pointerX);   // trunc((x + 16) / 32 * 800)

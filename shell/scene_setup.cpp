@@ -22,6 +22,7 @@
 #include "platform/platform.h"
 #include "play/game.h"
 #include "play/playfield.h"
+#include "shell/share_hook.h"
 
 namespace {
 constexpr const char* kBackgroundPack = "data\\Background.dat";
@@ -198,6 +199,7 @@ void Rebuild() {
     ShowPlayfield();
   }
   if (ScreenState == ssPaused) Game.PauseSprite.Show();
+  if (ScreenState == ssShareScreen) RebuildShareScreen();   // the closing screen over everything again
   LoadingPicture.Hide();
   iRender();
 }
