@@ -102,7 +102,7 @@ std::string OnlineTableAddress() {
 void InitOnline() {
   if (ScoreHttpClient) return;
   OnlineSettings = LoadOnlineSettings();
-  ScoreHttpClient = std::make_unique<platform::THttpClient>();
+  ScoreHttpClient = std::make_unique<platform::THttpClient>(OnlineSettings.RequestTimeoutMs);
 }
 
 void ShutdownOnline() {
