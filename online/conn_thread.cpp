@@ -4,6 +4,9 @@
 #include "platform/http_client.h"
 #include "platform/platform.h"
 
+// A settings file without a time-out leaves the client as it is made.
+static_assert(kDefaultRequestTimeoutMs == platform::kHttpTotalTimeoutMs);
+
 std::unique_ptr<platform::THttpClient> ScoreHttpClient;
 std::unique_ptr<TConnThread> ConnThrd;
 std::atomic<uint8_t> SubmissionOutcome{soPending};

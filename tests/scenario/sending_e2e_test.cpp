@@ -1,6 +1,6 @@
 // The real game in a real window on an X display of the test's own: a record is sent to a score server that takes
-// the request and never answers, and the window is closed while the sending runs. The game ends at once and
-// cleanly, long before the sending's time-out, with the record kept.
+// the request and never answers, and the window is closed (or the game told to terminate) while the sending runs.
+// The game ends at once and cleanly, long before the sending's time-out, with the record kept.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -48,19 +48,20 @@ bool BatShown(const fs::path& folder, const std::string& window) {
   return bright >= 200;
 }
 
-TEST(SendingEndToEnd, ClosingTheWindowWhileASendingStallsEndsTheGameAtOnceAndKeepsTheRecord) {
-  if (!ToolExists("xdotool") || !ToolExists("import")) GTEST_SKIP() << "xdotool or ImageMagick's import missing";
-  const PrivateDisplay display;
-  if (!display.Ready()) GTEST_SKIP() << "no X display (the test command runs these under xvfb-run)";
+enum class Ending { CloseRequest, Termination };
+
+// Plays to a record, sends it to a server that never answers, and ends the game while the sending waits.
+void SendThenEnd(Ending ending) {
   HostileServer server(Hostility::Stall);
-  const fs::path folder = testrun::FreshFolder("e2e-sending");
+  const fs::path folder = testrun::FreshFolder(ending == Ending::CloseRequest ? "e2e-sending-close" : "e2e-sending-term");
   const fs::path root = PrivateWorkingFolder(folder);
   {
     const Bytes table = TableBytes(LowTable());
     std::ofstream(root / "data" / "records.dat", std::ios::binary)
         .write(reinterpret_cast<const char*>(table.data()), static_cast<std::streamsize>(table.size()));
     fs::remove(root / "data" / "online.ini");     // linked to the generated file: replaced, not written through
-    std::ofstream(root / "data" / "online.ini") << "ScoreServer=" << server.Base() << "\n";   // 10 s time-out
+    // The longest time-out there is: a game whose end waited for the sending would take a minute.
+    std::ofstream(root / "data" / "online.ini") << "ScoreServer=" << server.Base() << "\nRequestTimeoutMs=60000\n";
   }
   const pid_t game = StartGame(root, folder);
   ASSERT_GT(game, 0);
@@ -107,16 +108,38 @@ TEST(SendingEndToEnd, ClosingTheWindowWhileASendingStallsEndsTheGameAtOnceAndKee
   const fs::path sending = screen("sending.png");
 
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(RequestWindowClose(window));
+  if (ending == Ending::CloseRequest) ASSERT_TRUE(RequestWindowClose(window));
+  else kill(game, SIGTERM);
   const int status = WaitForExit(game, 20s);
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   EXPECT_EQ(status, 0) << testrun::ReadText(folder / "game.err");
-  EXPECT_LT(seconds, 3.0) << "the sending's 10 s time-out must not hold the game";
+  // A few seconds: the end itself, and the leak check of the sanitizers on a busy machine.
+  EXPECT_LT(seconds, 10.0) << "the sending's time-out must not hold the game";
+  testing::Test::RecordProperty("seconds_to_end", std::to_string(seconds));
   auto expected = LowTable();
   expected.insert(expected.begin() + 7, Entry{{}, 0});      // the name left empty
   expected.pop_back();
   const Bytes table = TableBytes(expected);
   EXPECT_EQ(testrun::ReadText(root / "data" / "records.dat"), std::string(table.begin(), table.end())) << sending;
-  if (!HasFailure() && !std::getenv("QUORVANE_KEEP_TEST_FILES")) fs::remove_all(folder);
+  if (!testing::Test::HasFailure() && !std::getenv("QUORVANE_KEEP_TEST_FILES")) fs::remove_all(folder);
+}
+
+// Why these tests cannot run here, or "".
+std::string Missing(const PrivateDisplay& display) {
+  if (!ToolExists("xdotool") || !ToolExists("import")) return "xdotool or ImageMagick's import missing";
+  if (!display.Ready()) return "no X display (the test command runs these under xvfb-run)";
+  return "";
+}
+
+TEST(SendingEndToEnd, ClosingTheWindowWhileASendingStallsEndsTheGameAtOnceAndKeepsTheRecord) {
+  const PrivateDisplay display;
+  if (const std::string why = Missing(display); !why.empty()) GTEST_SKIP() << why;
+  SendThenEnd(Ending::CloseRequest);
+}
+
+TEST(SendingEndToEnd, ATerminationRequestWhileASendingStallsEndsTheGameAtOnceAndKeepsTheRecord) {
+  const PrivateDisplay display;
+  if (const std::string why = Missing(display); !why.empty()) GTEST_SKIP() << why;
+  SendThenEnd(Ending::Termination);
 }
 }  // namespace
