@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "core/game_random.h"
 #include "engine/engine_host.h"
 #include "harness/live_sending.h"
 #include "harness/script.h"
 #include "harness/state_dump.h"
 #include "online/conn_thread.h"
 #include "platform/platform.h"
-#include "shell/game_random.h"
 #include "shell/main_loop.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "harness/state_dump.h"
 #include "online/conn_thread.h"
-#include "shell/screen_state.h"
+#include "core/screen_state.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;
