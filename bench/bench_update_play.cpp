@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     FillPools(static_cast<uint32_t>(i));
     fakeSeconds += 0.013;
     const auto start = std::chrono::steady_clock::now();
-    Game.UpdatePlay();
+    Game.UpdatePlay(FrameStep);
     const auto end = std::chrono::steady_clock::now();
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     if (Game.LevelComplete || ScreenState != ssPlaying) {  // keep playing the same level

@@ -170,7 +170,7 @@ void TBita::StartExplosion() {
   for (Shard& shard : Shards) LaunchFragment(shard, X, Y, 3);
 }
 
-void TBita::ExplosionStep(uint32_t now) {
+void TBita::ExplosionStep(uint32_t now, long double step) {
   if (now - StampTime > kExplosionStepMs) {
     StampTime = now;
     ++ExplosionSteps;
@@ -187,7 +187,7 @@ void TBita::ExplosionStep(uint32_t now) {
     }
   for (int i = 1; i <= kBatShards; ++i) {
     Shard& shard = Shards[i - 1];
-    StepFragment(shard, i % 2 == 1 ? 12 : 6, 0.01L, kTick);
+    StepFragment(shard, i % 2 == 1 ? 12 : 6, 0.01L, kTick, step);
     if (shard.Age > kExplosionEndAge) {
       for (Shard& other : Shards) {
         other.Sprite.Hide();
@@ -249,7 +249,7 @@ void TBita::Fire() {
   if (Size == kBatLargest && armed()) SideShot(false);
 }
 
-void TBita::Update() {
+void TBita::Update(long double step) {
   if (!Exploding) {
     bool anyAlive = false;
     for (const TBubble& ball : Game.Balls) anyAlive = anyAlive || ball.Alive;
@@ -257,7 +257,7 @@ void TBita::Update() {
   }
   const uint32_t now = platform::TickCount();
   if (Exploding) {
-    ExplosionStep(now);
+    ExplosionStep(now, step);
     return;
   }
   if (Bumped && now - StampTime > kBumpMs) {
@@ -270,7 +270,7 @@ void TBita::Update() {
     Reposition();
   }
   for (TBitaMissile& missile : Missiles)
-    if (missile.Active) missile.Update();
+    if (missile.Active) missile.Update(step);
 
   // The mouse moves the bat at the keys' speed, in the direction of its last movement.
   iMouseButtonClick(0);
@@ -288,9 +288,9 @@ void TBita::Update() {
   }
   const bool leftKey = iKeyDown(Settings.KeyLeft) != 0;
   const bool rightKey = iKeyDown(Settings.KeyRight) != 0;
-  const long double step = kBatStep * FrameStep;
-  if ((leftKey || MouseDir == kMoveLeft) && X > -kBatLimit) MoveBy(-step, kMoveLeft);
-  if ((rightKey || MouseDir == kMoveRight) && X < kBatLimit) MoveBy(step, kMoveRight);
+  const long double move = kBatStep * step;
+  if ((leftKey || MouseDir == kMoveLeft) && X > -kBatLimit) MoveBy(-move, kMoveLeft);
+  if ((rightKey || MouseDir == kMoveRight) && X < kBatLimit) MoveBy(move, kMoveRight);
   if (!leftKey && !rightKey && MouseDir == kMoveNone) MoveDir = kMoveNone;
   if (windowed) {
     if (cursorX == width / 2) MouseDir = kMoveNone;

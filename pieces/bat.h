@@ -53,7 +53,7 @@ public:
 
   void Init();
   void Reinit();                     // after an engine restart; the bat's state stays
-  void Update();                     // one frame: control, firing, exhaust, or the explosion
+  void Update(long double step);                     // one frame: control, firing, exhaust, or the explosion
   void Reposition();
   void SetSize(int32_t size, int32_t mode);
   void Bump();                       // a ball bounced off the bat
@@ -64,7 +64,7 @@ public:
 private:
   void MakeEngineObjects();
   void StartExplosion();
-  void ExplosionStep(uint32_t now);
+  void ExplosionStep(uint32_t now, long double step);
   void Fire();
   void SideShot(bool centre);
   void MoveBy(long double dx, uint8_t dir);

@@ -60,7 +60,7 @@ void TBonus::Drop(long double x, long double y) {
   Sprite.Show();
 }
 
-void TBonus::Update() {
+void TBonus::Update(long double step) {
   if (!Active) return;
   const uint32_t now = platform::TickCount();
   if (now - FrameTime > kBonusFrameMs) {
@@ -80,7 +80,7 @@ void TBonus::Update() {
     Sprite.Hide();
     return;
   }
-  Y -= kFallPerTick * FrameStep;
+  Y -= kFallPerTick * step;
   Reposition();
   if (Y < kLostBelowY) {
     Active = false;

@@ -44,7 +44,7 @@ public:
   void Init(int32_t kind);
   void Reinit();                     // after an engine restart
   void Reposition();                 // sprite at (X, Y)
-  void Update();                     // one frame of a falling bonus
+  void Update(long double step);                     // one frame of a falling bonus
   void Drop(long double x, long double y); // starts falling from a destroyed block at (x, y)
 };
 

@@ -82,7 +82,7 @@ void TEnemy::Free(long double x, long double y) {
   HitPoints = Kind + 1; // Angle, Frame and the turn countdown carry on from its last life
 }
 
-void TEnemy::Update() {
+void TEnemy::Update(long double step) {
   const uint32_t now = platform::TickCount();
   if (TurnCountdown > 0) {
     --TurnCountdown; // counted in frames, not time
@@ -92,8 +92,8 @@ void TEnemy::Update() {
     }
   }
   Angle = EnemyEdgeAngle(X, Y, Angle); // beyond an edge it is turned back every frame
-  X += std::sin(Angle) * Speed * FrameStep;
-  Y += std::cos(Angle) * Speed * FrameStep;
+  X += std::sin(Angle) * Speed * step;
+  Y += std::cos(Angle) * Speed * step;
   Reposition();
   if (now - FrameTime > kEnemyFrameMs) {
     FrameTime = now;

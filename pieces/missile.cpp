@@ -48,7 +48,7 @@ void TBitaMissile::Launch(long double x, long double y) {
   Sprite.Show();
 }
 
-void TBitaMissile::Update() {
+void TBitaMissile::Update(long double step) {
   if (!Active) return;
   const Rect4 box = BoxAround(X, Y, HalfWidth, HalfHeight);
   // The same box meets blocks and enemies: one missile can break a block and hit an enemy in one frame.
@@ -70,7 +70,7 @@ void TBitaMissile::Update() {
       break;
     }
   }
-  Y += kClimbPerTick * FrameStep;
+  Y += kClimbPerTick * step;
   Reposition();
   if (Y > kGoneAboveY) {
     Sprite.Hide();

@@ -45,7 +45,7 @@ void TAsteroid::StartOrbit(int32_t number) {
   Radius = number + 3;
 }
 
-void TAsteroid::Update() {
+void TAsteroid::Update(long double step) {
   auto animate = [this] {
     const uint32_t now = platform::TickCount();
     if (now - LastFrameTick > kAsteroidFrameMs) {
@@ -65,8 +65,8 @@ void TAsteroid::Update() {
     Reposition();
     animate();
   } else if (Game.BackgroundKind == 1) {
-    X += std::cos(Direction) * Speed * FrameStep;
-    Y += std::sin(Direction) * Speed * FrameStep;
+    X += std::cos(Direction) * Speed * step;
+    Y += std::sin(Direction) * Speed * step;
     animate();
     Reposition();
     if (std::fabs(X) > 20 || std::fabs(Y) > 18) {

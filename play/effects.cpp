@@ -29,17 +29,18 @@ void PlaceFragment(Fragment& fragment, long double reach) {
                std::sin(fragment.Angle) * d + fragment.OriginY + 0.4L);
 }
 
-void StepFragment(Fragment& fragment, long double reach, long double fadeRate, long double ageRate) {
+void StepFragment(Fragment& fragment, long double reach, long double fadeRate, long double ageRate,
+                  long double step) {
   PlaceFragment(fragment, reach);
   fragment.Spin += 2;
   if (fragment.Spin > 360) fragment.Spin -= 360;
   iMeshEulerOrientationSet(fragment.Sprite.Mesh, 0, 0, static_cast<float>(fragment.Spin), "xyz");
   if (fragment.Alpha > 0) {
-    fragment.Alpha -= fadeRate * FrameStep;
+    fragment.Alpha -= fadeRate * step;
     if (fragment.Alpha < 0) fragment.Alpha = 0;
     iMeshAlphaSet(fragment.Sprite.Mesh, static_cast<float>(fragment.Alpha));
   }
-  fragment.Age += ageRate * FrameStep;
+  fragment.Age += ageRate * step;
 }
 
 void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter) {

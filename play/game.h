@@ -75,7 +75,7 @@ public:
   void ResetBatAndBalls();           // the bat slides in again with ball 1 on it; the other balls leave play
   void CreateResources();            // every engine object of play, once per run
   void RecreateResources();          // the same after an engine restart, keeping the game
-  void UpdatePlay();                 // one frame of play
+  void UpdatePlay(long double step);                 // one frame of play
   // The last life lost (the bat blown up, or a lose-a-life bonus with one life left): the bat and balls back
   // in place, the game-over picture and its sound; the field stands still under the picture until it goes.
   void StartGameOver();
@@ -163,15 +163,15 @@ private:
   void MakeHud();
   void MakeSounds();
   void MakeFragmentSprites();
-  void UpdateFragments();
-  void UpdateExplosions();
-  void UpdateEnemyBursts();
-  void UpdateIntro();
+  void UpdateFragments(long double step);
+  void UpdateExplosions(long double step);
+  void UpdateEnemyBursts(long double step);
+  void UpdateIntro(long double step);
   bool UpdateComplete();             // true when the frame ends here
-  void UpdateSlideIn();
-  void UpdateNormalPlay();
-  void MoveBlocks();
-  void UpdateDrone();
+  void UpdateSlideIn(long double step);
+  void UpdateNormalPlay(long double step);
+  void MoveBlocks(long double step);
+  void UpdateDrone(long double step);
   void EndOfGameWait();
 };
 

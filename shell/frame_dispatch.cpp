@@ -105,7 +105,7 @@ void RunScreens(uint32_t now) {
   if (DialogState(ScreenState) || ScreenState == ssSubmitting) ExitMenu.DrawQuestion();
   if (ScreenState == ssNameEntry || ScreenState == ssTypeAddText || ScreenState == ssTypeName)
     RecordInputMenu.Update();
-  if (ScreenState == ssPlaying) Game.UpdatePlay();
+  if (ScreenState == ssPlaying) Game.UpdatePlay(FrameStep);
   if (ScreenState == ssGameSetup) {
     Game.StartLevel();
     ScreenState = ssPlaying;         // a level that play asked for above is set up in the same frame

@@ -17,7 +17,7 @@ protected:
     level.Set(1, 1, 1);
     StartLevel({level});
   }
-  void Frame() { Game.Bat.Update(); }
+  void Frame() { Game.Bat.Update(FrameStep); }
   void Press(int key) {
     iHostKey(key, true);
     Frame();
