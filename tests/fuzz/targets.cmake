@@ -14,3 +14,7 @@ quorvane_fuzz_target(pack         SEEDS "game/data/*.dat" OPTIONS "-max_len=8192
 quorvane_fuzz_target(level_files  SEEDS "game/data/Levels.dat;game/data/Dynamic.dat")
 quorvane_fuzz_target(saved_files  SEEDS "")
 quorvane_fuzz_target(level_source SEEDS "source/levels/*.txt" SOURCES forge/lib/levels.cpp forge/lib/output.cpp)
+quorvane_fuzz_target(config_ini    SEEDS "game/wdata/config.ini")
+quorvane_fuzz_target(online_ini    SEEDS "game/data/online.ini" OPTIONS "-max_len=4096" SOURCES server/score_checks.cpp)
+quorvane_fuzz_target(score_payload SEEDS "source/tests/fuzz/seeds/score_payload/*" OPTIONS "-max_len=1024" SOURCES server/score_checks.cpp)
+quorvane_fuzz_target(score_reply   SEEDS "source/tests/fuzz/seeds/score_reply/*" OPTIONS "-max_len=1024")
