@@ -152,11 +152,12 @@ TEST_F(HostileFolder, AClosingScreenDescriptionOrScoreSettingsThatArePipesOrDevi
 // The real thing where the test may mount (a small private tmpfs, as root); elsewhere a file-size limit, which
 // fails the same writes the same way (EFBIG instead of ENOSPC).
 TEST_F(HostileFolder, AFullDiskEndsTheGameNamingTheFileAndKeepsItWhole) {
-  const fs::path log = root / "stderr.txt", full = root / "full";
+  const fs::path full = root / "full";
   fs::create_directories(full);
+  int log[2];                                                     // a pipe: no file-size limit applies to it
+  ASSERT_EQ(pipe(log), 0);
   const std::string result = limits::RunWithin(20s, [&] {
-    const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    dup2(out, STDERR_FILENO);
+    dup2(log[1], STDERR_FILENO);
     const bool tmpfs = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
                        mount("tmpfs", full.c_str(), "tmpfs", 0, "size=64k") == 0;
     std::fprintf(stderr, "full disk: %s\n", tmpfs ? "a 64 KB tmpfs" : "a file-size limit");
@@ -187,8 +188,12 @@ TEST_F(HostileFolder, AFullDiskEndsTheGameNamingTheFileAndKeepsItWhole) {
     return saved == "failed (exit status 1)" && Read(full / "data" / "settings.dat") == before &&
            names == std::vector<std::string>{"records.dat", "settings.dat"};
   });
+  close(log[1]);
+  std::string message;
+  char chunk[4096];
+  for (ssize_t n; (n = read(log[0], chunk, sizeof chunk)) > 0;) message.append(chunk, static_cast<size_t>(n));
+  close(log[0]);
   EXPECT_EQ(result, "");
-  const std::string message = Read(log);
   std::cout << message.substr(0, message.find('\n')) << "\n";   // which kind of full disk this run had
   EXPECT_NE(message.find((full / "data" / "settings.dat").string()), std::string::npos) << message;
   EXPECT_NE(message.find("cannot write it"), std::string::npos) << message;
