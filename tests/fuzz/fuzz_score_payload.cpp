@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view input(reinterpret_cast<const char*>(data), size);
 
   const TSubmissionCheck check = CheckSubmission(input, kDefaultScoreKey, kDefaultSymbolAlphabet);
-  if (check.Ok == check.Refusal.empty()) __builtin_trap();                    // a refusal always says why
+  if (check.Ok != check.Refusal.empty()) __builtin_trap();                    // a refusal always says why
   if (check.Ok) {
     const TCheckedScore& entry = check.Entry;
     if (!IsTypableText(entry.Name) || !IsTypableText(entry.AddText) || !IsTokenShape(entry.Token) ||
