@@ -25,7 +25,7 @@ std::string ApplyLine(std::string_view name, std::string_view value, TOnlineSett
     if (std::string problem = ServerAddressProblem(value); !problem.empty()) return problem;
     settings.ScoreServer = value;
   } else if (name == "ScoreKey") {
-    if (value.size() != 1) return "the key must be exactly one character";
+    if (std::string problem = KeyProblem(value); !problem.empty()) return problem;
     settings.ScoreKey = value[0];
   } else if (name == "SymbolAlphabet") {
     if (std::string problem = AlphabetProblem(value); !problem.empty()) return problem;

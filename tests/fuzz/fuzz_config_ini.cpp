@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 namespace {
 // A file a usable description names: present, and inside the working folder whatever the name says.
 bool Usable(const std::string& file) {
-  return file.empty() || (platform::FileExists(file) && platform::ResolvePath(file).starts_with(platform::Root() + "/"));
+  return file.empty() ||
+         (platform::FileExists(file) && platform::ResolvePath(file).starts_with(platform::Root() + "/"));
 }
 }  // namespace
 
