@@ -7,7 +7,7 @@
 # SOURCES: extra sources (relative to the project root) for code that is not in the game's libraries.
 # PACKAGES: extra pkg-config modules those sources need.
 quorvane_fuzz_target(dds          SEEDS "game/data/*.dds")
-quorvane_fuzz_target(picture      SEEDS "game/data/*.png;game/data/*.jpg;game/data/*.dds" OPTIONS "-max_len=4096")
+quorvane_fuzz_target(picture      SEEDS "game/data/*.png;game/data/*.jpg;game/data/*.dds;source/tests/fuzz/seeds/picture/*" OPTIONS "-max_len=4096")
 quorvane_fuzz_target(wid          SEEDS "game/data/*.wid;game/data/*/*.wid" OPTIONS "-max_len=8192")
 quorvane_fuzz_target(mesh_x       SEEDS "game/data/*.x")
 quorvane_fuzz_target(pack         SEEDS "game/data/*.dat" OPTIONS "-max_len=8192")
