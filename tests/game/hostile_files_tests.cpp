@@ -18,11 +18,11 @@
 #include <iostream>
 #include <vector>
 
+#include "core/saved_files.h"
 #include "online/online_settings.h"
 #include "platform/platform.h"
 #include "play/level_files.h"
 #include "promo/share_screen.h"
-#include "shell/saved_files.h"
 #include "sprites/mesh_sprite.h"
 #include "time_limit.h"
 
