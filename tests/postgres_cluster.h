@@ -68,7 +68,7 @@ public:
       Port = FreePort();
       Running = Run({Bin + "/pg_ctl", "-D", Data(), "-l", (Folder / "server.log").string(), "-w", "-t", "30", "-o",
                      "-h 127.0.0.1 -p " + std::to_string(Port) + " -k " + Folder.string() +
-                         " -c fsync=off -c full_page_writes=off -c max_connections=200",
+                         " -c max_connections=200" + (Durable ? "" : " -c fsync=off -c full_page_writes=off"),
                      "start"}) == 0;
     }
     if (!Running) Problem = "pg_ctl start failed: " + Log();
@@ -105,6 +105,7 @@ public:
 
   ~TPostgresCluster() { Stop(); }
 
+  bool Durable = false;                                // set before Start: flush to disk as a real server does
   bool Missing = false;
   std::string Problem;
   std::string Password;
