@@ -102,12 +102,12 @@ std::string Trimmed(std::string text) {
 }
 
 // A connection that has been idle may have lost its server (a restart, a dropped link): the server's goodbye is
-// waiting on its socket. Such a connection is closed instead of failing the next request.
+// then waiting on its socket, where an idle connection expects nothing. Such a connection is closed instead of
+// failing the next request.
 bool StillConnected(PGconn* connection) {
   if (PQstatus(connection) != CONNECTION_OK || PQtransactionStatus(connection) != PQTRANS_IDLE) return false;
   pollfd socket{PQsocket(connection), POLLIN, 0};
-  if (poll(&socket, 1, 0) == 0) return true;
-  return PQconsumeInput(connection) == 1 && PQstatus(connection) == CONNECTION_OK;
+  return poll(&socket, 1, 0) == 0;
 }
 
 class TPostgresStore : public TStoreBackend {

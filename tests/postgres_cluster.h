@@ -93,6 +93,11 @@ public:
            std::to_string(Port) + "/" + database;
   }
 
+  // A fast restart, as an operator's upgrade would do: every connection to it is dropped.
+  bool Restart() {
+    return Running && Run({Bin + "/pg_ctl", "-D", Data(), "restart", "-m", "fast", "-w", "-t", "30"}) == 0;
+  }
+
   void Stop() {
     if (Running) Run({Bin + "/pg_ctl", "-D", Data(), "stop", "-m", "immediate", "-w"});
     Running = false;

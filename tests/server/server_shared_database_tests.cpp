@@ -146,6 +146,19 @@ TEST_F(PostgresSharedDatabase, KillNineOfOneServerLosesNoAcknowledgedScore) {
   EXPECT_EQ(Send(second, Token(second), 5), 200);
 }
 
+TEST_F(PostgresSharedDatabase, BothServeOnAfterTheDatabaseRestarts) {
+  StartBoth();
+  httplib::Client first("127.0.0.1", First.Port), second("127.0.0.1", Second.Port);
+  for (httplib::Client* client : {&first, &second}) client->set_read_timeout(10, 0);
+  ASSERT_EQ(Send(second, Token(first), 1), 200);
+  const std::string early = Token(second);                           // issued before, spent after the restart
+  ASSERT_TRUE(TPostgresCluster::Shared().Restart());
+  // Their connections from before are gone; the next requests find new ones instead of failing.
+  EXPECT_EQ(Send(first, early, 2), 200);
+  EXPECT_EQ(Send(first, Token(second), 3), 200);
+  EXPECT_EQ(StoredScores(Where), (std::set<int64_t>{1, 2, 3}));
+}
+
 TEST(PostgresServer, ARefusedPasswordIsNeverShown) {
   TPostgresCluster& cluster = TPostgresCluster::Shared();
   if (!cluster.Start()) {
