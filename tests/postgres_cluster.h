@@ -40,7 +40,8 @@ public:
                 "scripts/install-deps.sh brings them)";
       return false;
     }
-    Folder = std::filesystem::temp_directory_path() / ("quorvane-pg-" + std::to_string(getpid()));
+    // Under /tmp whatever TMPDIR says: the postgres user must reach it, and the socket's path must stay short.
+    Folder = std::filesystem::path("/tmp") / ("quorvane-pg-" + std::to_string(getpid()));
     std::filesystem::remove_all(Folder);
     std::filesystem::create_directories(Folder);
     std::random_device random;
