@@ -54,6 +54,7 @@ struct EngineRenderStats {
   double lastPixels;                              // pixels covered by the last drawn frame (overdraw x 480,000)
   int    lastQuads;                               // quads in the last drawn frame
   int    lastBatches;                             // geometry calls of the last drawn frame
+  double lastRedrawn;                             // pixels of the picture drawn anew in the last drawn frame
 };
 EngineRenderStats iHostRenderStats();
 const char* iHostRendererName();                  // the window renderer's SDL name, "" without a window
