@@ -31,10 +31,12 @@ constexpr const char* kStyle = R"(
   tr.top td.name { color: #ffe27a; }
   td.empty { color: #6f94c8; text-align: center; padding: 18px; }
   span.verified { color: #5fe08a; font-weight: normal; margin-left: 6px; }
+  span.unverified { visibility: hidden; margin-left: 6px; }
   p.view { margin: 18px 0 0; text-align: center; font-size: 14px; }
   p.view a { color: #7fb8ff; }
 )";
 constexpr const char* kVerifiedMark = "<span class=\"verified\" title=\"Проверено повтором игры\">✓</span>";
+constexpr const char* kNoMark = "<span class=\"unverified\">✓</span>";   // keeps the scores' digits in line
 
 void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
   if (rows.empty()) {
@@ -47,7 +49,7 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
     html += rank <= 3 ? "<tr class=\"top\">" : "<tr>";
     html += "<td class=\"rank\">" + std::to_string(rank) + "</td>";
     html += "<td class=\"name\">" + HtmlEscape(GameTextToUtf8(row.Name)) + "</td>";
-    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : "") + "</td>";
+    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : kNoMark) + "</td>";
     html += "<td class=\"add\">" + HtmlEscape(GameTextToUtf8(row.AddText)) + "</td>";
     html += "<td class=\"date\">" + FormatDate(row.Time) + "</td></tr>\n";
   }
