@@ -302,6 +302,15 @@ static bool KeepsItsPixels(RenderContext& context) {
          w == kScreenW && h == kScreenH;
 }
 
+// Each part costs a call per run of quads and a pass over them: many parts, or most of the picture, are
+// drawn faster as one whole frame.
+static bool WorthDrawingInParts(const std::vector<SDL_Rect>& regions) {
+  constexpr size_t kMostParts = 8;
+  double area = 0;
+  for (const SDL_Rect& region : regions) area += double(region.w) * region.h;
+  return regions.size() <= kMostParts && area <= 0.5 * kScreenW * kScreenH;
+}
+
 // The pictures decoded and let go while a screen loads leave holes in the heap that the C library keeps
 // unless asked to give them back.
 static void ReturnFreedMemory(RenderContext& context) {
@@ -337,6 +346,7 @@ bool DrawWindowFrame() {
     TileMask changed = ChangedTiles(context.shownTiles, tiles);
     WidenToWholeQuads(list, changed);
     regions = RegionsOf(changed);
+    if (!WorthDrawingInParts(regions)) regions = {kWholePicture};
   }
   if (regions.empty()) return false;
   int batches = DrawRegions(context, list, regions);
