@@ -191,14 +191,19 @@ TReplayChecker::TReplayChecker(TReplayCheckSettings settings, TVerdict verdict)
 }
 
 TReplayChecker::~TReplayChecker() {
+  std::deque<TJob> waiting;
   {
     std::lock_guard lock(Mutex);
     Stopping = true;
-    Jobs.clear();
+    waiting.swap(Jobs);
   }
   Cancel = true;
   Wake.notify_all();
   for (std::thread& thread : Threads) thread.join();
+  TReplayPlay abandoned;
+  abandoned.Abandoned = true;
+  abandoned.Problem = "the server stopped before the check";
+  for (const TJob& job : waiting) Verdict(job.Token, false, abandoned);
 }
 
 bool TReplayChecker::Enqueue(std::string token, int64_t claimedScore, std::string replay) {
@@ -221,8 +226,12 @@ void TReplayChecker::Work() {
       job = std::move(Jobs.front());
       Jobs.pop_front();
     }
-    const TReplayPlay play = PlayReplayInChild(Config, job.Replay, &Cancel);
-    if (Cancel) return;
+    TReplayPlay play = PlayReplayInChild(Config, job.Replay, &Cancel);
+    if (Cancel) {
+      play = TReplayPlay{};
+      play.Abandoned = true;
+      play.Problem = "the server stopped during the check";
+    }
     Verdict(job.Token, play.Played && play.Score == job.ClaimedScore, play);
   }
 }

@@ -32,6 +32,7 @@ struct TReplayPlay {
   int64_t Score = 0;
   std::string Problem;
   double CpuSeconds = 0;             // of the child, user and system
+  bool Abandoned = false;            // never checked: the server stopped first (the replay may come again)
 };
 
 // Plays `replay` (the bytes of a replay file) in a child process and waits for it within the limits; `cancel`,
@@ -48,7 +49,9 @@ public:
   using TVerdict = std::function<void(const std::string& token, bool verified, const TReplayPlay& play)>;
 
   TReplayChecker(TReplayCheckSettings settings, TVerdict verdict);
-  ~TReplayChecker();                 // stops taking replays and waits for the checks under way
+  // Stops taking replays, kills the playbacks under way and gives the verdict "abandoned" for them and for
+  // every replay still waiting.
+  ~TReplayChecker();
   TReplayChecker(const TReplayChecker&) = delete;
   TReplayChecker& operator=(const TReplayChecker&) = delete;
 

@@ -158,16 +158,19 @@ TEST(ReplayPlayback, LimitsEndAPlaybackThatRunsAwayOrFails) {
   fs::remove_all(folder);
 }
 
-TEST(ReplayPlayback, AFullQueueRefusesAtOnceAndStoppingKillsTheCheck) {
+TEST(ReplayPlayback, AFullQueueRefusesAtOnceAndStoppingGivesUpTheChecksUnchecked) {
   const fs::path folder = Scratch("queue");
   TReplayCheckSettings settings;
   settings.GameRoot = folder.string();
   settings.Harness = FakeHarness(folder, "exec sleep 60");
   settings.QueueLength = 2;
-  std::atomic<int> verdicts{0};
+  std::atomic<int> verdicts{0}, abandoned{0};
   const auto start = std::chrono::steady_clock::now();
   {
-    TReplayChecker checker(settings, [&](const std::string&, bool, const TReplayPlay&) { ++verdicts; });
+    TReplayChecker checker(settings, [&](const std::string&, bool verified, const TReplayPlay& play) {
+      ++verdicts;
+      abandoned += play.Abandoned && !verified;
+    });
     EXPECT_TRUE(checker.Enqueue("a", 1, "x"));          // taken by the checker at once
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(checker.Enqueue("b", 1, "x"));
@@ -175,7 +178,8 @@ TEST(ReplayPlayback, AFullQueueRefusesAtOnceAndStoppingKillsTheCheck) {
     EXPECT_FALSE(checker.Enqueue("d", 1, "x"));         // the queue holds two
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  EXPECT_EQ(verdicts, 0);
+  EXPECT_EQ(verdicts, 3);                              // the one under way and the two waiting...
+  EXPECT_EQ(abandoned, 3);                             // ...given up, so that they may be sent again
   fs::remove_all(folder);
 }
 
