@@ -49,7 +49,7 @@ void FindOpaqueBox(Image& image);                       // fills trim* (one tran
 // the whole process, so reopening the engine does not read the pictures again. One decoded copy at most:
 // once the window's renderer holds a picture, its decoded pixels are dropped (the file bytes, a fraction of
 // their size, stay to decode them again should another renderer or a screenshot want them).
-struct TextureSource {
+struct TextureSource : std::enable_shared_from_this<TextureSource> {
   uint64_t serial = 0;                                  // unique per source; keys the renderers' caches
   std::vector<uint8_t> encoded;                         // the file bytes (none once they failed to decode)
   std::shared_ptr<Image> image;                         // size, visible box and pieces from the first use on
@@ -60,6 +60,9 @@ std::shared_ptr<TextureSource> SourceFromBytes(const std::string& key, const uin
 const Image* DecodedImage(TextureSource& source);       // nullptr when the bytes cannot be decoded; pixels may be gone
 const Image* ImageWithPixels(TextureSource& source);    // the same with its pixels, decoded again when dropped
 void DropPixels(TextureSource& source);                 // unless keepPixels
+// Pictures decoded for their size and visible box but never handed to the window (covered, off the picture)
+// let their pixels go too, after the window's frame; they are decoded again should they ever be drawn.
+bool DropUndrawnPixels();                               // true when any were let go
 bool LooksLikePicture(const uint8_t* bytes, size_t size);
 
 // ---- Readers of the engine's formats (pure functions, no SDL) -------------------------------------------------

@@ -314,6 +314,7 @@ static bool WorthDrawingInParts(const std::vector<SDL_Rect>& regions) {
 // The pictures decoded and let go while a screen loads leave holes in the heap that the C library keeps
 // unless asked to give them back.
 static void ReturnFreedMemory(RenderContext& context) {
+  if (DropUndrawnPixels()) context.dropped = true;
   if (!context.dropped) return;
   context.dropped = false;
 #ifdef __GLIBC__

@@ -155,6 +155,15 @@ static bool Decode(const std::vector<uint8_t>& bytes, Image& out) {
                                                                        : DecodeWithSdlImage(bytes, out);
 }
 
+// Sources whose pixels were decoded since the last window frame.
+static std::vector<std::weak_ptr<TextureSource>> WithPixels;
+
+static void NoteDecoded(TextureSource& source) {
+  if (WithPixels.size() >= 4096)   // without a window nothing lets them go: forget the sources gone since
+    std::erase_if(WithPixels, [](const std::weak_ptr<TextureSource>& weak) { return weak.expired(); });
+  WithPixels.push_back(source.weak_from_this());
+}
+
 const Image* DecodedImage(TextureSource& source) {
   if (source.image) return source.image.get();
   if (source.failed) return nullptr;
@@ -167,6 +176,7 @@ const Image* DecodedImage(TextureSource& source) {
   }
   FindOpaqueBox(*image);
   source.image = image;
+  NoteDecoded(source);
   return source.image.get();
 }
 
@@ -176,7 +186,20 @@ const Image* ImageWithPixels(TextureSource& source) {
   Image again;
   if (!Decode(source.encoded, again) || again.width != image->width || again.height != image->height) return nullptr;
   source.image->rgba = std::move(again.rgba);
+  NoteDecoded(source);
   return image;
+}
+
+bool DropUndrawnPixels() {
+  bool dropped = false;
+  for (const std::weak_ptr<TextureSource>& weak : WithPixels)
+    if (std::shared_ptr<TextureSource> source = weak.lock(); source && !source->keepPixels && source->image &&
+                                                           !source->image->rgba.empty()) {
+      DropPixels(*source);
+      dropped = true;
+    }
+  WithPixels.clear();
+  return dropped;
 }
 
 void DropPixels(TextureSource& source) {
