@@ -5,6 +5,7 @@
 
 #include "engine/engine_host.h"
 #include "menus/opt_menu.h"
+#include "platform/platform.h"
 #include "shell/frame_dispatch.h"
 #include "shell/main_loop.h"
 #include "shell/saved_files.h"
@@ -56,6 +57,7 @@ void DumpShell(JsonWriter& json) {
   json.Field("display_mode_changed", unsigned{DisplayModeChanged});
   json.Field("full_screen", WindowParams.FullScreen);
   json.Field("engine_openings", iHostOpenings());
+  json.Field("termination_requested", platform::TerminationRequested());
   json.EndObject();
 }
 }  // namespace

@@ -223,7 +223,7 @@ void OpenExitDialog() {
 
 void OpenLink(const std::string& target) {
   platform::Window* window = platform::FindWindowByCaption(kGameCaption);
-  if (Settings.Windowed) {
+  if (IsWindowed(Settings)) {
     platform::SendMinimise(window);
   } else {
     // Full screen: the engine lets the display go and the game waits minimised until it is activated.

@@ -262,7 +262,7 @@ void TBita::Update() {
   iMouseButtonClick(1);
   int cursorX = 0, cursorY = 0;
   platform::GetCursorPos(cursorX, cursorY);
-  const bool windowed = Settings.Windowed == 1;
+  const bool windowed = IsWindowed(Settings);
   const int width = platform::DesktopWidth(), height = platform::DesktopHeight();
   float mx = 0;
   if (windowed) {

@@ -33,6 +33,7 @@ bool EnsureVideo() {
     return false;
   }
   videoStarted = true;
+  InstallHotKeyFilter();
   return true;
 }
 

@@ -11,7 +11,7 @@ namespace platform {
 // ---- Window and messages --------------------------------------------------------------------------------
 struct Window;                                    // opaque; nullptr = none
 
-enum class MessageKind { None, Activate, Paint, Close, ActivateApp, HotKey, Quit };
+enum class MessageKind { None, Activate, Paint, Close, ActivateApp, HotKey, Quit, Terminate };
 struct Message {
   MessageKind kind = MessageKind::None;
   Window* window = nullptr;
@@ -40,12 +40,17 @@ void    DispatchMessage(const Message& message);  // hands it to the window proc
 void    PostQuitMessage(int code);
 void    WaitMessage(int timeoutMs);               // blocks until a message may be waiting or the time is up
 
+constexpr int kModAlt = 1, kModControl = 2, kModShift = 4, kModWin = 8; // MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN
+// A key press with exactly `modifiers` held and the key of `virtualKey` (a Win32 virtual-key code) on the
+// window becomes a HotKey message of `id` instead of a key press. False when the id is taken.
 bool    RegisterHotKey(Window* window, int id, int modifiers, int virtualKey);
 void    UnregisterHotKey(Window* window, int id);
 bool    HotKeyRegistered(Window* window, int id);
 void    InstallHotKeySignals();                   // done by the first window; the main block does it at once
 // Hot keys 200 and 201 from another process arrive as the signals SIGUSR1 (200, bring the game back)
-// and SIGUSR2 (201, quit); they become WM_HOTKEY messages of the game window.
+// and SIGUSR2 (201, quit); they become WM_HOTKEY messages of the game window. SIGTERM and SIGINT (or the
+// desktop's request to end) become one Terminate message and stay requested for good.
+bool    TerminationRequested();
 
 // ---- Desktop, cursor and window geometry -------------------------------------------------------------------
 int     DesktopWidth();

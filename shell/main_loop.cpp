@@ -182,7 +182,7 @@ void MainLoop() {
     if (RestartEngine != 0) {
       if (DisplayModeChanged) {
         RestartEngine = 0;
-        WindowParams.FullScreen = Settings.Windowed == 1 ? 0 : -1;
+        WindowParams.FullScreen = IsWindowed(Settings) ? 0 : -1;
         DisplayModeChanged = 0;
       } else {
         // The game hides: the window waits, hidden (with a taskbar button after the boss key), until it is
@@ -197,10 +197,11 @@ void MainLoop() {
         RestartEngine = 0;
         if (got < 0) {
           platform::DestroyGameWindow(window);
-          if (FatalWaitFailure()) continue;
+          if (!platform::TerminationRequested() && FatalWaitFailure()) continue;
           return;
         }
-        if (QuitForGood == 1) {
+        // A termination request ends the game whatever the window procedure made of the wait's messages.
+        if (QuitForGood == 1 || platform::TerminationRequested()) {
           platform::DestroyGameWindow(window);
           return;
         }
@@ -216,8 +217,8 @@ void MainLoop() {
                                            WindowParams.FullScreen, WindowParams.SettingsWord6);
       WindowParams.SettingsWord6 = -1;
       if (settled) {
-        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 100, kModAlt, ScanToVirtualKey[15]); // Alt+Tab
-        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 101, kModAlt, ScanToVirtualKey[62]); // Alt+F4
+        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 100, platform::kModAlt, ScanToVirtualKey[15]); // Alt+Tab
+        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 101, platform::kModAlt, ScanToVirtualKey[62]); // Alt+F4
         if (SetFrequencies(noSkip)) PassLoop(noSkip);
         i3ImpactExitBegin();
         i3ImpactExitEnd();
@@ -228,7 +229,8 @@ void MainLoop() {
     if (iDisplayMode() > 0) platform::UnregisterHotKey(window, 101);
     i3ImpactClose();
     platform::DestroyGameWindow(window);
-    if (RestartEngine == 0) return;
+    // A termination request that came with a restart (in the same frame as the boss key) is not lost.
+    if (RestartEngine == 0 || platform::TerminationRequested()) return;
   }
 }
 
@@ -237,7 +239,7 @@ void RunMainBlock() {
   iHostPathResolverSet(EnginePath);
   LoadSavedFiles();
   FillWindowParams();
-  WindowParams.FullScreen = Settings.Windowed == 1 ? 0 : -1;
+  WindowParams.FullScreen = IsWindowed(Settings) ? 0 : -1;
   WindowParams.BossKey = Settings.BossKey;
   MainLoop();
   // After the game: two optional files are handed to the desktop's opener when they are there.
