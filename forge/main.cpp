@@ -1,4 +1,4 @@
-// The asset generator's command line: forge --out DIR --levels DIR [--contact-sheet FILE]
+// The asset generator's command line: forge --out DIR --levels DIR [--contact-sheet FILE] [--texts FILE]
 // Makes every file of the game's working folder DIR (data/, sound/, wdata/), the same bytes on every run.
 #include <chrono>
 #include <cstdio>
@@ -10,7 +10,7 @@
 namespace {
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "forge: %s\nusage: forge --out DIR --levels DIR [--contact-sheet FILE]\n", why);
+  std::fprintf(stderr, "forge: %s\nusage: forge --out DIR --levels DIR [--contact-sheet FILE] [--texts FILE]\n", why);
   return 2;
 }
 
@@ -24,12 +24,15 @@ int main(int argc, char** argv) {
     if (arg == "--out") options.OutDir = argv[++i];
     else if (arg == "--levels") options.LevelsDir = argv[++i];
     else if (arg == "--contact-sheet") options.ContactSheet = argv[++i];
+    else if (arg == "--texts") options.TextList = argv[++i];
     else return Usage(("unknown option " + arg).c_str());
   }
   if (options.OutDir.empty()) return Usage("--out is missing");
   if (options.LevelsDir.empty()) return Usage("--levels is missing");
   if (options.ContactSheet.empty())
     options.ContactSheet = (std::filesystem::path(options.OutDir) / ".." / "contact_sheet.png").lexically_normal();
+  if (options.TextList.empty())
+    options.TextList = (std::filesystem::path(options.OutDir) / ".." / "texts.txt").lexically_normal();
 
   const auto start = std::chrono::steady_clock::now();
   std::string error;

@@ -18,6 +18,7 @@
 #include "engine/engine_host.h"
 #include "harness/script.h"
 #include "harness/state_dump.h"
+#include "online/conn_thread.h"
 #include "platform/platform.h"
 #include "shell/game_random.h"
 #include "shell/main_loop.h"
@@ -199,6 +200,7 @@ int main(int argc, char** argv) {
   if (chdir(root.c_str()) != 0) Usage("cannot enter the working folder " + root);
   platform::SetRoot(root);
   platform::UseSimulatedDesktop(true);
+  SubmissionWaitsForWorker = true;   // a sending's outcome shows at the frame after it starts, however long it takes
   platform::SetClock(&fakeClock);
   iHostClockSet(FakeSeconds);
   iHostSoftwareRendererSet(1);

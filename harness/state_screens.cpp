@@ -1,6 +1,7 @@
 // The screens' part of the harness's state dump: the frame globals, the main menu and the pointer.
 #include "engine/engine_host.h"
 #include "harness/state_dump.h"
+#include "harness/state_menus.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
@@ -93,4 +94,5 @@ void DumpScreensState(JsonWriter& json) {
   json.Field("exit_dialog_shown", ExitMenu.Shown);
   json.Field("exit_dialog_selected", unsigned{ExitMenu.Selected});
   json.EndObject();
+  DumpRecordsAndDialogsState(json);
 }

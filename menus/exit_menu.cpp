@@ -1,14 +1,15 @@
-// The shared yes/no dialog. Its frame, buttons and question texts are still to be drawn; the keys and the
-// outcomes of the quit and leave-the-game questions already work, so that a game can be left and the program
-// quit from the menu.
+// The shared yes/no dialog: its frame and two buttons, the lines of each question, keys and pointer, and the
+// outcomes of the questions that belong to no panel.
 #include "menus/exit_menu.h"
 
-#include "engine/engine.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
+#include "menus/menu_pictures.h"
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "menus/submission_screens.h"
+#include "online/submission.h"
 #include "play/game.h"
 #include "shell/frame_globals.h"
 #include "shell/music.h"
@@ -20,7 +21,39 @@
 TExitMenu ExitMenu;
 
 namespace {
-enum : int { kKeyEsc = 1, kKeyEnter = 28, kKeyUp = 200, kKeyLeft = 203, kKeyRight = 205, kKeyDown = 208 };
+const MenuPicture kFrame{3, 0, 1001408, 0, 512, 256, 400, 300, 20, 0, 0, true};
+const MenuPicture kYesButton{4, 5, 1001405, 1001404, 200, 100, 195, 300, 21, 30, 20};
+const MenuPicture kNoButton{6, 7, 1001407, 1001406, 200, 100, 400, 300, 21, 30, 20};
+
+constexpr iColor4 kBlue{0, 0.5f, 1, 1};
+constexpr iColor4 kRed{1, 0, 0, 1};
+
+bool QuestionState(uint8_t state) {
+  return state == ssQuitConfirm || state == ssClearRecordsConfirm || state == ssGameMenu ||
+         state == ssSubmitOffer || state == ssSubmitFailed;
+}
+}  // namespace
+
+// The questions, in the menu font's code; each line has the length the dialog's layout was made for.
+constexpr QuestionLine kQuestionLines[kQuestionLineCount] = {
+  {ssQuitConfirm, Cp866(u8"ВЫЙТИ ИЗ ИГРЫ?"), 14, -5.5f, 1.5f, 0.7f, kBlue},
+  {ssGameMenu, Cp866(u8"БРОСИТЬ ИГРУ?"), 13, -5.5f, 1.5f, 0.7f, kBlue},
+  {ssSubmitOffer, Cp866(u8"ОТПРАВИТЬ РЕЗУЛЬТАТ"), 19, -6.7f, 2.5f, 0.6f, kBlue},
+  {ssSubmitOffer, Cp866(u8"В ТАБЛИЦУ НА СЕРВЕРЕ?"), 21, -7.4f, 1.0f, 0.6f, kBlue},
+  {ssClearRecordsConfirm, Cp866(u8"ОЧИСТИТЬ РЕКОРДЫ?"), 17, -6.6f, 1.5f, 0.7f, kBlue},
+  {ssSubmitting, Cp866(u8"ЖДИТЕ, ИДЁТ ОТПРАВКА..."), 23, -7.5f, 1.5f, 0.55f, kRed},
+  {ssSubmitFailed, Cp866(u8"ОШИБКА: НЕТ СОЕДИНЕНИЯ."), 23, -7.6f, 2.5f, 0.55f, kRed},
+  {ssSubmitFailed, Cp866(u8"ПОВТОРИТЬ СОЕДИНЕНИЕ?"), 21, -6.9f, 1.0f, 0.55f, kRed},
+};
+
+consteval bool QuestionLengthsMatch() {
+  for (const QuestionLine& line : kQuestionLines)
+    if (line.Text.Length != line.Bytes) return false;
+  return true;
+}
+static_assert(QuestionLengthsMatch(), "a question's wording must keep the length its place was made for");
+
+// ---- Outcomes -------------------------------------------------------------------------------------------------
 
 void Quit() {
   ExitMenu.Hide();
@@ -35,7 +68,7 @@ void BackToMenu() {
   MainMenu.ShowButtons();
   ScreenState = ssMainMenu;
   RecordsMenu.Close();
-  OptMenu.Close();
+  OptMenu.Close();                   // also stores the settings
   HelpMenu.Close();
   PlayEffect(ClickSound);
 }
@@ -54,33 +87,38 @@ void EndGame() {
   GameOverPicture.Hide();
   CongratsPicture.Hide();
   Game.SplashSprite.Hide();
-  CheckForRecord();
+  CheckForRecord();                  // a score for the table is never lost by leaving the game early
   ExitMenu.Hide();
 }
 
-void BackToRecords() {
-  iPrintsHide();
-  ScreenState = ssRecords;
-  ExitMenu.Hide();
-  RecordsMenu.Open();
-  PlayEffect(ClickSound);
-}
-
-bool DialogState(uint8_t state) {
-  return state == ssQuitConfirm || state == ssClearRecordsConfirm || state == ssGameMenu ||
-         state == ssSubmitOffer || state == ssSubmitFailed;
-}
-}  // namespace
+// ---- TExitMenu ---------------------------------------------------------------------------------------------------
 
 void TExitMenu::Init() {
   Build();
   Selected = 1;
 }
-void TExitMenu::Build() { Shown = false; }
-void TExitMenu::Show() { Shown = true; }
+
+void TExitMenu::Build() {
+  Shown = false;
+  CreateMenuSprite(Frame, kFrame);
+  CreateMenuButton(YesButton, kYesButton);
+  CreateMenuButton(NoButton, kNoButton);
+  // After an engine restart a question still waiting for its answer comes back with its frame and buttons.
+  if (QuestionState(ScreenState) || ScreenState == ssSubmitting) Show();
+}
+
+void TExitMenu::Show() {
+  Shown = true;
+  Frame.Show();
+  YesButton.Show();
+  NoButton.Show();
+}
 
 void TExitMenu::Hide() {
   Shown = false;
+  Frame.Hide();
+  YesButton.Hide();
+  NoButton.Hide();
   if (ScreenState == ssSubmitOffer || ScreenState == ssSubmitFailed) {
     HidePlayfield();
     ShowMenuBackdrop();
@@ -92,32 +130,57 @@ void TExitMenu::Toggle() {
   PlayEffect(MenuMoveSound);
 }
 
-void TExitMenu::Update() {}
-void TExitMenu::DrawQuestion() {}
+void TExitMenu::Update() {
+  if (!QuestionState(ScreenState)) return;
+  YesButton.UpdateFade();
+  NoButton.UpdateFade();
+  Selected == 1 ? YesButton.HoverOn() : YesButton.HoverOff();
+  Selected == 2 ? NoButton.HoverOn() : NoButton.HoverOff();
+}
+
+void TExitMenu::DrawQuestion() {
+  if (!QuestionState(ScreenState) && ScreenState != ssSubmitting) return;
+  iPrintsHide();
+  for (const QuestionLine& line : kQuestionLines) {
+    if (line.State != ScreenState) continue;
+    iPrintColorSet(line.Colour.r, line.Colour.g, line.Colour.b, line.Colour.a);
+    iPrint(line.Text.CStr(), iVector2{line.X, line.Y}, iVector2{line.Scale, line.Scale}, kQuestionSize, TextFont);
+  }
+  iPrintColorSet(1, 1, 1, 1);
+}
 
 void TExitMenu::HandleKeys() {
-  if (!DialogState(ScreenState)) return;
-  bool toggle = false;
-  for (int key : {kKeyUp, kKeyDown, kKeyLeft, kKeyRight})
-    if (iKeyClick(key)) toggle = true;
-  if (toggle) Toggle();
-  if (iKeyClick(kKeyEnter))
+  if (!QuestionState(ScreenState)) return;
+  // Every arrow is tested (each test uses up its press); any of them moves the highlight once.
+  if (iKeyClick(Key::Up) | iKeyClick(Key::Down) | iKeyClick(Key::Left) | iKeyClick(Key::Right)) Toggle();
+  if (iKeyClick(Key::Enter))
     Choose(Selected);
-  else if (iKeyClick(kKeyEsc))
+  else if (iKeyClick(Key::Esc))
     Choose(2);
 }
 
-void TExitMenu::PointerMoved(int, int) {}
-void TExitMenu::PointerClicked(int, int) {}
+void TExitMenu::PointerMoved(int x, int y) {
+  const uint8_t before = Selected;
+  if (YesButton.Contains(x, y)) Selected = 1;
+  if (NoButton.Contains(x, y)) Selected = 2;
+  if (Selected != before) PlayEffect(MenuMoveSound);
+}
+
+void TExitMenu::PointerClicked(int x, int y) {
+  // The button under the pointer answers, whichever one the keys had highlighted.
+  if (YesButton.Contains(x, y))
+    Choose(1);
+  else if (NoButton.Contains(x, y))
+    Choose(2);
+}
 
 void TExitMenu::Choose(uint8_t choice) {
   const bool yes = choice == 1;
   switch (ScreenState) {
     case ssQuitConfirm: yes ? Quit() : BackToMenu(); break;
+    case ssClearRecordsConfirm: yes ? ClearRecords() : BackToRecords(); break;
     case ssGameMenu: yes ? EndGame() : Resume(); break;
-    // Clearing the records and sending a score come with their panels; until then both answers go back.
-    case ssClearRecordsConfirm: BackToRecords(); break;
     case ssSubmitOffer:
-    case ssSubmitFailed: BackToRecords(); break;
+    case ssSubmitFailed: yes ? StartSubmission() : DeclineSubmission(); break;
   }
 }

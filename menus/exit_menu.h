@@ -1,25 +1,49 @@
-// The shared yes/no dialog: quit the game, clear the records, leave the game in progress, send the score.
-// Its pictures and texts are still to be drawn; the choices already act.
+// The shared yes/no dialog: quit the game, clear the records, leave the game in progress, send the score, retry
+// a failed sending; while a sending runs it stays on screen, inactive, under a wait line.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/engine.h"
+#include "menus/font_text.h"
+#include "sprites/mesh_sprite.h"
+
 class TExitMenu {
 public:
-  uint8_t Selected = 0;              // 1 yes, 2 no
-  bool Shown = false;
+  uint8_t Selected = 0;              // 1 yes, 2 no; kept from one question to the next
+  TMeshSprite Frame;
+  TMeshButton YesButton, NoButton;
+  bool Shown = false;                // from Show to Hide
 
   void Init();
   void Build();
   void Show();
   void Hide();
   void Toggle();
-  void Update();
-  void DrawQuestion();
-  void HandleKeys();
-  void PointerMoved(int x, int y);
+  void Update();                     // the five question states: the buttons' glow
+  void DrawQuestion();               // the five question states and ssSubmitting: the question's lines
+  void HandleKeys();                 // the five question states
+  void PointerMoved(int x, int y);   // screen pixels
   void PointerClicked(int x, int y);
   void Choose(uint8_t choice);       // 1 yes, 2 no (also Esc)
 };
 
 extern TExitMenu ExitMenu;
+
+// The outcomes of the questions that belong to no panel.
+void Quit();                         // the fade-out, then the closing screen
+void BackToMenu();
+void Resume();
+void EndGame();
+
+// One printed line of a question: the state that asks it, its text, place (text space), scale and colour.
+struct QuestionLine {
+  uint8_t State;
+  FontText Text;
+  std::size_t Bytes;                 // the length the dialog's layout is made for
+  float X, Y, Scale;
+  iColor4 Colour;
+};
+constexpr int kQuestionLineCount = 8;
+extern const QuestionLine kQuestionLines[kQuestionLineCount];
+constexpr float kQuestionSize = 0.15f;

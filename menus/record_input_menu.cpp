@@ -1,7 +1,15 @@
-// The name entry after a game. Its screen and typing are still to be built; CheckForRecord already ends a game.
+// The name entry: its pictures, the three captions and two fields, typing, keys and pointer, and the free
+// operations that open it, accept the entry into the records table or cancel it.
 #include "menus/record_input_menu.h"
 
+#include <string>
+
+#include "engine/engine.h"
+#include "menus/exit_menu.h"
+#include "menus/font_text.h"
+#include "menus/key_name.h"
 #include "menus/main_menu.h"
+#include "menus/menu_pictures.h"
 #include "play/game.h"
 #include "shell/frame_globals.h"
 #include "shell/music.h"
@@ -11,26 +19,51 @@
 #include "shell/screen_state.h"
 
 TRecordInputMenu RecordInputMenu;
-
-void TRecordInputMenu::Init() {
-  Build();
-  Selected = 1;
-}
-void TRecordInputMenu::Build() {}
-void TRecordInputMenu::Update() {}
-void TRecordInputMenu::HandleKeys() {}
-void TRecordInputMenu::PointerMoved(int, int) {}
-void TRecordInputMenu::PointerClicked(int, int) {}
-
-int RecordRank(int32_t score) {
-  // From the bottom up; the last entry that is strictly lower wins, so a new score goes below equal ones.
-  int rank = 0;
-  for (int n = 10; n >= 1; --n)
-    if (Records.Entries[n - 1].Score < score) rank = n;
-  return rank;
-}
+int32_t InsertRank = 0;
 
 namespace {
+const MenuPicture kFrame{54, 0, 1001911, 0, 500, 400, 150, 120, 19};
+const MenuPicture kOkButton{48, 49, 1001913, 1001912, 200, 100, 200, 400, 20, 30, 20};
+const MenuPicture kCancelButton{50, 51, 1001915, 1001914, 200, 100, 400, 400, 20, 30, 20};
+const MenuPicture kAddTextLight{46, 0, 1001907, 0, 450, 80, 166, 351, 20};
+const MenuPicture kNameLight{46, 0, 1001907, 0, 450, 80, 165, 264, 20};
+
+// The three captions, in the menu font's code, with the lengths their places were made for.
+constexpr FontText kScoreCaption = Cp866(u8"ВАШ РЕЗУЛЬТАТ ");
+constexpr FontText kNamePrompt = Cp866(u8"ВВЕДИТЕ ВАШЕ ИМЯ:");
+constexpr FontText kAddTextPrompt = Cp866(u8"КОММЕНТАРИЙ:");
+static_assert(kScoreCaption.Length == 14 && kNamePrompt.Length == 17 && kAddTextPrompt.Length == 12);
+
+constexpr float kTextScale = 0.6f;
+constexpr float kTextSize = 0.1f;
+constexpr iColor4 kBlue{0, 0.5f, 1, 1};
+constexpr iColor4 kWhite{1, 1, 1, 1};
+constexpr const char* kCursor = "I";
+
+// The pointer's regions of the two fields, in its flat space; a click takes a little less than a hover.
+struct FlatBox { double Left, Right, Bottom, Top; };
+bool Inside(const FlatBox& box, double x, double y) {
+  return box.Left < x && x < box.Right && box.Bottom < y && y < box.Top;
+}
+constexpr FlatBox kNameHover{-4, 2.5, -0.3, 0.3}, kNameClick{-2, 2.5, -0.3, 0.3};
+constexpr FlatBox kAddTextHover{-4, 2.5, -3.9, -2.3}, kAddTextClick{-3.5, 2.5, -3.9, -2.3};
+
+void SetColour(const iColor4& c) { iPrintColorSet(c.r, c.g, c.b, c.a); }
+
+void Print(const std::string& text, long double x, long double y) {
+  iPrint(text.c_str(), iVector2{static_cast<float>(x), static_cast<float>(y)}, iVector2{kTextScale, kTextScale},
+         kTextSize, TextFont);
+}
+
+bool ShiftDown() { return iKeyDown(Key::LeftShift) || iKeyDown(Key::RightShift); }
+
+// The lowest key code clicked this frame, 0 for none.
+int FirstClickedKey() {
+  for (int code = 1; code <= 255; ++code)
+    if (iKeyClick(code)) return code;
+  return 0;
+}
+
 void BackToMainMenu() {
   HidePlayfield();
   ShowMenuBackdrop();
@@ -42,10 +75,243 @@ void BackToMainMenu() {
 }
 }  // namespace
 
-bool CheckForRecord() {
-  const bool record = RecordRank(Game.GetScore()) > 0;
-  // A score for the table will open the name entry (ssNameEntry, then ssTypeName) here; until that screen
-  // exists it returns to the menu like any other game.
-  BackToMainMenu();
-  return record;
+// ---- Rules -----------------------------------------------------------------------------------------------------
+
+int RecordRank(int32_t score) {
+  // From the bottom up; the last entry that is strictly lower wins, so a new score goes below equal ones.
+  int rank = 0;
+  for (int n = 10; n >= 1; --n)
+    if (Records.Entries[n - 1].Score < score) rank = n;
+  return rank;
+}
+
+void InsertRecord(RecordsTable& table, int rank, const std::string& name, int32_t score) {
+  if (rank < 1 || rank > 10) return;
+  for (int n = 10; n > rank; --n) table.Entries[n - 1] = table.Entries[n - 2];
+  RecordEntry& entry = table.Entries[rank - 1];
+  entry = RecordEntry{};
+  entry.Name.Assign(name);
+  entry.Score = score;
+}
+
+bool IsLetterKey(int code) {
+  return (code >= 16 && code <= 27) || (code >= 30 && code <= 40) || (code >= 44 && code <= 52);
+}
+
+std::string TypeKey(const std::string& field, int code, bool shift) {
+  std::string typed = field;
+  if (IsLetterKey(code) && typed.size() < kFieldBytes) {
+    const auto capital = static_cast<unsigned char>(KeyName(code)[0]);
+    typed.push_back(static_cast<char>(shift ? capital : capital + 32));
+  } else if (code == Key::Backspace && !typed.empty()) {
+    typed.pop_back();
+  }
+  return typed;
+}
+
+uint8_t NextEntrySelection(uint8_t selected, bool up) {
+  if (up) return selected > 1 ? selected - 1 : selected;
+  return selected < 4 ? selected + 1 : selected;
+}
+
+uint8_t EntryStateFor(uint8_t selected) {
+  if (selected == 1) return ssTypeName;
+  if (selected == 2) return ssTypeAddText;
+  return ssNameEntry;
+}
+
+long double ScoreCaptionX(int32_t score) {
+  const auto digits = static_cast<long double>(std::to_string(score / 1000).size());
+  return -5.7L - 0.3L * digits;
+}
+
+// ---- TRecordInputMenu --------------------------------------------------------------------------------------------
+
+void TRecordInputMenu::Init() {
+  Build();
+  Selected = 1;
+  LastBlink = 0;
+  BlinkInterval = 0.5L;
+  CursorOn = true;
+}
+
+void TRecordInputMenu::Build() {
+  CreateMenuSprite(Frame, kFrame);
+  CreateMenuButton(OkButton, kOkButton);
+  CreateMenuButton(CancelButton, kCancelButton);
+  CreateMenuSprite(AddTextLight, kAddTextLight);
+  CreateMenuSprite(NameLight, kNameLight);
+  // After an engine restart in the middle of an entry, the screen comes back with it (the lights follow
+  // in the next Update).
+  if (ScreenState == ssNameEntry || ScreenState == ssTypeName || ScreenState == ssTypeAddText) {
+    Frame.Show();
+    OkButton.Show();
+    CancelButton.Show();
+  }
+}
+
+void TRecordInputMenu::ShowEntry() {
+  Frame.Show();
+  OkButton.Show();
+  CancelButton.Show();
+  Game.SplashSprite.Hide();
+  ScreenState = ssTypeName;
+  CursorOn = false;
+}
+
+void TRecordInputMenu::HideEntry() {
+  Frame.Hide();
+  OkButton.Hide();
+  CancelButton.Hide();
+  NameLight.Hide();
+  AddTextLight.Hide();
+  CongratsPicture.Hide();
+}
+
+void TRecordInputMenu::MoveSelection(bool up) {
+  Selected = NextEntrySelection(Selected, up);
+  ScreenState = EntryStateFor(Selected);   // moving onto a field starts typing in it
+}
+
+void TRecordInputMenu::Update() {
+  Selected == 1 ? NameLight.Show() : NameLight.Hide();
+  Selected == 2 ? AddTextLight.Show() : AddTextLight.Hide();
+  Selected == 3 ? OkButton.HoverOn() : OkButton.HoverOff();
+  Selected == 4 ? CancelButton.HoverOn() : CancelButton.HoverOff();
+  OkButton.UpdateFade();
+  CancelButton.UpdateFade();
+
+  iPrintsHide();
+  SetColour(kBlue);
+  const int32_t score = Game.GetScore();
+  Print(std::string(kScoreCaption.View()) + std::to_string(score), ScoreCaptionX(score), 4.0L);
+  Print(std::string(kNamePrompt.View()), -5.6L, 1.5L);
+
+  const auto blink = [this] {
+    const long double now = iSystemTimer();
+    if (now - LastBlink > BlinkInterval) {
+      LastBlink = now;
+      CursorOn = !CursorOn;
+    }
+  };
+  // A field being typed is white with the blinking cursor; otherwise white while selected, else blue.
+  const auto field = [&](const std::string& text, bool typing, uint8_t number, long double y) {
+    if (typing) blink();
+    SetColour(typing || Selected == number ? kWhite : kBlue);
+    Print(typing && CursorOn ? text + kCursor : text, -0.3L * static_cast<long double>(text.size()), y);
+  };
+  field(NameField, ScreenState == ssTypeName, 1, -0.15L);
+  SetColour(kBlue);
+  Print(std::string(kAddTextPrompt.View()), -4.0L, -2.0L);
+  field(AddTextField, ScreenState == ssTypeAddText, 2, -3.65L);
+  SetColour(kWhite);
+}
+
+void TRecordInputMenu::HandleKeys() {
+  const bool up = iKeyClick(Key::Up), down = iKeyClick(Key::Down);
+  if (up || down) {
+    if (up) MoveSelection(true);
+    if (down) MoveSelection(false);
+    PlayEffect(MenuMoveSound);
+  }
+  if (ScreenState == ssNameEntry) {
+    const bool left = iKeyClick(Key::Left), right = iKeyClick(Key::Right);
+    if ((left && Selected == 4) || (right && Selected == 3)) {
+      MoveSelection(left);               // Left and Right move between the two buttons
+      PlayEffect(MenuMoveSound);
+    }
+    if (iKeyClick(Key::Enter)) {
+      switch (Selected) {
+        case 1: ScreenState = ssTypeName; break;
+        case 2: ScreenState = ssTypeAddText; break;
+        case 3: AcceptEntry(); break;
+        case 4: CancelEntry(); break;
+      }
+    }
+    if (ScreenState == ssNameEntry && iKeyClick(Key::Esc)) CancelEntry();
+    return;
+  }
+  if (ScreenState != ssTypeName && ScreenState != ssTypeAddText) return;
+  if (iKeyClick(Key::Esc)) {
+    CancelEntry();
+    return;
+  }
+  const int code = FirstClickedKey();
+  if (code == 0) return;
+  std::string& field = ScreenState == ssTypeName ? NameField : AddTextField;
+  if (code == Key::Enter) {
+    if (ScreenState == ssTypeName) {
+      ScreenState = ssTypeAddText;
+      Selected = 2;
+    } else {
+      ScreenState = ssNameEntry;
+      Selected = 3;
+    }
+    CursorOn = false;
+    return;
+  }
+  field = TypeKey(field, code, ShiftDown());
+}
+
+void TRecordInputMenu::PointerMoved(int x, int y, double flatX, double flatY) {
+  const uint8_t before = Selected;
+  if (Inside(kNameHover, flatX, flatY)) {
+    Selected = 1;
+    ScreenState = ssTypeName;
+  }
+  if (Inside(kAddTextHover, flatX, flatY)) {
+    Selected = 2;
+    ScreenState = ssTypeAddText;
+  }
+  if (OkButton.Contains(x, y)) Selected = 3;
+  if (CancelButton.Contains(x, y)) Selected = 4;
+  if (Selected != before) PlayEffect(MenuMoveSound);
+}
+
+void TRecordInputMenu::PointerClicked(int x, int y, double flatX, double flatY) {
+  if (Inside(kNameClick, flatX, flatY))
+    ScreenState = ssTypeName;
+  else if (Inside(kAddTextClick, flatX, flatY))
+    ScreenState = ssTypeAddText;
+  else if (OkButton.Contains(x, y))
+    AcceptEntry();
+  else if (CancelButton.Contains(x, y))
+    CancelEntry();
+}
+
+// ---- Free operations -----------------------------------------------------------------------------------------------
+
+void CheckForRecord() {
+  const int rank = RecordRank(Game.GetScore());
+  if (rank == 0) {
+    BackToMainMenu();
+    return;
+  }
+  InsertRank = rank;
+  ScreenState = ssNameEntry;
+  RecordInputMenu.AddTextField = Settings.AddText.Text();
+  RecordInputMenu.ShowEntry();       // opens in ssTypeName, Selected as the previous entry left it
+}
+
+void AcceptEntry() {
+  InsertRecord(Records, InsertRank, RecordInputMenu.NameField, Game.GetScore());
+  // The second text is kept for the next entry and for the sending. The options' copy takes it too, so that
+  // the next time the settings are stored (a new game stores them) it is written rather than undone.
+  Settings.AddText.Assign(RecordInputMenu.AddTextField);
+  SettingsDraft.AddText = Settings.AddText;
+  ScreenState = ssSubmitOffer;
+  RecordInputMenu.HideEntry();
+  ExitMenu.Show();
+  SaveRecords();
+}
+
+void CancelEntry() {
+  HidePlayfield();
+  RecordInputMenu.HideEntry();
+  Game.ResetGame();
+  ScreenState = ssMainMenu;
+  MainMenu.ShowButtons();
+  ShowMenuBackdrop();
+  MenuBackdropShown = 1;
+  PlayMusic("1");
 }

@@ -11,6 +11,7 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "menus/submission_screens.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "shell/frame_globals.h"
@@ -155,7 +156,7 @@ bool DialogState(uint8_t state) {
 }
 
 void RunScreens(uint32_t now) {
-  // The score submission's outcome is applied here in ssSubmitting once the submission exists.
+  if (ScreenState == ssSubmitting) ApplySubmissionOutcome();  // the sending's outcome, taken on this thread
   HandleKeyboard();
   HandlePointerMove();
   HandleClick();

@@ -140,7 +140,8 @@ void RoutePointer(PointerEvent event) {
     case ssNameEntry:
     case ssTypeName:
     case ssTypeAddText:
-      clicked ? RecordInputMenu.PointerClicked(x, y) : RecordInputMenu.PointerMoved(x, y);
+      clicked ? RecordInputMenu.PointerClicked(x, y, PointerX, PointerY)
+              : RecordInputMenu.PointerMoved(x, y, PointerX, PointerY);
       break;
     default: break;
   }

@@ -8,6 +8,7 @@
 #include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "menus/opt_menu.h"
+#include "online/conn_thread.h"
 #include "platform/platform.h"
 #include "shell/frame_dispatch.h"
 #include "shell/saved_files.h"
@@ -242,6 +243,8 @@ void RunMainBlock() {
   WindowParams.FullScreen = IsWindowed(Settings) ? 0 : -1;
   WindowParams.BossKey = Settings.BossKey;
   MainLoop();
+  // A score still being sent is given up: the transfer is aborted and the worker joined before the program ends.
+  ShutdownOnline();
   // After the game: two optional files are handed to the desktop's opener when they are there.
   for (const char* file : {"fscommand/plovix.exe", "play.url"})
     if (platform::FileExists(file)) platform::ShellOpen(file);

@@ -12,6 +12,7 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "online/conn_thread.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "shell/frame_globals.h"
@@ -114,7 +115,7 @@ void SetFullLight() {
 }
 
 void FirstSetup() {
-  // The score submission's HTTP client and worker thread are made here once the submission exists.
+  InitOnline();                      // the score server settings and the worker's HTTP client
   Randomize();
   MenuBackdropShown = 1;
   // MainMenu, HelpMenu, ExitMenu, RecordsMenu, OptMenu, RecordInputMenu and Game are the program's globals:

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 
 
 namespace forge::art {
@@ -421,8 +422,25 @@ TextStyle Fit(cairo_t* cr, TextStyle style, const std::string& utf8, double maxW
   return style;
 }
 
+namespace {
+// The words drawn into the pictures. Pictures may be drawn on several threads, so the list has a lock.
+std::mutex textsLock;
+std::vector<std::string> drawnTexts;
+
+void NoteText(const std::string& utf8) {
+  std::lock_guard<std::mutex> hold(textsLock);
+  if (std::find(drawnTexts.begin(), drawnTexts.end(), utf8) == drawnTexts.end()) drawnTexts.push_back(utf8);
+}
+}  // namespace
+
+std::vector<std::string> DrawnTexts() {
+  std::lock_guard<std::mutex> hold(textsLock);
+  return drawnTexts;
+}
+
 void DrawText(Canvas& canvas, const TextStyle& style, const std::string& utf8, double x, double cy, Align align,
               const TextLook& look) {
+  NoteText(utf8);
   cairo_t* cr = canvas.Cr();
   auto path = [&](cairo_t* c) {
     TextPath(c, style, utf8, x, cy, align);

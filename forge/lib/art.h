@@ -141,6 +141,9 @@ struct TextLook {
 };
 void DrawText(Canvas& canvas, const TextStyle& style, const std::string& utf8, double x, double cy, Align align,
               const TextLook& look);
+// Every text DrawText has drawn so far, each once, in the order first drawn: the game's own words as one
+// list that a person can read through and a test can check.
+std::vector<std::string> DrawnTexts();
 
 // ---- Themed pieces ------------------------------------------------------------------------------------------
 // Dark translucent glass panel with a thin accent border, corner marks and an outer glow.

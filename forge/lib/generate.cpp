@@ -6,6 +6,7 @@
 #include "forge/lib/fonts.h"
 #include "forge/lib/levels.h"
 #include "forge/lib/mesh_files.h"
+#include "forge/lib/online_settings_file.h"
 #include "forge/lib/output.h"
 #include "forge/lib/pictures.h"
 #include "forge/lib/sounds.h"
@@ -25,8 +26,8 @@ bool Generate(const GenerateOptions& options, std::string& error) {
   bool soundOk = false;
   std::thread sounds([&] { soundOk = MakeSounds(out, soundError); });
 
-  bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error);
-  if (ok && !MakePictures(out, options.ContactSheet)) {
+  bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error) && MakeOnlineSettings(out, error);
+  if (ok && !MakePictures(out, options.ContactSheet, options.TextList)) {
     error = "the pictures could not be made";
     ok = false;
   }

@@ -28,7 +28,7 @@ bool WriteFile(const std::filesystem::path& path, const art::Bytes& bytes) {
 
 }  // namespace
 
-bool MakePictures(const std::string& outDir, const std::string& contactSheetPng) {
+bool MakePictures(const std::string& outDir, const std::string& contactSheetPng, const std::string& textList) {
   std::string error;
   if (!art::LoadFonts(error)) {
     std::fprintf(stderr, "forge: %s\n", error.c_str());
@@ -59,6 +59,11 @@ bool MakePictures(const std::string& outDir, const std::string& contactSheetPng)
   if (!contactSheetPng.empty()) {
     art::CanvasPtr sheet = pics::ContactSheet(set);
     if (!WriteFile(contactSheetPng, art::EncodePng(*sheet))) return false;
+  }
+  if (!textList.empty()) {
+    std::string lines;
+    for (const std::string& text : art::DrawnTexts()) lines += text + "\n";
+    if (!WriteFile(textList, art::Bytes(lines.begin(), lines.end()))) return false;
   }
   return true;
 }

@@ -5,7 +5,8 @@
 #include <string>
 
 namespace forge {
-// Writes every picture file and pack under outDir (data/..., wdata/...), and the contact sheet to
-// contactSheetPng. Returns false (after printing why) when something could not be written.
-bool MakePictures(const std::string& outDir, const std::string& contactSheetPng);
+// Writes every picture file and pack under outDir (data/..., wdata/...), the contact sheet to contactSheetPng
+// and every text drawn into the pictures, one a line, to textList (either skipped when empty). Returns false
+// (after printing why) when something could not be written.
+bool MakePictures(const std::string& outDir, const std::string& contactSheetPng, const std::string& textList = "");
 }  // namespace forge

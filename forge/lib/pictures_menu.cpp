@@ -34,7 +34,7 @@ CanvasPtr MenuBackdrop() {
   DrawLogo(*c, 185, 74, 46);
   TextLook sub;
   sub.fill = pal::TextDim;
-  DrawText(*c, {Face::Sans, 12, 3.2}, "КОСМИЧЕСКИЙ АРКАНОИД", 185, 128, Align::Centre, sub);
+  DrawText(*c, {Face::Sans, 12, 3.2}, "БИТА, ШАР И КОСМОС", 185, 128, Align::Centre, sub);
   return c;
 }
 
@@ -390,7 +390,7 @@ CanvasPtr Loading() {
   cairo_pattern_destroy(g);
   TextLook hint;
   hint.fill = pal::TextDim;
-  DrawText(*c, {Face::Sans, 14}, "Совет: буква на капсуле бонуса подскажет, что в ней.", 400, 560, Align::Centre,
+  DrawText(*c, {Face::Sans, 14}, "Совет: значок на бонусе подскажет, что он даёт.", 400, 560, Align::Centre,
            hint);
   return c;
 }
@@ -496,11 +496,11 @@ void AddClosingScreen(PictureSet& set) {
   set.Png("wdata/exit_wait.png", ClosingButton(kExitNormal, kExitNormal, "Выход", 2));
   // The link button opens a local note about the game: every file the configuration names must exist.
   set.Text("wdata/about.txt",
-           "Quorvane - космический арканоид\n"
+           "Quorvane — бита, шар и космос\n"
            "\n"
            "Отбивайте шары битой, разбивайте блоки, ловите бонусы и успевайте до конца отсчёта.\n"
-           "Управление: стрелки или мышь - бита, пробел или щелчок - подача и выстрел,\n"
-           "P - пауза, Esc - меню, F12 - быстро спрятать игру.\n"
+           "Управление: стрелки или мышь — двигать биту, пробел или щелчок — подача и выстрел,\n"
+           "P — пауза, Esc — меню, F12 — быстро спрятать игру (клавиши можно сменить в настройках).\n"
            "\n"
            "Все картинки, звуки и уровни игры созданы её собственным генератором.\n");
   std::string ini;

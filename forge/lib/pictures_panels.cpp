@@ -521,7 +521,7 @@ CanvasPtr BonusPage(int first, int w) {
     Line(*c, x + 50, cy, kBonusNames[kind - 1], 12, true, bad ? Rgb255(255, 130, 120) : pal::Text);
   }
   if (first == 1)
-    Line(*c, 12, 228, "Поймайте капсулу битой. Красные — вредные.", 11, false, pal::TextDim);
+    Line(*c, 12, 228, "Ловите бонусы битой. Красные — вредные.", 11, false, pal::TextDim);
   else
     Line(*c, 12, 228, "Полезный бонус даёт 50 очков, вредный отнимает 150.", 11, false, pal::TextDim);
   return c;

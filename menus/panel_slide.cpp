@@ -1,0 +1,19 @@
+// The side panels' slide, as plain rules and the placing of one picture.
+#include "menus/panel_slide.h"
+
+#include <algorithm>
+
+int32_t NextSlide(int32_t slide, bool shown) {
+  if (slide <= 0 || slide >= kSlideIn) return slide;
+  return std::clamp(slide + (shown ? kSlideStep : -kSlideStep), 0, kSlideIn);
+}
+
+long double SlideOffset(int32_t slide) { return (kSlideIn - slide) * kSlidePixels; }
+
+long double SlideTextOffset(int32_t slide) { return (kSlideIn - slide) / 5.0L; }
+
+HomePlace ReadHome(TMeshSprite& sprite) { return {sprite.GetX(), sprite.GetY()}; }
+
+void PlaceSlid(TMeshSprite& sprite, const HomePlace& home, int32_t slide, long double dx) {
+  SetMeshScreenPos(sprite.Mesh, static_cast<float>(home.X + SlideOffset(slide) + dx), static_cast<float>(home.Y));
+}

@@ -1,0 +1,43 @@
+// The screens around the sending of a new record.
+#include "menus/submission_screens.h"
+
+#include "engine/engine.h"
+#include "menus/exit_menu.h"
+#include "menus/main_menu.h"
+#include "menus/records_menu.h"
+#include "online/submission.h"
+#include "play/game.h"
+#include "shell/frame_globals.h"
+#include "shell/music.h"
+#include "shell/scene_globals.h"
+#include "shell/scene_setup.h"
+#include "shell/screen_state.h"
+
+void DeclineSubmission() {
+  iPrintsHide();
+  ExitMenu.Hide();                   // in these two states this also clears the field and shows the backdrop
+  MainMenu.ShowButtons();
+  Game.ResetGame();
+  MenuBackdropShown = 1;
+  PlayMusic("1");
+  ScreenState = ssRecords;
+  RecordsMenu.Open();
+}
+
+void ApplySubmissionOutcome() {
+  switch (TakeSubmissionOutcome()) {
+    case soPending: break;
+    case soFailed: ScreenState = ssSubmitFailed; break;
+    case soDone:
+      iPrintsHide();
+      ExitMenu.Hide();
+      MainMenu.ShowButtons();
+      HidePlayfield();
+      Game.ResetGame();
+      ScreenState = ssRecords;
+      RecordsMenu.Open();
+      MenuBackdropShown = 1;
+      MenuBackground.Show();
+      break;
+  }
+}

@@ -1,0 +1,111 @@
+// The score worker thread and the two requests of a submission.
+#include "online/conn_thread.h"
+
+#include "platform/http_client.h"
+#include "platform/platform.h"
+
+std::unique_ptr<platform::THttpClient> ScoreHttpClient;
+std::unique_ptr<TConnThread> ConnThrd;
+std::atomic<uint8_t> SubmissionOutcome{soPending};
+bool SubmissionWaitsForWorker = false;
+
+std::string VersionRequestUrl(const TOnlineSettings& settings) {
+  return settings.ScoreServer + "/cgi/version.pl?version&prg=Quorvane";
+}
+
+std::string ScoreRequestUrl(const TOnlineSettings& settings, std::string_view encodedPayload) {
+  return settings.ScoreServer + "/cgi/version.pl?hs&prg=Quorvane&inf=" + PercentEncode(encodedPayload);
+}
+
+std::string OnlineTableUrl(const TOnlineSettings& settings) {
+  return settings.ScoreServer + "/cgi/version.pl?prg=Quorvane&show&type=0";
+}
+
+TSubmissionOutcome ExecuteSubmission(const THttpGet& get, const TOnlineSettings& settings,
+                                     const TSubmissionRecord& record) {
+  if (!settings.Problem.empty()) return soFailed;
+  const std::optional<std::string> reply = get(VersionRequestUrl(settings));
+  if (!reply || !ReplyIsOk(*reply)) return soFailed;
+  TScorePayload payload;
+  payload.Name = record.Name.substr(0, kMaxEntryText);
+  payload.Score = record.Score;
+  payload.Key = settings.ScoreKey;
+  payload.Token = TokenFromReply(*reply);
+  payload.AddText = record.AddText.substr(0, kMaxEntryText);
+  get(ScoreRequestUrl(settings, EncodePayload(BuildPayload(payload), settings.SymbolAlphabet)));
+  return soDone;
+}
+
+TConnThread::TConnThread(platform::THttpClient& client, TOnlineSettings settings, TSubmissionRecord record,
+                         std::atomic<uint8_t>& outcome)
+    : Client(client), Settings(std::move(settings)), Record(std::move(record)), Outcome(outcome) {}
+
+TConnThread::~TConnThread() {
+  if (Thread.joinable()) Thread.join();
+}
+
+void TConnThread::Start() {
+  Client.Rearm();
+  Thread = std::thread([this] { Execute(); });
+}
+
+void TConnThread::Wait() {
+  if (Thread.joinable()) Thread.join();
+}
+
+void TConnThread::Stop() {
+  Client.Abort();
+  if (Thread.joinable()) Thread.join();
+}
+
+void TConnThread::Execute() {
+  platform::LowerThreadPriority();
+  const THttpGet get = [this](const std::string& url) -> std::optional<std::string> {
+    std::string body, reason;
+    if (!Client.Get(url, body, reason)) return std::nullopt;
+    return body;
+  };
+  Outcome = ExecuteSubmission(get, Settings, Record);
+}
+
+namespace {
+bool SettingsUsable() {
+  static bool reported = false;
+  if (OnlineSettings.Problem.empty()) return true;
+  if (!reported) {
+    reported = true;
+    platform::MessageBox("Quorvane", "Scores cannot be sent: " + OnlineSettings.Problem, false);
+  }
+  return false;
+}
+}  // namespace
+
+void StartSubmissionWorker(TSubmissionRecord record) {
+  InitOnline();
+  SettingsUsable();
+  ConnThrd.reset();                                 // the previous worker has stored its outcome; wait for its end
+  SubmissionOutcome = soPending;
+  ConnThrd = std::make_unique<TConnThread>(*ScoreHttpClient, OnlineSettings, std::move(record), SubmissionOutcome);
+  ConnThrd->Start();
+}
+
+TSubmissionOutcome TakeSubmissionOutcome() {
+  if (SubmissionWaitsForWorker && ConnThrd) ConnThrd->Wait();
+  return static_cast<TSubmissionOutcome>(SubmissionOutcome.exchange(soPending));
+}
+
+std::string OnlineTableAddress() {
+  InitOnline();
+  return SettingsUsable() ? OnlineTableUrl(OnlineSettings) : std::string();
+}
+
+void InitOnline() {
+  if (ScoreHttpClient) return;
+  OnlineSettings = LoadOnlineSettings();
+  ScoreHttpClient = std::make_unique<platform::THttpClient>();
+}
+
+void ShutdownOnline() {
+  if (ConnThrd) ConnThrd->Stop();
+  ConnThrd.reset();
+}

@@ -1,0 +1,84 @@
+// Reading the score server's settings file.
+#include "online/online_settings.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "online/payload.h"
+#include "platform/platform.h"
+
+TOnlineSettings OnlineSettings = DefaultOnlineSettings();
+
+namespace {
+constexpr size_t kMaxFileBytes = 64 * 1024;        // a settings file is a few lines; more is not one
+
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) text.remove_suffix(1);
+  return text;
+}
+
+// What is wrong with one "Name=value" line, empty when it is good; a good value goes into `settings`.
+std::string ApplyLine(std::string_view name, std::string_view value, TOnlineSettings& settings) {
+  if (name == "ScoreServer") {
+    while (value.ends_with('/')) value.remove_suffix(1);
+    if (std::string problem = ServerAddressProblem(value); !problem.empty()) return problem;
+    settings.ScoreServer = value;
+  } else if (name == "ScoreKey") {
+    if (value.size() != 1) return "the key must be exactly one character";
+    settings.ScoreKey = value[0];
+  } else if (name == "SymbolAlphabet") {
+    if (std::string problem = AlphabetProblem(value); !problem.empty()) return problem;
+    settings.SymbolAlphabet = value;
+  } else {
+    return "unknown setting \"" + std::string(name) + "\" (known: ScoreServer, ScoreKey, SymbolAlphabet)";
+  }
+  return {};
+}
+}  // namespace
+
+TOnlineSettings DefaultOnlineSettings() {
+  return {std::string(kDefaultScoreServer), kDefaultScoreKey, std::string(kDefaultSymbolAlphabet), {}};
+}
+
+TOnlineSettings ParseOnlineSettings(std::string_view text, std::string_view fileName) {
+  TOnlineSettings settings = DefaultOnlineSettings();
+  int lineNumber = 0;
+  while (!text.empty()) {
+    const size_t end = text.find('\n');
+    const std::string_view raw = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    ++lineNumber;
+    const std::string_view line = Trim(raw);
+    if (line.empty() || line.starts_with('#') || line.starts_with(';')) continue;
+    const size_t equals = line.find('=');
+    std::string problem = equals == std::string_view::npos
+                              ? "expected Name=value"
+                              : ApplyLine(Trim(line.substr(0, equals)), Trim(line.substr(equals + 1)), settings);
+    if (!problem.empty()) {
+      settings.Problem = std::string(fileName) + ", line " + std::to_string(lineNumber) + ": " + problem;
+      return settings;
+    }
+  }
+  return settings;
+}
+
+TOnlineSettings LoadOnlineSettings() {
+  const std::string shown = "data/online.ini";
+  if (!platform::FileExists(kOnlineSettingsFile)) return DefaultOnlineSettings();
+  std::ifstream file(platform::ResolvePath(kOnlineSettingsFile), std::ios::binary);
+  std::string text(kMaxFileBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad() || (!file.eof() && !file)) {
+    TOnlineSettings settings = DefaultOnlineSettings();
+    settings.Problem = shown + ": the file cannot be read";
+    return settings;
+  }
+  text.resize(static_cast<size_t>(file.gcount()));
+  if (text.size() > kMaxFileBytes) {
+    TOnlineSettings settings = DefaultOnlineSettings();
+    settings.Problem = shown + ": the file is longer than a settings file can be";
+    return settings;
+  }
+  return ParseOnlineSettings(text, shown);
+}

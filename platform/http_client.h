@@ -1,0 +1,35 @@
+// The HTTP client the score worker uses: one GET of an http or https address that gives the reply body or
+// fails, on libcurl, with fixed time-outs and a size cap. Another thread may abort a running request.
+#pragma once
+
+#include <atomic>
+#include <string>
+
+namespace platform {
+
+inline constexpr long kHttpConnectTimeoutMs = 5000;  // to open the connection
+inline constexpr long kHttpTotalTimeoutMs = 10000;   // for the whole request, reply included
+inline constexpr size_t kHttpMaxReplyBytes = 64 * 1024; // a longer reply is a failure
+
+class THttpClient {
+public:
+  THttpClient();
+  ~THttpClient();
+  THttpClient(const THttpClient&) = delete;
+  THttpClient& operator=(const THttpClient&) = delete;
+
+  // True with the reply body for a 2xx reply. False, with a reason, for anything else: another scheme than
+  // http or https, no connection, an error status, a redirect (never followed), a TLS certificate that does not
+  // verify, a reply past the size cap, a time-out, or an abort.
+  bool Get(const std::string& url, std::string& body, std::string& reason);
+  // From any thread: a running Get ends within a moment and fails; every later Get fails until Rearm.
+  void Abort();
+  void Rearm();
+  bool Aborted() const { return AbortRequested.load(); }
+
+private:
+  void* Multi = nullptr;                           // CURLM*, woken by Abort
+  std::atomic<bool> AbortRequested{false};
+};
+
+}  // namespace platform

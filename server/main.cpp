@@ -1,0 +1,34 @@
+// quorvane-scores: the score server the game sends its new records to. SIGTERM or SIGINT stop it cleanly.
+#include <signal.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "server/score_server.h"
+
+int main(int argc, char** argv) {
+  TServerOptions options;
+  std::string message;
+  bool help = false;
+  if (!ParseServerOptions(argc, argv, options, message, help)) {
+    std::fprintf(stderr, "quorvane-scores: %s\n%s", message.c_str(), ServerUsage().c_str());
+    return 2;
+  }
+  if (help) {
+    std::printf("%s", ServerUsage().c_str());
+    return 0;
+  }
+  // The termination signals are taken by one waiting thread, never in the middle of a request.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+  std::thread waiter([stopSignals] {
+    int caught = 0;
+    if (sigwait(&stopSignals, &caught) == 0) StopScoreServer();
+  });
+  waiter.detach();
+  return RunScoreServer(options);
+}

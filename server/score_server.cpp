@@ -1,0 +1,294 @@
+// The score server's HTTP side on cpp-httplib: routes, limits, and the worker pool with a bounded queue.
+#include "server/score_server.h"
+
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <ctime>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "online/payload.h"
+#include "server/rate_limit.h"
+#include "server/score_checks.h"
+#include "server/score_store.h"
+#include "server/table_page.h"
+
+namespace {
+constexpr size_t kMaxTargetBytes = 2048;             // the longest address a good request needs is ~700
+constexpr size_t kMaxBodyBytes = 1024;               // the game sends no body at all
+constexpr const char* kScriptPath = "/cgi/version.pl";
+constexpr const char* kProgram = "Quorvane";
+
+std::atomic<httplib::Server*> RunningServer{nullptr};
+
+int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
+
+// Workers take accepted connections from a queue of bounded length; when it is full the accepting thread waits,
+// so further connections wait in the kernel's backlog instead of piling up as open sockets here.
+class TBoundedPool : public httplib::TaskQueue {
+public:
+  TBoundedPool(size_t workers, size_t queued) : Capacity(queued) {
+    for (size_t i = 0; i < workers; ++i) Threads.emplace_back([this] { Work(); });
+  }
+  void enqueue(std::function<void()> job) override {
+    std::unique_lock lock(Mutex);
+    NotFull.wait(lock, [&] { return Jobs.size() < Capacity || Stopping; });
+    if (Stopping) {                                    // still closes the connection, if only after its time-out
+      lock.unlock();
+      job();
+      return;
+    }
+    Jobs.push_back(std::move(job));
+    NotEmpty.notify_one();
+  }
+  void shutdown() override {
+    {
+      std::lock_guard lock(Mutex);
+      Stopping = true;
+    }
+    NotEmpty.notify_all();
+    NotFull.notify_all();
+    for (std::thread& thread : Threads) thread.join();
+  }
+
+private:
+  void Work() {
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(Mutex);
+        NotEmpty.wait(lock, [&] { return !Jobs.empty() || Stopping; });
+        if (Jobs.empty()) return;
+        job = std::move(Jobs.front());
+        Jobs.pop_front();
+      }
+      NotFull.notify_one();
+      job();
+    }
+  }
+  size_t Capacity;
+  std::mutex Mutex;
+  std::condition_variable NotEmpty, NotFull;
+  std::deque<std::function<void()>> Jobs;
+  std::vector<std::thread> Threads;
+  bool Stopping = false;
+};
+
+void Reply(httplib::Response& res, int status, const std::string& text) {
+  res.status = status;
+  res.set_content(text + "\n", "text/plain; charset=utf-8");
+}
+
+class TScoreService {
+public:
+  TScoreService(const TServerOptions& options, TScoreStore& store)
+      : Options(options), Store(store), Limiter(options.RequestsPerMinute) {}
+
+  httplib::Server::HandlerResponse Screen(const httplib::Request& req, httplib::Response& res) {
+    if (req.target.size() > kMaxTargetBytes) {
+      Reply(res, 414, "address too long");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    if (!Limiter.Allow(req.remote_addr, Now())) {
+      res.set_header("Retry-After", "60");
+      Reply(res, 429, "too many requests");
+      return httplib::Server::HandlerResponse::Handled;
+    }
+    return httplib::Server::HandlerResponse::Unhandled;
+  }
+
+  void Answer(const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("X-Content-Type-Options", "nosniff");
+    if (req.get_param_value_count("prg") != 1 || req.get_param_value("prg") != kProgram)
+      return Reply(res, 404, "unknown program");
+    const int kinds = req.has_param("version") + req.has_param("hs") + req.has_param("show");
+    if (kinds != 1) return Reply(res, 400, "ask for one of version, hs, show");
+    if (req.has_param("version")) return Version(res);
+    if (req.has_param("hs")) return Submit(req, res);
+    return Table(req, res);
+  }
+
+private:
+  void Version(httplib::Response& res) {
+    const std::string token = Store.IssueToken(Now());
+    if (token.empty()) return Reply(res, 503, "storage unavailable");
+    // The game takes the fifth "|"-separated field as its token.
+    Reply(res, 200, std::string("OK|") + kProgram + "|1|0|" + token + "|");
+  }
+
+  void Submit(const httplib::Request& req, httplib::Response& res) {
+    if (req.get_param_value_count("inf") != 1) return Refuse(req, res, 400, "one inf= expected");
+    const TSubmissionCheck check = CheckSubmission(req.get_param_value("inf"), Options.Key, Options.Alphabet);
+    if (!check.Ok) return Refuse(req, res, check.Refusal == "wrong key" ? 403 : 400, check.Refusal);
+    switch (Store.Store(check.Entry, Now())) {
+      case TStoreResult::Stored:
+        std::fprintf(stderr, "stored %lld from %s\n", static_cast<long long>(check.Entry.Score),
+                     req.remote_addr.c_str());
+        return Reply(res, 200, "OK");
+      case TStoreResult::TokenUnknown: return Refuse(req, res, 403, "unknown token");
+      case TStoreResult::TokenExpired: return Refuse(req, res, 403, "token expired");
+      case TStoreResult::TokenUsed: return Refuse(req, res, 409, "token already used");
+      case TStoreResult::Failed: return Refuse(req, res, 503, "storage unavailable");
+    }
+  }
+
+  void Refuse(const httplib::Request& req, httplib::Response& res, int status, const std::string& reason) {
+    std::fprintf(stderr, "refused %d from %s: %s\n", status, req.remote_addr.c_str(), reason.c_str());
+    Reply(res, status, reason);
+  }
+
+  void Table(const httplib::Request& req, httplib::Response& res) {
+    if (req.get_param_value("type") != "0") return Reply(res, 400, "type=0 expected");
+    const std::vector<TScoreRow> allTime = Store.Best(kTableRows, 0);
+    const std::vector<TScoreRow> week = Store.Best(kTableRows, Now() - kWeekSeconds);
+    if (req.get_param_value("format") == "json") {
+      res.set_content(RenderTableJson(allTime, week), "application/json");
+      return;
+    }
+    res.set_header("Content-Security-Policy",
+                   "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; "
+                   "frame-ancestors 'none'");
+    res.set_header("Referrer-Policy", "no-referrer");
+    res.set_content(RenderTablePage(allTime, week), "text/html; charset=utf-8");
+  }
+
+  const TServerOptions& Options;
+  TScoreStore& Store;
+  TRateLimiter Limiter;
+};
+
+bool ParseListen(const std::string& text, TServerOptions& options) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return false;
+  std::string host = text.substr(0, colon);
+  if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
+  const std::string port = text.substr(colon + 1);
+  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
+  options.Host = host;
+  options.Port = std::stoi(port);
+  return options.Port <= 65535;
+}
+
+bool ParseCount(const std::string& text, int low, int high, int& value) {
+  if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  value = std::stoi(text);
+  return value >= low && value <= high;
+}
+}  // namespace
+
+std::string ServerUsage() {
+  return "usage: quorvane-scores [--listen HOST:PORT] [--db FILE] [--key K] [--alphabet A]\n"
+         "                       [--rate N] [--workers N] [--queue N]\n"
+         "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8642; port 0 picks a free one)\n"
+         "  --db FILE           SQLite database of scores and tokens (default scores.sqlite; made if missing)\n"
+         "  --key K             the one character every game payload carries (default Q)\n"
+         "  --alphabet A        the game's 32 distinct symbols (default " +
+         std::string(kDefaultSymbolAlphabet) +
+         ")\n"
+         "  --rate N            requests per client address per minute, 0 for no limit (default 120)\n"
+         "  --workers N         threads answering requests (default 8)\n"
+         "  --queue N           accepted connections waiting for a thread (default 64)\n";
+}
+
+bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::string& message, bool& help) {
+  help = false;
+  options.Key = kDefaultScoreKey;
+  options.Alphabet = kDefaultSymbolAlphabet;
+  for (int i = 1; i < argc; ++i) {
+    const std::string option = argv[i];
+    if (option == "--help" || option == "-h") {
+      help = true;
+      return true;
+    }
+    if (i + 1 >= argc) {
+      message = option + ": unknown option or missing value";
+      return false;
+    }
+    const std::string value = argv[++i];
+    bool good = true;
+    if (option == "--listen") {
+      good = ParseListen(value, options);
+    } else if (option == "--db") {
+      options.Database = value;
+      good = !value.empty();
+    } else if (option == "--key") {
+      good = value.size() == 1;
+      if (good) options.Key = value[0];
+    } else if (option == "--alphabet") {
+      options.Alphabet = value;
+      good = AlphabetProblem(value).empty();
+    } else if (option == "--rate") {
+      good = ParseCount(value, 0, 1000000, options.RequestsPerMinute);
+    } else if (option == "--workers") {
+      good = ParseCount(value, 1, 256, options.Workers);
+    } else if (option == "--queue") {
+      good = ParseCount(value, 1, 4096, options.QueuedConnections);
+    } else {
+      message = option + ": unknown option";
+      return false;
+    }
+    if (!good) {
+      message = option + " " + value + ": bad value";
+      if (option == "--alphabet") message += " (" + AlphabetProblem(value) + ")";
+      if (option == "--key") message += " (one character)";
+      return false;
+    }
+  }
+  return true;
+}
+
+int RunScoreServer(const TServerOptions& options) {
+  TScoreStore store;
+  std::string error;
+  if (!store.Open(options.Database, error)) {
+    std::fprintf(stderr, "quorvane-scores: cannot open the database %s\n", error.c_str());
+    return 1;
+  }
+  TScoreService service(options, store);
+  httplib::Server server;
+  server.new_task_queue = [&] {
+    return new TBoundedPool(static_cast<size_t>(options.Workers), static_cast<size_t>(options.QueuedConnections));
+  };
+  server.set_read_timeout(options.ReadTimeoutSeconds, 0);
+  server.set_write_timeout(5, 0);
+  server.set_keep_alive_max_count(16);
+  server.set_keep_alive_timeout(2);
+  server.set_payload_max_length(kMaxBodyBytes);
+  server.set_pre_routing_handler(
+      [&](const httplib::Request& req, httplib::Response& res) { return service.Screen(req, res); });
+  server.Get(kScriptPath, [&](const httplib::Request& req, httplib::Response& res) { service.Answer(req, res); });
+  server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    if (res.body.empty()) res.set_content(std::to_string(res.status) + "\n", "text/plain; charset=utf-8");
+  });
+  server.set_exception_handler([](const httplib::Request&, httplib::Response& res, std::exception_ptr) {
+    Reply(res, 500, "internal error");
+  });
+
+  int port = options.Port;
+  if (port == 0) {
+    port = server.bind_to_any_port(options.Host);
+    if (port < 0) port = 0;
+  } else if (!server.bind_to_port(options.Host, port)) {
+    port = 0;
+  }
+  if (port == 0) {
+    std::fprintf(stderr, "quorvane-scores: cannot listen on %s:%d\n", options.Host.c_str(), options.Port);
+    return 1;
+  }
+  std::printf("listening on %s:%d\n", options.Host.c_str(), port);
+  std::fflush(stdout);
+  RunningServer = &server;
+  const bool clean = server.listen_after_bind();
+  RunningServer = nullptr;
+  return clean ? 0 : 1;
+}
+
+void StopScoreServer() {
+  if (httplib::Server* server = RunningServer.load()) server->stop();
+}

@@ -1,0 +1,26 @@
+// The score server: the three requests the game and the browser make under /cgi/version.pl, with its limits.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct TServerOptions {
+  std::string Host = "127.0.0.1";
+  int Port = 8642;                                     // 0: any free port
+  std::string Database = "scores.sqlite";
+  char Key = 'Q';
+  std::string Alphabet;
+  int RequestsPerMinute = 120;                         // per client address; 0 = no limit
+  int Workers = 8;                                     // threads answering requests
+  int QueuedConnections = 64;                          // accepted and waiting; more wait in the kernel
+  int ReadTimeoutSeconds = 5;                          // for the request line, headers and body
+};
+
+// Parses the command line; false with a message for a bad option. `help` set for --help.
+bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::string& message, bool& help);
+std::string ServerUsage();
+
+// Runs until `Stop`; prints "listening on HOST:PORT" once the port is bound. Returns the exit status.
+int RunScoreServer(const TServerOptions& options);
+void StopScoreServer();                              // from a signal handler's thread or any other

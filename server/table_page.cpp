@@ -1,0 +1,115 @@
+// The online table page and its JSON.
+#include "server/table_page.h"
+
+#include <ctime>
+
+#include <nlohmann/json.hpp>
+
+#include "server/game_text.h"
+
+namespace {
+// The game's look: a deep night blue behind, the menu's bright blue for titles and scores, white names.
+constexpr const char* kStyle = R"(
+  :root { color-scheme: dark; }
+  body { margin: 0; background: radial-gradient(ellipse at top, #0d2150 0%, #040a1c 60%, #02050e 100%) fixed;
+         color: #e8f0ff; font: 16px/1.4 "DejaVu Sans", "Liberation Sans", Arial, sans-serif; }
+  main { max-width: 980px; margin: 0 auto; padding: 28px 20px 40px; }
+  h1 { margin: 0 0 4px; text-align: center; font-size: 40px; letter-spacing: 6px; color: #3f9dff;
+       text-shadow: 0 0 18px rgba(40, 130, 255, .75); }
+  p.sub { margin: 0 0 26px; text-align: center; color: #7fa6d9; }
+  .tables { display: flex; flex-wrap: wrap; gap: 24px; align-items: flex-start; }
+  section { flex: 1 1 440px; background: rgba(6, 20, 52, .82); border: 2px solid #1f5fd0; border-radius: 14px;
+            box-shadow: 0 0 22px rgba(30, 110, 255, .35), inset 0 0 30px rgba(0, 40, 120, .4); padding: 14px 16px; }
+  h2 { margin: 0 0 10px; font-size: 20px; color: #5fb0ff; text-align: center; letter-spacing: 2px; }
+  table { width: 100%; border-collapse: collapse; }
+  th { color: #6f94c8; font-weight: normal; font-size: 13px; text-align: left; border-bottom: 1px solid #1f4a96;
+       padding: 4px 6px; }
+  td { padding: 4px 6px; border-bottom: 1px solid rgba(31, 74, 150, .35); }
+  td.rank { color: #6f94c8; text-align: right; width: 2.5em; }
+  td.score { color: #4fb3ff; text-align: right; font-variant-numeric: tabular-nums; font-weight: bold; }
+  td.date { color: #8aa3c8; white-space: nowrap; font-size: 14px; }
+  tr.top td.name { color: #ffe27a; }
+  td.empty { color: #6f94c8; text-align: center; padding: 18px; }
+)";
+
+void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
+  if (rows.empty()) {
+    html += "<tr><td class=\"empty\" colspan=\"5\">Пока пусто</td></tr>\n";
+    return;
+  }
+  int rank = 0;
+  for (const TScoreRow& row : rows) {
+    ++rank;
+    html += rank <= 3 ? "<tr class=\"top\">" : "<tr>";
+    html += "<td class=\"rank\">" + std::to_string(rank) + "</td>";
+    html += "<td class=\"name\">" + HtmlEscape(GameTextToUtf8(row.Name)) + "</td>";
+    html += "<td class=\"score\">" + std::to_string(row.Score) + "</td>";
+    html += "<td class=\"add\">" + HtmlEscape(GameTextToUtf8(row.AddText)) + "</td>";
+    html += "<td class=\"date\">" + FormatDate(row.Time) + "</td></tr>\n";
+  }
+}
+
+void AppendSection(std::string& html, const char* title, const std::vector<TScoreRow>& rows) {
+  html += "<section><h2>";
+  html += title;
+  html += "</h2>\n<table><thead><tr><th>#</th><th>Имя</th><th>Очки</th><th>Приписка</th><th>Дата</th></tr>"
+          "</thead>\n<tbody>\n";
+  AppendRows(html, rows);
+  html += "</tbody></table></section>\n";
+}
+
+nlohmann::json RowsJson(const std::vector<TScoreRow>& rows) {
+  nlohmann::json list = nlohmann::json::array();
+  int rank = 0;
+  for (const TScoreRow& row : rows)
+    list.push_back({{"rank", ++rank}, {"name", GameTextToUtf8(row.Name)}, {"score", row.Score},
+                    {"add", GameTextToUtf8(row.AddText)}, {"date", FormatDate(row.Time)}, {"time", row.Time}});
+  return list;
+}
+}  // namespace
+
+std::string HtmlEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string FormatDate(int64_t unixSeconds) {
+  const std::time_t time = static_cast<std::time_t>(unixSeconds);
+  std::tm parts{};
+  if (!gmtime_r(&time, &parts)) return "?";
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &parts);
+  return text;
+}
+
+std::string RenderTablePage(const std::vector<TScoreRow>& allTime, const std::vector<TScoreRow>& week) {
+  std::string html;
+  html.reserve(16384 + 200 * (allTime.size() + week.size()));
+  html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
+          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+          "<title>Quorvane — рекорды</title>\n<style>";
+  html += kStyle;
+  html += "</style>\n</head>\n<body><main>\n<h1>QUORVANE</h1>\n<p class=\"sub\">Таблица рекордов</p>\n"
+          "<div class=\"tables\">\n";
+  AppendSection(html, "Лучшие за всё время", allTime);
+  AppendSection(html, "Лучшие за неделю", week);
+  html += "</div>\n</main></body>\n</html>\n";
+  return html;
+}
+
+std::string RenderTableJson(const std::vector<TScoreRow>& allTime, const std::vector<TScoreRow>& week) {
+  // Names come from checked letters, so the UTF-8 is always valid; replace rather than throw all the same.
+  return nlohmann::json{{"all_time", RowsJson(allTime)}, {"week", RowsJson(week)}}
+      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}

@@ -1,0 +1,17 @@
+// The online table as a web page and as JSON: the best 100 of all time and the best of the last seven days.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "server/score_store.h"
+
+inline constexpr int kTableRows = 100;
+inline constexpr int64_t kWeekSeconds = 7 * 24 * 60 * 60;
+
+std::string HtmlEscape(std::string_view text);
+std::string FormatDate(int64_t unixSeconds);         // "2026-12-16", UTC
+// A page of plain HTML and CSS: no script, nothing fetched from elsewhere; names as UTF-8, everything escaped.
+std::string RenderTablePage(const std::vector<TScoreRow>& allTime, const std::vector<TScoreRow>& week);
+std::string RenderTableJson(const std::vector<TScoreRow>& allTime, const std::vector<TScoreRow>& week);

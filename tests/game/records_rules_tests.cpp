@@ -1,0 +1,181 @@
+// The records table's rules: where a new score goes, how a name is typed, clearing the table, and the texts of
+// the name entry and the yes/no dialog fitting their frames.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/engine.h"
+#include "engine/file_formats.h"
+#include "menus/exit_menu.h"
+#include "menus/help_menu.h"
+#include "menus/record_input_menu.h"
+#include "menus/records_menu.h"
+#include "platform/platform.h"
+#include "shell/saved_files.h"
+#include "shell/screen_state.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Scores 10000 down to 1000 under the default name.
+void UseDefaultTable() { Records = DefaultRecords(); }
+
+std::vector<int32_t> Scores() {
+  std::vector<int32_t> scores;
+  for (const RecordEntry& entry : Records.Entries) scores.push_back(entry.Score);
+  return scores;
+}
+
+constexpr char kBy = '\x81', kRy = '\x90', kYa = '\x9F';  // Б Р Я
+}  // namespace
+
+TEST(InsertRank, ANewScoreGoesBelowEqualScoresAndPushesTheLastOut) {
+  struct Case { int32_t score; int rank; std::vector<int32_t> after; } cases[] = {
+    {5000, 7, {10000, 9000, 8000, 7000, 6000, 5000, 5000, 4000, 3000, 2000}},
+    {1001, 10, {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1001}},
+    {10001, 1, {10001, 10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000}},
+    {1000, 0, {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000}},   // equal to the last: no entry
+    {-5, 0, {10000, 9000, 8000, 7000, 6000, 5000, 4000, 3000, 2000, 1000}},
+  };
+  for (const Case& c : cases) {
+    UseDefaultTable();
+    const int rank = RecordRank(c.score);
+    EXPECT_EQ(rank, c.rank) << c.score;
+    InsertRecord(Records, rank, "\xA0\xA1", c.score);   // rank 0 leaves the table as it is
+    EXPECT_EQ(Scores(), c.after) << c.score;
+    if (rank > 0) {
+      EXPECT_EQ(Records.Entries[rank - 1].Name.Text(), "\xA0\xA1");
+      EXPECT_EQ(Records.Entries[rank - 1].Padding, 0);
+    }
+  }
+  // The entry pushed down keeps its name; the one above the new one is untouched.
+  UseDefaultTable();
+  Records.Entries[5].Name.Assign("\x80\x81");
+  Records.Entries[6].Name.Assign("\x82");
+  InsertRecord(Records, 7, "", 5000);
+  EXPECT_EQ(Records.Entries[5].Name.Text(), "\x80\x81");
+  EXPECT_EQ(Records.Entries[6].Name.Length, 0);       // an empty name is an entry all the same
+  EXPECT_EQ(Records.Entries[7].Name.Text(), "\x82");
+}
+
+TEST(Typing, LetterKeysTypeCapitalsWithShiftAndLowerCaseWithout) {
+  struct Case { const char* before; int code; bool shift; const char* after; } cases[] = {
+    {"", 16, true, "\x89"},                    // Й
+    {"", 16, false, "\xA9"},                   // й: the capital's byte + 32
+    {"", 35, false, "\xB0"},                   // р: 0x90 + 32, drawn as р by the menu font
+    {"", 44, false, "\xBF"},                   // я
+    {"", 44, true, "\x9F"},                    // Я
+    {"\x80", 52, false, "\x80\xBE"},           // ю after А
+    {"", 2, false, ""},                        // digits are not typed
+    {"", 11, true, ""},
+    {"\x80", 57, false, "\x80"},               // nor Space
+    {"\x80", 28, false, "\x80"},               // Enter is no letter
+    {"\x80", 12, false, "\x80"},               // nor "-"
+    {"\x80\x81", 14, false, "\x80"},           // Backspace removes the last byte
+    {"", 14, false, ""},                       // Backspace on an empty field does nothing
+    {"\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89", 30, false, "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89"},  // an 11th
+    {"\x80\x81\x82\x83\x84\x85\x86\x87\x88", 30, false, "\x80\x81\x82\x83\x84\x85\x86\x87\x88\xB4"},       // the 10th
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TypeKey(c.before, c.code, c.shift), c.after) << "key " << c.code << " shift " << c.shift;
+  // Every letter key types one byte; every other code types nothing.
+  for (int code = 1; code <= 255; ++code)
+    EXPECT_EQ(TypeKey("", code, true).size(), IsLetterKey(code) ? 1u : 0u) << code;
+  EXPECT_EQ(TypeKey("", 35, true), std::string(1, kRy));
+  EXPECT_EQ(TypeKey("", 51, true), std::string(1, kBy));
+  EXPECT_EQ(TypeKey("", 44, true), std::string(1, kYa));
+}
+
+TEST(NameEntry, UpAndDownWalkTheFourControlsAndTheFieldsTakeTyping) {
+  struct Case { uint8_t from; bool up; uint8_t to; uint8_t state; } cases[] = {
+    {1, true, 1, ssTypeName},    {1, false, 2, ssTypeAddText}, {2, true, 1, ssTypeName},
+    {2, false, 3, ssNameEntry},  {3, true, 2, ssTypeAddText},  {3, false, 4, ssNameEntry},
+    {4, true, 3, ssNameEntry},   {4, false, 4, ssNameEntry},
+  };
+  for (const Case& c : cases) {
+    const uint8_t next = NextEntrySelection(c.from, c.up);
+    EXPECT_EQ(next, c.to) << int{c.from} << (c.up ? " up" : " down");
+    EXPECT_EQ(EntryStateFor(next), c.state) << int{c.from} << (c.up ? " up" : " down");
+  }
+  // The score line moves left by one character for scores from 10000.
+  EXPECT_DOUBLE_EQ(static_cast<double>(ScoreCaptionX(0)), -6.0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(ScoreCaptionX(999)), -6.0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(ScoreCaptionX(9999)), -6.0);
+  EXPECT_DOUBLE_EQ(static_cast<double>(ScoreCaptionX(10000)), -6.3);
+}
+
+TEST(RecordsPanel, LinesAlignNamesAndScoresAndSlideWithThePanel) {
+  EXPECT_EQ(RecordLine("\x88\x82\x80\x8D", 10000), "      \x88\x82\x80\x8D   10000");
+  EXPECT_EQ(RecordLine("", 5), std::string(17, ' ') + "5");
+  EXPECT_EQ(RecordLine("\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89", 123456), "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89  123456");
+  EXPECT_DOUBLE_EQ(static_cast<double>(RecordLinePlace(1, 100).X), 3.5);
+  EXPECT_DOUBLE_EQ(static_cast<double>(RecordLinePlace(1, 0).X), 23.5);   // off screen with the panel
+  EXPECT_NEAR(static_cast<double>(RecordLinePlace(10, 100).Y), 4.5 - 10.48, 1e-9);
+  EXPECT_EQ(NextHelpPage(1, true), 6);
+  EXPECT_EQ(NextHelpPage(6, false), 1);
+  EXPECT_EQ(NextHelpPage(3, false), 4);
+}
+
+TEST(ClearRecords, WritesTheDefaultTableWholeAndOpensThePanel) {
+  const fs::path root = fs::temp_directory_path() / ("quorvane-clear-" + std::to_string(getpid()));
+  fs::remove_all(root);
+  fs::create_directories(root / "data");
+  platform::SetRoot(root.string());
+  platform::UseSimulatedDesktop(true);
+  UseDefaultTable();
+  InsertRecord(Records, 1, "\xA0\xA1\xA2", 99999);
+  {
+    std::ofstream old(root / "data" / "records.dat", std::ios::binary);
+    old << "not a table";
+  }
+  ScreenState = ssClearRecordsConfirm;
+  ExitMenu.Shown = true;
+  ClearRecords();
+  std::ifstream in(root / "data" / "records.dat", std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  const RecordsTable defaults = DefaultRecords();
+  ASSERT_EQ(bytes.size(), 160u);
+  EXPECT_EQ(std::memcmp(bytes.data(), &defaults, 160), 0);
+  EXPECT_EQ(std::memcmp(&Records, &defaults, 160), 0);
+  EXPECT_EQ(ScreenState, ssRecords);
+  EXPECT_TRUE(RecordsMenu.Shown);
+  EXPECT_FALSE(ExitMenu.Shown);
+  fs::remove_all(root);
+}
+
+// The menu font as generated: how wide a line prints, in screen pixels.
+class MenuFontWidths : public ::testing::Test {
+protected:
+  void SetUp() override {
+    std::ifstream in(std::string(QUORVANE_GAME_DIR) + "/data/_fontg/Trebuchet MS.wid", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    ASSERT_GT(bytes.size(), 16u + 256u * sizeof(WidGlyph));
+    std::memcpy(glyphs, bytes.data() + 16, sizeof(glyphs));
+  }
+  double Width(std::string_view text, double scale) const {
+    double width = 0;
+    for (unsigned char c : text) width += glyphs[c].advance * scale;
+    return width;
+  }
+  bool Drawn(std::string_view text) const {
+    for (unsigned char c : text)
+      if (c != ' ' && glyphs[c].w == 0) return false;
+    return true;
+  }
+  WidGlyph glyphs[256] = {};
+};
+
+TEST_F(MenuFontWidths, EveryQuestionLineFitsTheDialogFrame) {
+  // The frame is 512 x 256 pixels round the screen's centre; its drawn border leaves about 20 pixels.
+  for (const QuestionLine& line : kQuestionLines) {
+    const double left = (line.X + 16) * 25, right = left + Width(line.Text.View(), line.Scale);
+    EXPECT_TRUE(Drawn(line.Text.View())) << "state " << int{line.State};
+    EXPECT_GT(left, 400 - 256 + 20) << "state " << int{line.State};
+    EXPECT_LT(right, 400 + 256 - 20) << "state " << int{line.State};
+  }
+}

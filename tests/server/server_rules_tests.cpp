@@ -1,0 +1,152 @@
+// The score server's rules: which submissions it accepts, how names read on the page, the store's tokens.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+#include "online/payload.h"
+#include "server/game_text.h"
+#include "server/rate_limit.h"
+#include "server/score_checks.h"
+#include "server/score_store.h"
+#include "server/table_page.h"
+
+namespace {
+const std::string kToken = "0123456789abcdef0123456789abcdef";
+constexpr std::string_view kAlphabet = kDefaultSymbolAlphabet;
+
+std::string Encoded(const TScorePayload& fields) { return EncodePayload(BuildPayload(fields), kAlphabet); }
+std::string EncodedText(std::string_view payload) { return EncodePayload(payload, kAlphabet); }
+
+TEST(SubmissionChecks, AcceptsWhatTheGameSends) {
+  const TSubmissionCheck check = CheckSubmission(Encoded({"\x80\xA1\xBF", 1500, 'Q', kToken, "\x9F"}), 'Q', kAlphabet);
+  ASSERT_TRUE(check.Ok) << check.Refusal;
+  EXPECT_EQ(check.Entry.Name, "\x80\xA1\xBF");
+  EXPECT_EQ(check.Entry.Score, 1500);
+  EXPECT_EQ(check.Entry.AddText, "\x9F");
+  EXPECT_EQ(check.Entry.Token, kToken);
+  EXPECT_TRUE(CheckSubmission(Encoded({"", 0, 'Q', kToken, ""}), 'Q', kAlphabet).Ok);   // an empty name is an entry
+  EXPECT_TRUE(CheckSubmission(Encoded({std::string(10, '\x8F'), kMaxSentScore, 'Q', kToken, std::string(10, '\xA0')}),
+                              'Q', kAlphabet).Ok);
+}
+
+TEST(SubmissionChecks, RefusesHostilePayloads) {
+  const std::string good = Encoded({"\x80", 1500, 'Q', kToken, ""});
+  struct Case { std::string symbols; std::string_view refusal; };
+  const Case cases[] = {
+      {"", "no payload"},
+      {std::string(kMaxSubmissionSymbols + 8, '0'), "payload too long"},
+      {good.substr(0, good.size() - 1), "payload does not decode"},                  // not 8n symbols
+      {good.substr(0, good.size() - 8) + "ABCDEFGH", "payload does not decode"},       // upper case is foreign
+      {good.substr(0, 8), "payload fields missing or out of order"},
+      {EncodedText("type=0|name=|score=1|key=Q|p=" + kToken + "|add=|z=0000"), "payload"},
+      {EncodedText("type=0|name=|key=Q|score=15|p=" + kToken + "|add=|z=0"), "payload"},
+      {Encoded({"\x80", 1500, 'K', kToken, ""}), "wrong key"},
+      {Encoded({"\x80", 1500, 'Q', "", ""}), "unknown token"},
+      {Encoded({"\x80", 1500, 'Q', kToken + "0", ""}), "unknown token"},
+      {Encoded({"\x80", 1500, 'Q', "0123456789ABCDEF0123456789ABCDEF", ""}), "unknown token"},
+      {Encoded({"Bob", 1500, 'Q', kToken, ""}), "name holds"},
+      {Encoded({"<script>", 1500, 'Q', kToken, ""}), "name holds"},
+      {Encoded({std::string(11, '\x80'), 1500, 'Q', kToken, ""}), "name holds"},
+      {Encoded({std::string("\x80\0", 2), 1500, 'Q', kToken, ""}), "name holds"},
+      {Encoded({"\x80", 1500, 'Q', kToken, "\xE0"}), "second text holds"},
+      {Encoded({"\x80", kMaxSentScore + 1, 'Q', kToken, ""}), "score out of range"},
+      {EncodedText("type=0|name=|score=-5|key=Q|p=" + kToken + "|add=|z=0"), "payload"},
+  };
+  for (const Case& c : cases) {
+    const TSubmissionCheck check = CheckSubmission(c.symbols, 'Q', kAlphabet);
+    EXPECT_FALSE(check.Ok) << c.refusal;
+    EXPECT_TRUE(check.Refusal.starts_with(c.refusal)) << check.Refusal << " / expected " << c.refusal;
+  }
+}
+
+TEST(GameText, FontCodeReadsAsRussianInUtf8) {
+  EXPECT_EQ(GameTextToUtf8("\x80\x9F"), "АЯ");
+  EXPECT_EQ(GameTextToUtf8("\xA0\xAF\xB0\xBF"), "апря");          // 0xB0..0xBF as the game's font draws them
+  EXPECT_EQ(GameTextToUtf8("\x8F\xA5\xE2\xEF"), "Петя");           // and р..я where plain CP866 keeps them
+  EXPECT_EQ(GameTextToUtf8("ab<"), "ab<");
+  EXPECT_EQ(GameTextToUtf8("\xC4"), "\uFFFD");
+}
+
+TEST(TablePage, EscapesEverythingAndRunsNoScript) {
+  EXPECT_EQ(HtmlEscape("<a href=\"x\">'&'</a>"), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
+  const std::vector<TScoreRow> rows = {{"\x8F\xA5\xE2\xEF", 9000, "<b>", 1'700'000'000}, {"", 10, "", 0}};
+  const std::string page = RenderTablePage(rows, {});
+  EXPECT_NE(page.find("<td class=\"name\">Петя</td>"), std::string::npos);
+  EXPECT_NE(page.find("&lt;b&gt;"), std::string::npos);
+  EXPECT_EQ(page.find("<b>"), std::string::npos);
+  EXPECT_NE(page.find("2023-11-14"), std::string::npos);
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("http"), std::string::npos);                  // nothing fetched from elsewhere
+  EXPECT_NE(page.find("Пока пусто"), std::string::npos);            // the empty week
+  const std::string json = RenderTableJson(rows, {});
+  EXPECT_NE(json.find("\"name\":\"Петя\""), std::string::npos);
+  EXPECT_NE(json.find("\"week\":[]"), std::string::npos);
+}
+
+TEST(RateLimit, PerAddressPerMinute) {
+  TRateLimiter limiter(3);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.Allow("10.0.0.1", 600));
+  EXPECT_FALSE(limiter.Allow("10.0.0.1", 659));
+  EXPECT_TRUE(limiter.Allow("10.0.0.2", 659));
+  EXPECT_TRUE(limiter.Allow("10.0.0.1", 660));                      // a new minute
+}
+
+class ScoreStoreTest : public testing::Test {
+protected:
+  void SetUp() override {
+    Path = (std::filesystem::temp_directory_path() / ("quorvane-store-" + std::to_string(getpid()) + ".sqlite")).string();
+    Remove();
+    std::string error;
+    ASSERT_TRUE(Store.Open(Path, error)) << error;
+  }
+  void TearDown() override { Remove(); }
+  void Remove() {
+    for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(Path + suffix);
+  }
+  TCheckedScore Entry(const std::string& token, int64_t score) { return {"\x80", score, "", token}; }
+  std::string Path;
+  TScoreStore Store;
+};
+
+TEST_F(ScoreStoreTest, ATokenIsGoodOnceAndForFifteenMinutes) {
+  const int64_t t0 = 1'800'000'000;
+  const std::string token = Store.IssueToken(t0);
+  ASSERT_TRUE(IsTokenShape(token)) << token;
+  EXPECT_NE(Store.IssueToken(t0), token);
+  EXPECT_EQ(Store.Store(Entry(kToken, 5), t0), TStoreResult::TokenUnknown);
+  EXPECT_EQ(Store.Store(Entry(token, 5), t0 + kTokenLifetimeSeconds - 1), TStoreResult::Stored);
+  EXPECT_EQ(Store.Store(Entry(token, 6), t0 + 1), TStoreResult::TokenUsed);       // a replay
+  const std::string late = Store.IssueToken(t0);
+  EXPECT_EQ(Store.Store(Entry(late, 7), t0 + kTokenLifetimeSeconds), TStoreResult::TokenExpired);
+  EXPECT_EQ(Store.Count(), 1);                                                     // refusals store nothing
+}
+
+TEST_F(ScoreStoreTest, TokensAndScoresOutliveARestart) {
+  const int64_t t0 = 1'800'000'000;
+  const std::string first = Store.IssueToken(t0), second = Store.IssueToken(t0);
+  ASSERT_EQ(Store.Store(Entry(first, 100), t0), TStoreResult::Stored);
+  TScoreStore reopened;
+  std::string error;
+  ASSERT_TRUE(reopened.Open(Path, error)) << error;
+  EXPECT_EQ(reopened.Store(Entry(first, 100), t0 + 1), TStoreResult::TokenUsed);
+  EXPECT_EQ(reopened.Store(Entry(second, 200), t0 + 1), TStoreResult::Stored);
+  EXPECT_EQ(reopened.Count(), 2);
+}
+
+TEST_F(ScoreStoreTest, BestFirstAndTheWeekApart) {
+  const int64_t now = 1'800'000'000;
+  const struct { int64_t score, age; } entries[] = {{500, 0}, {900, 8 * 24 * 3600}, {700, 3600}, {700, 60}};
+  for (const auto& e : entries) {
+    const int64_t when = now - e.age;
+    ASSERT_EQ(Store.Store(Entry(Store.IssueToken(when), e.score), when), TStoreResult::Stored);
+  }
+  std::vector<int64_t> all, week;
+  for (const TScoreRow& row : Store.Best(kTableRows, 0)) all.push_back(row.Score);
+  for (const TScoreRow& row : Store.Best(kTableRows, now - kWeekSeconds)) week.push_back(row.Score);
+  EXPECT_EQ(all, (std::vector<int64_t>{900, 700, 700, 500}));
+  EXPECT_EQ(week, (std::vector<int64_t>{700, 700, 500}));
+  EXPECT_EQ(Store.Best(kTableRows, 0)[1].Time, now - 3600);          // equal scores: the older first
+  EXPECT_EQ(Store.Best(2, 0).size(), 2u);
+}
+}  // namespace
