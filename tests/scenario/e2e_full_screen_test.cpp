@@ -84,13 +84,13 @@ TEST(FullScreenEndToEnd, PointerHiddenBatToBothWallsAltTabAndAltF4ChangeNothingB
 
   // Far more motion than the screen is wide: the bat must not stall where the desktop pointer would stop.
   MoveMouse(folder, -40, 70);
-  std::this_thread::sleep_for(300ms);
-  const auto leftWall = BatCentre(folder, left, top, scale, "left-wall");
+  std::optional<double> leftWall;
+  WaitUntil(10s, [&] { return (leftWall = BatCentre(folder, left, top, scale, "left-wall")).has_value(); }, pause);
   ASSERT_TRUE(leftWall.has_value()) << folder / "left-wall.png";
   EXPECT_LT(*leftWall, 100) << "the bat did not reach the left wall: " << folder / "left-wall.png";
   MoveMouse(folder, 40, 140);
-  std::this_thread::sleep_for(300ms);
-  const auto rightWall = BatCentre(folder, left, top, scale, "right-wall");
+  std::optional<double> rightWall;
+  WaitUntil(10s, [&] { return (rightWall = BatCentre(folder, left, top, scale, "right-wall")).has_value(); }, pause);
   ASSERT_TRUE(rightWall.has_value()) << folder / "right-wall.png";
   EXPECT_GT(*rightWall, 700) << "the bat did not reach the right wall: " << folder / "right-wall.png";
 
