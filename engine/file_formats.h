@@ -23,6 +23,9 @@ struct WidGlyph {
 };
 static_assert(sizeof(WidGlyph) == 16);
 constexpr char kWidMagic[4] = {'W', 'I', 'D', '1'};
+// In a font with digits of one width, byte 0xFF is a blank exactly as wide as a digit (a figure space), so that
+// numbers padded with it line up in columns.
+constexpr unsigned char kFigureSpace = 0xFF;
 
 // ".x" mesh: a text file; the engine only needs the quad's half size.
 //   line 1: "xof 0303txt 0032"

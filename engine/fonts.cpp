@@ -14,7 +14,7 @@ int iFontCreate(const char* fontFile, int) {
   } else {
     std::vector<uint8_t> bytes;
     data = std::make_shared<FontData>();
-    if (!ReadWholeFile(path, bytes) || !ReadWid(bytes.data(), bytes.size(), *data)) return 0;
+    if (!ReadWholeFile(path, kLargestFontFile, bytes) || !ReadWid(bytes.data(), bytes.size(), *data)) return 0;
     const Image* atlas = DecodedImage(*data->atlas);
     if (!atlas) return 0;
     for (WidGlyph& glyph : data->glyphs)   // a glyph outside the atlas draws nothing

@@ -58,7 +58,21 @@ const Image* DecodedImage(TextureSource& source);       // nullptr when the byte
 bool LooksLikePicture(const uint8_t* bytes, size_t size);
 
 // ---- Readers of the engine's formats (pure functions, no SDL) -------------------------------------------------
-bool ReadDds(const uint8_t* bytes, size_t size, Image& out);          // uncompressed 32-bit only
+// Limits no file of the game comes near; anything beyond them is refused like a broken file, so that a
+// damaged or hostile file cannot make the engine allocate without end.
+constexpr uint32_t kLargestPictureSide = 4096;          // pixels, either side, any picture format
+constexpr float    kLargestQuadHalf = 100.0f;           // mesh units: a quad of 100 covers the whole screen 2.5 times
+constexpr size_t   kLargestPictureFile = size_t(kLargestPictureSide) * kLargestPictureSide * 4 + 128;
+constexpr size_t   kLargestFontFile = 16u << 20;
+constexpr size_t   kLargestSoundFile = 64u << 20;
+constexpr size_t   kLargestMeshFile = 64u << 10;
+
+bool ReadDds(const uint8_t* bytes, size_t size, Image& out);          // uncompressed 32-bit, channels up to 16 bits
+// PNG: every chunk up to IEND lies whole within the bytes and the picture fits the limit. The decoder is
+// never handed a PNG that fails this: it would read past the end of the bytes.
+bool PngIsWhole(const uint8_t* bytes, size_t size);
+// JPEG: a frame header is present and its size fits the limit (the decoder allocates for it first).
+bool JpegSizeFits(const uint8_t* bytes, size_t size);
 bool ReadMeshX(const char* text, size_t size, float& halfW, float& halfH);
 struct FontData {
   int lineHeight = 0, ascent = 0, capHeight = 0;
@@ -66,7 +80,7 @@ struct FontData {
   std::shared_ptr<TextureSource> atlas;
 };
 bool ReadWid(const uint8_t* bytes, size_t size, FontData& out);       // atlas bytes stay encoded
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out);
+bool ReadWholeFile(const std::string& path, size_t cap, std::vector<uint8_t>& out); // regular files of <= cap bytes
 std::string ResolvePath(const char* gamePath);
 
 // ---- Store objects -------------------------------------------------------------------------------------------

@@ -91,7 +91,7 @@ int iSoundCreate(const char* file, int) {
   Sound sound;
   sound.file = file ? file : "";
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(ResolvePath(file), bytes) || bytes.size() < 12) return 0;
+  if (!ReadWholeFile(ResolvePath(file), kLargestSoundFile, bytes) || bytes.size() < 12) return 0;
   if (AudioOpen()) {
     sound.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
     if (!sound.chunk) return 0;

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/internal.h"
+#include "platform/platform.h"
 
 namespace eng {
 
@@ -29,17 +30,8 @@ std::string ResolvePath(const char* gamePath) {
   return path;
 }
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out) {
-  out.clear();
-  if (path.empty()) return false;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  uint8_t buffer[65536];
-  size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) out.insert(out.end(), buffer, buffer + got);
-  bool ok = !std::ferror(file);
-  std::fclose(file);
-  return ok;
+bool ReadWholeFile(const std::string& path, size_t cap, std::vector<uint8_t>& out) {
+  return !path.empty() && platform::ReadGameFile(path, cap, out);
 }
 
 void ClearStore() {

@@ -15,7 +15,7 @@ static bool MeshQuad(const char* meshFile, float& halfW, float& halfH) {
     return true;
   }
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
+  if (!ReadWholeFile(path, kLargestMeshFile, bytes)) return false;
   if (!ReadMeshX(reinterpret_cast<const char*>(bytes.data()), bytes.size(), halfW, halfH)) return false;
   cache[path] = {halfW, halfH};
   return true;

@@ -30,7 +30,7 @@ std::shared_ptr<TextureSource> SourceFromBytes(const std::string& key, const uin
   auto source = std::make_shared<TextureSource>();
   source->serial = NextSerial++;
   source->encoded.assign(bytes, bytes + size);
-  if (std::memcmp(bytes, "DDS ", 4) == 0) {   // cheap to check at once: a broken DDS gives no texture
+  if (size >= 4 && std::memcmp(bytes, "DDS ", 4) == 0) {   // cheap to check at once: a broken DDS gives no texture
     if (!DecodedImage(*source)) return nullptr;
   }
   if (!key.empty()) Sources[key] = source;
@@ -120,10 +120,15 @@ void FindOpaqueBox(Image& image) {
   FindPieces(image);
 }
 
+// PNG and JPEG only, each by its own decoder, and only after the checks that keep the decoders from reading
+// past the bytes or allocating for a picture no file of the game holds.
 static bool DecodeWithSdlImage(const std::vector<uint8_t>& bytes, Image& out) {
+  const bool png = PngIsWhole(bytes.data(), bytes.size());
+  if (!png && !JpegSizeFits(bytes.data(), bytes.size())) return false;
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
   if (!rw) return false;
-  SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+  SDL_Surface* loaded = png ? IMG_LoadPNG_RW(rw) : IMG_LoadJPG_RW(rw);
+  SDL_RWclose(rw);
   if (!loaded) return false;
   // A picture without alpha (JPEG, RGB PNG) is opaque everywhere, whatever the conversion fills in.
   bool noAlpha = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette &&
@@ -187,7 +192,7 @@ int iTextureCreate(const char* file) {
   if (key.empty()) return 0;
   if (auto found = Sources.find(key); found != Sources.end()) return AddTexture(found->second);
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return 0;
+  if (!ReadWholeFile(path, kLargestPictureFile, bytes)) return 0;
   return AddTexture(SourceFromBytes(key, bytes.data(), bytes.size()));
 }
 

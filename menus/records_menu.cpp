@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "engine/file_formats.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
@@ -41,7 +42,7 @@ void PrintTable(int32_t slide) {
   for (int i = 1; i <= 10; ++i) {
     const RecordEntry& entry = Records.Entries[i - 1];
     const TextPlace place = RecordLinePlace(i, slide);
-    iPrint(RecordLine(entry.Name.Text(), entry.Score).c_str(),
+    iPrint(RecordLineForPrint(entry.Name.Text(), entry.Score).c_str(),
            iVector2{static_cast<float>(place.X), static_cast<float>(place.Y)}, iVector2{kLineScale, kLineScale},
            kLineSize, TextFont);
   }
@@ -54,6 +55,12 @@ void PrintTable(int32_t slide) {
 std::string RecordLine(const std::string& name, int32_t score) {
   char line[40];
   std::snprintf(line, sizeof(line), "%10s  %6d", name.c_str(), score);
+  return line;
+}
+
+std::string RecordLineForPrint(const std::string& name, int32_t score) {
+  std::string line = RecordLine(name, score);
+  for (size_t i = line.size() - 6; i < line.size() && line[i] == ' '; ++i) line[i] = static_cast<char>(kFigureSpace);
   return line;
 }
 

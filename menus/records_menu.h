@@ -42,6 +42,9 @@ void BackToRecords();
 
 // One line of the panel: the name right-aligned in 10 places, two spaces, the score right-aligned in 6.
 std::string RecordLine(const std::string& name, int32_t score);
+// The same line as it is printed: the score's padding made of figure spaces (blanks as wide as a digit), so the
+// scores of the ten lines end in one column.
+std::string RecordLineForPrint(const std::string& name, int32_t score);
 // The text-space place of line i (1 .. 10) at the slide: x = (100 - slide) / 5 + 3.5, y = 4.5 - 1.048 i.
 struct TextPlace { long double X, Y; };
 TextPlace RecordLinePlace(int line, int32_t slide);

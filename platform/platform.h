@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -48,8 +49,11 @@ void    UnregisterHotKey(Window* window, int id);
 bool    HotKeyRegistered(Window* window, int id);
 void    InstallHotKeySignals();                   // done by the first window; the main block does it at once
 // Hot keys 200 and 201 from another process arrive as the signals SIGUSR1 (200, bring the game back)
-// and SIGUSR2 (201, quit); they become WM_HOTKEY messages of the game window. SIGTERM and SIGINT (or the
-// desktop's request to end) become one Terminate message and stay requested for good.
+// and SIGUSR2 (201, quit); they become WM_HOTKEY messages of the game window.
+// SIGTERM and SIGINT become SDL's quit event; a game that has not ended 5 s later (stuck in a load) is ended by
+// the signal itself. Installed by InstallHotKeySignals. The quit event (or the desktop's request to end) becomes
+// one Terminate message and stays requested for good.
+void    InstallTerminationHandler();
 bool    TerminationRequested();
 
 // ---- Desktop, cursor and window geometry -------------------------------------------------------------------
@@ -89,12 +93,32 @@ std::string Root();
 std::string ResolvePath(const std::string& gamePath); // "data\\Levels.dat" -> real path inside Root(), case-insensitive
 bool        FileExists(const std::string& gamePath);
 bool        DeleteFile(const std::string& gamePath);
+// Game files are read only when they are regular files: a device or a pipe in a file's place (which never
+// ends, or blocks the game) reads as an unreadable file, and so does a file larger than its kind needs.
+class RegularFile {
+public:
+  RegularFile() = default;
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+  ~RegularFile();
+  bool     Open(const std::string& realPath, std::string* reason = nullptr); // false: missing, not regular
+  uint64_t Size() const { return size; }
+  bool     ReadAt(uint64_t offset, void* into, size_t count) const;         // all `count` bytes or false
+private:
+  int fd = -1;
+  uint64_t size = 0;
+};
+// The whole file, if it is a regular file of at most `cap` bytes.
+bool        ReadGameFile(const std::string& realPath, size_t cap, std::vector<uint8_t>& bytes,
+                         std::string* reason = nullptr);
 // The whole record or nothing: false with a reason when the file cannot be opened or is shorter than `size`.
 bool        ReadRecord(const std::string& gamePath, void* record, size_t size, std::string& reason);
 // Writes a temporary file beside the target, flushes it to disk and renames it over the target, so that the
 // old contents stay whole until the new ones are complete. False with a reason on failure.
 bool        WriteFileAtomically(const std::string& gamePath, const void* bytes, size_t size, std::string& reason);
 void        SetBeforeReplaceHook(void (*hook)(const std::string& realPath)); // tests: runs just before the rename
+// Removes what an interrupted save of this file may have left beside it (its temporary files).
+void        RemoveStaleTemporaries(const std::string& gamePath);
 
 // ---- Simulated desktop (harness and tests): no real windows, cursor, shell or boxes ---------------------------------
 void    UseSimulatedDesktop(bool on);             // shell opens and boxes are written to stderr, never carried out

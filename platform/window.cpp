@@ -65,12 +65,6 @@ void OnHotKeySignal(int signal) {
   errno = savedErrno;
 }
 
-void OnTerminationSignal(int) {
-  const int savedErrno = errno;
-  terminationRequested.store(true);
-  WakeUp();
-  errno = savedErrno;
-}
 
 // A signal handler may not touch SDL's queue; this thread turns each signal into an SDL event so that a
 // blocked SDL_WaitEvent wakes up.
@@ -203,8 +197,7 @@ void InstallHotKeySignals() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  // SIGTERM and SIGINT are the game's own (SDL would turn them into a quit event that a hidden game might
-  // read as something else); the hint must be set before SDL starts.
+  // SIGTERM and SIGINT are the game's own (InstallTerminationHandler); the hint must be set before SDL starts.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (pipe2(signalPipe, O_CLOEXEC) != 0) return;
   fcntl(signalPipe[1], F_SETFL, fcntl(signalPipe[1], F_GETFL) | O_NONBLOCK);
@@ -215,9 +208,7 @@ void InstallHotKeySignals() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGUSR1, &action, nullptr);
   sigaction(SIGUSR2, &action, nullptr);
-  action.sa_handler = OnTerminationSignal;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  InstallTerminationHandler();
 }
 
 bool TerminationRequested() { return terminationRequested.load(); }

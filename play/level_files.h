@@ -1,5 +1,5 @@
 // The two level files: "data\Levels.dat" (the scrambled block grid of every level) and
-// "data\Dynamic.dat" (the paths of the moving blocks). Plain readers over real file paths.
+// "data\Dynamic.dat" (the paths of the moving blocks). Plain readers over real file paths and over bytes.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +37,13 @@ struct MovingBlockSpec {
   MovingPath Path;
 };
 
+// The readers below over the bytes of a file already read (each reader opens its file anew: the level files
+// are small and read once per level).
+int32_t LevelCountOf(const std::vector<uint8_t>& levelsDat);
+void LevelGridOf(const std::vector<uint8_t>& levelsDat, int32_t level, int32_t grid[kGridRows][kGridColumns]);
+std::vector<MovingBlockSpec> LevelPathsOf(const std::vector<uint8_t>& dynamicDat, int32_t level);
+
+// Only a regular file of at most a few megabytes is read; anything else (a device, a pipe) reads as missing.
 // Number of levels (the first four bytes of the file, stored plainly); 0 when it cannot be read.
 int32_t ReadLevelCount(const std::string& file);
 

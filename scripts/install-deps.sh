@@ -5,6 +5,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libcurl4-openssl-dev
   libcairo2-dev libfreetype-dev fonts-dejavu-core libstb-dev
+  clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libcpp-httplib-dev libsqlite3-dev
   xvfb xauth x11-utils xdotool imagemagick openbox libx11-dev libxfixes-dev

@@ -3,6 +3,7 @@
 
 #include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform.h"
@@ -78,6 +79,11 @@ RecordsTable DefaultRecords() {
 }
 
 void LoadSavedFiles() {
+  // A save killed before its rename leaves its temporary file behind; nothing else ever reads it. In a
+  // folder we may not write to they stay, harmlessly.
+  platform::RemoveStaleTemporaries(kSettingsFile);
+  platform::RemoveStaleTemporaries(kRecordsFile);
+
   if (platform::FileExists(kSettingsFile)) {
     ReadOrDie(kSettingsFile, &Settings, sizeof(Settings));
   } else {
@@ -98,8 +104,11 @@ void LoadSavedFiles() {
     ReadOrDie(kBossFile, &snapshot, sizeof(snapshot));
     ScreenState = snapshot.State;
     MenuBackdropShown = snapshot.BackdropShown;
+    // The snapshot changes nothing the player sees, so a file that cannot be deleted (a read-only folder)
+    // is only reported: the game starts as usual.
     if (!platform::DeleteFile(kBossFile))
-      platform::FatalFileError(platform::ResolvePath(kBossFile), std::string("cannot delete it: ") + std::strerror(errno));
+      std::fprintf(stderr, "quorvane: %s cannot be deleted (%s); starting anyway\n",
+                   platform::ResolvePath(kBossFile).c_str(), std::strerror(errno));
   }
 }
 

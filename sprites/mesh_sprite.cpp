@@ -2,7 +2,6 @@
 #include "sprites/mesh_sprite.h"
 
 #include <cmath>
-#include <cstdio>
 #include <vector>
 
 #include "engine/engine.h"
@@ -13,11 +12,7 @@ constexpr const char* kQuadMesh = "data/sprite.x";
 constexpr float kGlowStep = 0.05f;   // per frame, not scaled by the frame time
 constexpr float kGlowMax = 0.99f;    // the glow never reaches full strength
 constexpr float kFaceAlpha = 0.9f;
-
-bool ReadAt(std::FILE* file, uint64_t offset, void* into, size_t size) {
-  if (std::fseek(file, static_cast<long>(offset), SEEK_SET) != 0) return false;
-  return std::fread(into, 1, size, file) == size;
-}
+constexpr uint32_t kLargestPackEntry = 64u << 20;   // bytes; far beyond any picture of the game
 
 uint32_t LittleEndian32(const uint8_t* bytes) {
   return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
@@ -44,38 +39,33 @@ void SetMeshScreenSize(int mesh, float width, float height) {
 
 // ---- Picture packs --------------------------------------------------------------------------------------------
 
-PackEntry FindPackEntry(const std::string& realFile, uint16_t index) {
+namespace {
+PackEntry EntryOf(const platform::RegularFile& file, uint16_t index) {
   PackEntry entry;
-  std::FILE* file = std::fopen(realFile.c_str(), "rb");
-  if (!file) return entry;
   entry.FileFound = true;
-  uint64_t fileSize = 0;
-  if (std::fseek(file, 0, SEEK_END) == 0) {
-    long end = std::ftell(file);
-    if (end > 0) fileSize = static_cast<uint64_t>(end);
-  }
   uint8_t directory[8];
-  const uint64_t directoryAt = static_cast<uint64_t>(index) * 8;
-  if (directoryAt + 8 <= fileSize && ReadAt(file, directoryAt, directory, sizeof directory)) {
-    entry.Offset = LittleEndian32(directory);
-    entry.Size = LittleEndian32(directory + 4);
-    // A damaged or foreign pack may name bytes it does not hold: such an entry has no picture.
-    entry.Valid = entry.Size > 0 && static_cast<uint64_t>(entry.Offset) + entry.Size <= fileSize;
-  }
-  std::fclose(file);
+  if (!file.ReadAt(static_cast<uint64_t>(index) * 8, directory, sizeof directory)) return entry;
+  entry.Offset = LittleEndian32(directory);
+  entry.Size = LittleEndian32(directory + 4);
+  // A damaged or foreign pack may name bytes it does not hold: such an entry has no picture.
+  entry.Valid = entry.Size > 0 && entry.Size <= kLargestPackEntry &&
+                static_cast<uint64_t>(entry.Offset) + entry.Size <= file.Size();
   return entry;
+}
+}  // namespace
+
+PackEntry FindPackEntry(const std::string& realFile, uint16_t index) {
+  platform::RegularFile file;
+  return file.Open(realFile) ? EntryOf(file, index) : PackEntry{};
 }
 
 int LoadPackTexture(const std::string& packFile, uint16_t index, int textureId) {
-  const std::string realFile = platform::ResolvePath(packFile);
-  const PackEntry entry = FindPackEntry(realFile, index);
+  platform::RegularFile file;
+  if (!file.Open(platform::ResolvePath(packFile))) return 0;
+  const PackEntry entry = EntryOf(file, index);
   if (!entry.Valid) return 0;
-  std::FILE* file = std::fopen(realFile.c_str(), "rb");
-  if (!file) return 0;
   std::vector<uint8_t> bytes(entry.Size, 0);
-  const bool read = ReadAt(file, entry.Offset, bytes.data(), bytes.size());
-  std::fclose(file);
-  if (!read) return 0;
+  if (!file.ReadAt(entry.Offset, bytes.data(), bytes.size())) return 0;
   return iTextureCreateFromMemory(bytes.data(), static_cast<int>(bytes.size()), textureId);
 }
 

@@ -86,6 +86,11 @@ bool RenderWidFont(const FontSpec& spec, Bytes& wid, std::string& error) {
   // Measure every glyph, then shelf-pack them in code order.
   std::array<PlacedGlyph, 256> glyphs{};
   for (int code = 0; code < 256; ++code) {
+    if (code == kFigureSpace && spec.DigitAdvance > 0) {
+      glyphs[code].Present = true;    // a blank as wide as a digit: no picture, the atlas stays as it is
+      glyphs[code].Advance = spec.DigitAdvance;
+      continue;
+    }
     const char32_t ch = GlyphCharacter(code);
     if (ch == 0) continue;
     const unsigned long index = FT_Get_Char_Index(ftFace, ch);

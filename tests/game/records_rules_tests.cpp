@@ -113,6 +113,10 @@ TEST(RecordsPanel, LinesAlignNamesAndScoresAndSlideWithThePanel) {
   EXPECT_EQ(RecordLine("\x88\x82\x80\x8D", 10000), "      \x88\x82\x80\x8D   10000");
   EXPECT_EQ(RecordLine("", 5), std::string(17, ' ') + "5");
   EXPECT_EQ(RecordLine("\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89", 123456), "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89  123456");
+  // As printed, the score's padding is made of figure spaces; the name's padding and the gap stay spaces.
+  EXPECT_EQ(RecordLineForPrint("\x88\x82\x80\x8D", 500), "      \x88\x82\x80\x8D  \xFF\xFF\xFF" "500");
+  EXPECT_EQ(RecordLineForPrint("\x88", -10), "         \x88  \xFF\xFF\xFF-10");
+  EXPECT_EQ(RecordLineForPrint("\x88", 1234567), "         \x88  1234567");
   EXPECT_DOUBLE_EQ(static_cast<double>(RecordLinePlace(1, 100).X), 3.5);
   EXPECT_DOUBLE_EQ(static_cast<double>(RecordLinePlace(1, 0).X), 23.5);   // off screen with the panel
   EXPECT_NEAR(static_cast<double>(RecordLinePlace(10, 100).Y), 4.5 - 10.48, 1e-9);

@@ -1,5 +1,6 @@
 // File names inside the working folder, and whole-record reads and atomic rewrites.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -8,6 +9,7 @@
 #include <fstream>
 
 #include "platform/platform.h"
+#include "time_limit.h"
 
 namespace fs = std::filesystem;
 
@@ -108,6 +110,62 @@ TEST_F(PlatformFiles, AWriteInterruptedBeforeTheRenameLeavesTheOldFileIntact) {
   ASSERT_TRUE(WIFEXITED(status));
   ASSERT_EQ(WEXITSTATUS(status), 7);
   EXPECT_EQ(Read(root / "Data" / "Levels.DAT"), "old");
+}
+
+TEST_F(PlatformFiles, ASaveNeverWritesThroughALinkPlantedAtATemporaryName) {
+  // A link where an older game wrote its temporary file, pointing outside the working folder.
+  const fs::path outside = root.string() + "-outside.txt";
+  Write(outside, "not the game's");
+  Write(root / "Data" / "Levels.DAT", "old");
+  fs::create_symlink(outside, root / "Data" / "Levels.DAT.new");
+  std::string reason;
+  ASSERT_TRUE(platform::WriteFileAtomically("data\\levels.dat", "new", 3, reason)) << reason;
+  EXPECT_EQ(Read(outside), "not the game's");
+  EXPECT_EQ(Read(root / "Data" / "Levels.DAT"), "new");
+  EXPECT_FALSE(fs::is_symlink(root / "Data" / "Levels.DAT"));
+  EXPECT_EQ(fs::status(root / "Data" / "Levels.DAT").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+
+  // The start-up clean-up takes away the link itself (never what it names) and stale temporaries of our
+  // saves, and nothing else.
+  Write(root / "Data" / "Levels.DAT.new-a1B2c3", "a save killed before its rename");
+  Write(root / "Data" / "Levels.DAT.newer", "not ours");
+  platform::RemoveStaleTemporaries("data\\levels.dat");
+  EXPECT_FALSE(fs::exists(fs::symlink_status(root / "Data" / "Levels.DAT.new")));
+  EXPECT_FALSE(fs::exists(root / "Data" / "Levels.DAT.new-a1B2c3"));
+  EXPECT_TRUE(fs::exists(root / "Data" / "Levels.DAT.newer"));
+  EXPECT_EQ(Read(outside), "not the game's");
+  fs::remove(outside);
+}
+
+// A pipe, a device or an oversized file in a game file's place reads as unreadable, at once.
+TEST_F(PlatformFiles, OnlyRegularFilesWithinTheirCapAreRead) {
+  const fs::path fifo = root / "Data" / "settings.dat", zero = root / "Data" / "zero.dat",
+                 huge = root / "Data" / "huge.dat";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  fs::create_symlink("/dev/zero", zero);
+  Write(huge, "");
+  fs::resize_file(huge, 1u << 20);
+  const struct { fs::path path; size_t cap; bool read; } cases[] = {
+      {fifo, 1u << 20, false}, {zero, 1u << 20, false}, {"/dev/zero", 1u << 20, false}, {root / "Data", 100, false},
+      {huge, (1u << 20) - 1, false}, {huge, 1u << 20, true}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(limits::RunWithin(std::chrono::seconds(10), [&] {
+                std::vector<uint8_t> bytes;
+                std::string reason;
+                const bool read = platform::ReadGameFile(c.path.string(), c.cap, bytes, &reason);
+                return read == c.read && (read ? bytes.size() == fs::file_size(c.path) : !reason.empty());
+              }),
+              "")
+        << c.path << " within " << c.cap;
+  }
+  EXPECT_EQ(limits::RunWithin(std::chrono::seconds(10), [] {
+              char record[36];
+              std::string reason;
+              return !platform::ReadRecord("data\\settings.dat", record, sizeof record, reason) &&
+                     reason.find("not a regular file") != std::string::npos;
+            }),
+            "");
 }
 
 TEST_F(PlatformFiles, AWriteIntoAMissingFolderFailsWithAReason) {

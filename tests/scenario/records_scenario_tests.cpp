@@ -64,6 +64,14 @@ public:
     return testrun::RunScripted(Path(), script, seed, step, frames);
   }
 
+  // The score server's address made one where nothing listens (port 1 of this machine): every sending fails.
+  void WithoutScoreServer() const {
+    const std::filesystem::path file = Path() / "data" / "online.ini";
+    std::filesystem::remove(file);                 // the generated file is linked in: replace, never write through
+    std::ofstream out(file);
+    out << "ScoreServer=http://127.0.0.1:1\nScoreKey=Q\nSymbolAlphabet=0123456789abcdefghjkmnpqrstvwxyz\n";
+  }
+
 private:
   Bytes table_;
 };
@@ -182,6 +190,7 @@ TEST(RecordsScenario, CancelLeavesTheTableAsItWas) {
 
 TEST(RecordsScenario, WhileSendingTheDialogTakesNoInputAndAFailureOffersARetry) {
   RecordsRoot root(LowTable());
+  root.WithoutScoreServer();
   // On the offer: the pointer rests on "no" (which highlights it), Left highlights yes again; then Enter and a
   // click on "no" in one frame. Enter sends; the click comes while the sending runs and does nothing.
   const int send = kAccept + 8;
@@ -196,7 +205,7 @@ TEST(RecordsScenario, WhileSendingTheDialogTakesNoInputAndAFailureOffersARetry) 
   EXPECT_TRUE(sending.state["exit_dialog"]["shown"].get<bool>());
   EXPECT_EQ(sending.state["exit_dialog"]["selected"], 1);
 
-  // No score server yet: the sending fails and the dialog asks whether to retry; Esc opens the panel.
+  // No score server answers: the sending fails and the dialog asks whether to retry; Esc opens the panel.
   const auto failed = root.Run(script, send + 2);
   EXPECT_EQ(failed.state["screen_state_name"], "ssSubmitFailed");
   EXPECT_TRUE(failed.state["exit_dialog"]["shown"].get<bool>());
