@@ -2,7 +2,7 @@
 // clock, a fixed random seed, scripted input), takes pictures of chosen frames and dumps the state at the end.
 //
 //   quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]
-//                    [--shot N:FILE.png]... [--state FILE.json]
+//                    [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...
 #include <signal.h>
 #include <unistd.h>
 
@@ -46,6 +46,7 @@ struct Options {
   int step = 1;
   std::string script, state;
   std::map<int, std::vector<std::string>> shots;  // frame -> picture files
+  std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame
 };
 Options options;
 std::vector<ScriptEvent> events;
@@ -58,7 +59,7 @@ int hiddenWaitCalls = 0;
   std::fprintf(stderr,
                "quorvane-harness: %s\n"
                "usage: quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]\n"
-               "                        [--shot N:FILE.png]... [--state FILE.json]\n",
+               "                        [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...\n",
                problem.c_str());
   std::exit(2);
 }
@@ -97,6 +98,12 @@ void ParseArguments(int argc, char** argv) {
       if (colon == std::string::npos || colon + 1 == shot.size()) Usage("a shot is N:FILE.png");
       const int frame = static_cast<int>(Number(shot.substr(0, colon), "shot frame", 1, 100000000));
       options.shots[frame].push_back(Absolute(shot.substr(colon + 1)));
+    } else if (name == "--state-at") {
+      const std::string at = value();
+      const size_t colon = at.find(':');
+      if (colon == std::string::npos || colon + 1 == at.size()) Usage("a state is N:FILE.json");
+      const int frame = static_cast<int>(Number(at.substr(0, colon), "state frame", 1, 100000000));
+      options.states[frame].push_back(Absolute(at.substr(colon + 1)));
     } else if (name == "--help" || name == "-h") Usage("runs the game headless");
     else Usage("unknown option " + name);
   }
@@ -164,9 +171,19 @@ void AfterFrame(int frame) {
       }
     }
   }
+  if (auto states = options.states.find(frame); states != options.states.end()) {
+    for (const std::string& file : states->second) {
+      if (!WriteStateFile(file, frame)) {
+        std::fprintf(stderr, "quorvane-harness: cannot write the state of frame %d to %s\n", frame, file.c_str());
+        failed = true;
+      }
+    }
+  }
   // The last frame is over: the window is closed, as a player would close it.
-  if (frame >= options.frames)
+  if (frame >= options.frames) {
+    CaptureLastFrameSounds();
     platform::SimulateMessage(platform::Message{platform::MessageKind::Close, nullptr, 0});
+  }
 }
 
 // The game waits hidden (boss key or lost activation in full screen): nobody can click a taskbar button

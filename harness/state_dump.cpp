@@ -78,6 +78,7 @@ bool WriteStateFile(const std::string& file, int frame) {
   DumpShell(json);
   DumpScreensState(json);
   DumpGameState(json);
+  DumpShareScreenState(json);
   json.EndObject();
 
   std::FILE* out = std::fopen(file.c_str(), "wb");

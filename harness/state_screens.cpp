@@ -95,4 +95,6 @@ void DumpScreensState(JsonWriter& json) {
   json.Field("exit_dialog_selected", unsigned{ExitMenu.Selected});
   json.EndObject();
   DumpRecordsAndDialogsState(json);
+  DumpOptMenuState(json);
+  DumpEngineSounds(json);
 }

@@ -222,14 +222,17 @@ void OpenExitDialog() {
 }
 
 void OpenLink(const std::string& target) {
-  platform::Window* window = platform::FindWindowByCaption(kGameCaption);
-  if (IsWindowed(Settings)) {
-    platform::SendMinimise(window);
-  } else {
-    // Full screen: the engine lets the display go and the game waits minimised until it is activated.
-    HiddenByBossKey = 1;
-    platform::SendMinimise(window);
-    RestartEngine = -1;
+  // A link file that is missing or leads nowhere opens nothing: then there is nothing to step aside for.
+  if (!platform::OpenerArguments(target).empty()) {
+    platform::Window* window = platform::FindWindowByCaption(kGameCaption);
+    if (IsWindowed(Settings)) {
+      platform::SendMinimise(window);
+    } else {
+      // Full screen: the engine lets the display go and the game waits minimised until it is activated.
+      HiddenByBossKey = 1;
+      platform::SendMinimise(window);
+      RestartEngine = -1;
+    }
   }
   platform::ShellOpen(target);       // a fixed file name of the working folder, opened without a shell
   if (OptMenu.Shown) OptMenu.Close();

@@ -18,5 +18,6 @@ struct MenuPicture {
 
 constexpr const char* kFormsPack = "data\\Forms.dat";
 
-void CreateMenuSprite(TMeshSprite& sprite, const MenuPicture& picture);   // from the Forms pack, hidden
-void CreateMenuButton(TMeshButton& button, const MenuPicture& picture);   // from the Forms pack, hidden, margins set
+// From the Forms pack unless another pack is named; hidden; a button's margins set.
+void CreateMenuSprite(TMeshSprite& sprite, const MenuPicture& picture, const char* pack = kFormsPack);
+void CreateMenuButton(TMeshButton& button, const MenuPicture& picture, const char* pack = kFormsPack);

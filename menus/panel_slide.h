@@ -24,3 +24,22 @@ struct HomePlace {
 HomePlace ReadHome(TMeshSprite& sprite);
 // Puts the picture `dx` pixels right of its home (plus the slide's offset).
 void PlaceSlid(TMeshSprite& sprite, const HomePlace& home, int32_t slide, long double dx = 0);
+
+// The pictures of one panel that slide together, each with its home (read back when added).
+class TSlideGroup {
+public:
+  static constexpr int kMaxPictures = 48;  // the largest panel has fewer; Add asserts
+
+  void Clear();
+  void Add(TMeshSprite& sprite);     // its present centre becomes its home
+  void Add(TMeshButton& button);     // both of its pictures
+  void Place(int32_t slide);         // every picture at its home plus the slide's offset
+
+private:
+  struct Member {
+    TMeshSprite* sprite;
+    HomePlace home;
+  };
+  Member members_[kMaxPictures] = {};
+  int count_ = 0;
+};

@@ -82,7 +82,17 @@ int64_t  PerformanceFrequency();
 double   Seconds();                               // Counter / CounterFrequency, for the engine's clock
 
 // ---- Shell and message boxes ---------------------------------------------------------------------------------------
-void    ShellOpen(const std::string& gamePath);   // the desktop's opener with an argument vector, detached
+// The desktop's opener with an argument vector, detached; false when there is nothing to open (no such file, a
+// link file without a usable address). On the simulated desktop every attempt is written down, never carried out.
+bool    ShellOpen(const std::string& gamePath);
+// What the opener gets for a file of the working folder: {"xdg-open", the file's absolute path}, or for an
+// Internet shortcut (".url") {"xdg-open", its address}; an http or https address is handed over as it is.
+// Empty when nothing is to be opened.
+std::vector<std::string> OpenerArguments(const std::string& gamePath);
+// The address of an Internet shortcut's text ("[InternetShortcut]", "URL=..."): http, https and mailto
+// addresses as written, a file URL of an existing file inside `root` (relative ones taken from `root`) as a
+// "file://" URL of that file; "" for anything else.
+std::string InternetShortcutTarget(const std::string& text, const std::string& root);
 enum class BoxAnswer { Ok, Yes, No };
 BoxAnswer MessageBox(const std::string& title, const std::string& text, bool yesNo);
 void    FatalFileError(const std::string& file, const std::string& reason); // message box + stderr, then exit(1)
@@ -124,6 +134,7 @@ void        RemoveStaleTemporaries(const std::string& gamePath);
 void    UseSimulatedDesktop(bool on);             // shell opens and boxes are written to stderr, never carried out
 void    SimulateCursor(int x, int y);             // desktop pixels
 void    SimulateMessage(const Message& message);  // queued as if the window had received it (window nullptr = the newest)
+const std::vector<std::string>& SimulatedShellOpens(); // every file handed to the shell so far, in order
 void    SetSimulatedWaitHook(void (*hook)());     // called when GetMessage would wait on a simulated desktop; it may
                                                   // simulate messages, otherwise GetMessage fails (< 0)
 

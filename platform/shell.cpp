@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
@@ -16,6 +17,8 @@ extern char** environ;
 
 namespace platform {
 namespace {
+std::vector<std::string> simulatedOpens;           // what the simulated desktop was asked to open
+
 void ForgetChildren() {
   // The opener is never awaited: with SIGCHLD ignored the kernel reaps it, so no zombie stays behind.
   static bool done = false;
@@ -29,20 +32,19 @@ void ForgetChildren() {
 }
 }  // namespace
 
-void ShellOpen(const std::string& gamePath) {
+bool ShellOpen(const std::string& gamePath) {
+  const std::vector<std::string> arguments = OpenerArguments(gamePath);
   if (detail::Simulated()) {
     detail::LogSimulated("shell-open: " + gamePath);
-    return;
+    simulatedOpens.push_back(gamePath);
+    return !arguments.empty();
   }
-  // Always an absolute path inside the working folder, so the opener can take it neither for an option
-  // nor for a web address; a name that leads nowhere opens nothing.
-  const std::string path = ResolvePath(gamePath);
-  struct stat info;
-  if (stat(path.c_str(), &info) != 0) return;
+  if (arguments.empty()) return false;
   ForgetChildren();
-  char opener[] = "xdg-open";
-  std::string argument = path;
-  char* argv[] = {opener, argument.data(), nullptr};
+  std::vector<std::string> words = arguments;
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t child;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -60,11 +62,14 @@ void ShellOpen(const std::string& gamePath) {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  if (posix_spawnp(&child, opener, &actions, &attributes, argv, environ) != 0)
-    std::fprintf(stderr, "cannot start xdg-open for %s\n", path.c_str());
+  const bool started = posix_spawnp(&child, argv[0], &actions, &attributes, argv.data(), environ) == 0;
+  if (!started) std::fprintf(stderr, "cannot start %s for %s\n", argv[0], arguments[1].c_str());
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
+  return started;
 }
+
+const std::vector<std::string>& SimulatedShellOpens() { return simulatedOpens; }
 
 BoxAnswer MessageBox(const std::string& title, const std::string& text, bool yesNo) {
   const BoxAnswer refusal = yesNo ? BoxAnswer::No : BoxAnswer::Ok;

@@ -148,6 +148,8 @@ void RoutePointer(PointerEvent event) {
 }
 }  // namespace
 
+bool PlacePointer() { return LocatePointer(); }
+
 // ---- Rules ------------------------------------------------------------------------------------------------------------
 
 int32_t PointerPixelXFrom(double pointerX) { return static_cast<int32_t>((pointerX + 16.0) / 32.0 * 800.0); }
@@ -189,8 +191,11 @@ void HandleKeyboard() {
   ModifierMask = BossModifierMask(iKeyDown(kKeyLeftShift) || iKeyDown(kKeyRightShift),
                                   iKeyDown(kKeyLeftAlt) || iKeyDown(kKeyRightAlt),
                                   iKeyDown(kKeyLeftCtrl) || iKeyDown(kKeyRightCtrl));
-  // The boss key is tested every frame, whatever the modifiers, so a press with the wrong ones is used up.
-  if (iKeyClick(Settings.BossKey) && ModifierMask == required) {
+  // The boss key is tested every frame, whatever the modifiers, so a press with the wrong ones is used up;
+  // except while a new boss key is being bound: there the same key with other modifiers is the player's new
+  // choice (F12 -> Ctrl+Shift+F12) and is left for the options to take.
+  const bool bindingOther = ScreenState == ssBindBossKey && ModifierMask != required;
+  if (!bindingOther && iKeyClick(Settings.BossKey) && ModifierMask == required) {
     if (ScreenState == ssBindBossKey) {
       ScreenState = ssOptions;       // the current combination: back to the options without binding
     } else {

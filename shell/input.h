@@ -14,6 +14,7 @@ extern uint32_t KeyboardTick;        // tick read once per frame by the keyboard
 void HandleKeyboard();
 void HandlePointerMove();
 void HandleClick();
+bool PlacePointer();                 // places the pointer picture and sets the pointer globals; false outside the window
 
 // The rules, as plain functions.
 int32_t PointerPixelXFrom(double pointerX);   // trunc((x + 16) / 32 * 800)

@@ -21,6 +21,7 @@
 #include "shell/saved_files.h"
 #include "shell/scene_globals.h"
 #include "shell/screen_state.h"
+#include "shell/share_hook.h"
 
 uint8_t SceneCreated = 0;
 int32_t Camera = 0;
@@ -207,6 +208,7 @@ void Rebuild() {
     ShowPlayfield();
   }
   if (ScreenState == ssPaused) Game.PauseSprite.Show();
+  if (ScreenState == ssShareScreen) RebuildShareScreen();   // the closing screen over everything again
   LoadingPicture.Hide();
   iRender();
 }

@@ -8,6 +8,7 @@
 #include "forge/lib/mesh_files.h"
 #include "forge/lib/online_settings_file.h"
 #include "forge/lib/output.h"
+#include "forge/lib/pages.h"
 #include "forge/lib/pictures.h"
 #include "forge/lib/sounds.h"
 
@@ -26,7 +27,8 @@ bool Generate(const GenerateOptions& options, std::string& error) {
   bool soundOk = false;
   std::thread sounds([&] { soundOk = MakeSounds(out, soundError); });
 
-  bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error) && MakeOnlineSettings(out, error);
+  bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error) && MakeOnlineSettings(out, error) &&
+            MakePages(out, error);
   if (ok && !MakePictures(out, options.ContactSheet, options.TextList)) {
     error = "the pictures could not be made";
     ok = false;

@@ -425,9 +425,12 @@ namespace {
 struct Box {
   int x, y, w, h;
 };
-constexpr Box kLinkNormal{170, 385, 220, 56}, kLinkHover{160, 375, 240, 76};
-constexpr Box kExitNormal{410, 385, 220, 56}, kExitHover{400, 375, 240, 76};
-constexpr int kCountX = 594, kCountY = 418, kCountSeconds = 3, kCountSize = 12;
+// Two link buttons side by side, the exit button centred under them with the countdown's ring at its right end.
+constexpr Box kAboutNormal{170, 370, 220, 56}, kAboutHover{160, 360, 240, 76};
+constexpr Box kNewsNormal{410, 370, 220, 56}, kNewsHover{400, 360, 240, 76};
+constexpr Box kExitNormal{290, 446, 220, 56}, kExitHover{280, 436, 240, 76};
+constexpr int kCountX = kExitNormal.x + kExitNormal.w - 36, kCountY = kExitNormal.y + kExitNormal.h / 2 + 5;
+constexpr int kCountSeconds = 5, kCountSize = 12;
 
 CanvasPtr ClosingBackground() {
   CanvasPtr c = SpaceBackdrop(11, true, false);
@@ -448,7 +451,7 @@ CanvasPtr ClosingBackground() {
   TextLook small;
   small.fill = pal::TextDim;
   DrawText(*c, {Face::Sans, 16}, "Возвращайтесь: новые рекорды ждут вас.", 400, 292, Align::Centre, small);
-  GlassPanel(*c, 140, 350, 520, 126, 16, pal::Cyan, 0.5);
+  GlassPanel(*c, 140, 345, 520, 176, 16, pal::Cyan, 0.5);
   return c;
 }
 
@@ -489,12 +492,13 @@ std::string BoxLine(const Box& b) {
 
 void AddClosingScreen(PictureSet& set) {
   set.Jpeg("wdata/closing.jpg", ClosingBackground(), 92);
-  set.Png("wdata/about.png", ClosingButton(kLinkNormal, kLinkNormal, "Об игре", 0));
-  set.Png("wdata/about_lit.png", ClosingButton(kLinkNormal, kLinkHover, "Об игре", 1));
+  set.Png("wdata/about.png", ClosingButton(kAboutNormal, kAboutNormal, "Об игре", 0));
+  set.Png("wdata/about_lit.png", ClosingButton(kAboutNormal, kAboutHover, "Об игре", 1));
+  set.Png("wdata/news.png", ClosingButton(kNewsNormal, kNewsNormal, "Новости", 0));
+  set.Png("wdata/news_lit.png", ClosingButton(kNewsNormal, kNewsHover, "Новости", 1));
   set.Png("wdata/exit.png", ClosingButton(kExitNormal, kExitNormal, "Выход", 0));
   set.Png("wdata/exit_lit.png", ClosingButton(kExitNormal, kExitHover, "Выход", 1));
   set.Png("wdata/exit_wait.png", ClosingButton(kExitNormal, kExitNormal, "Выход", 2));
-  // The link button opens a local note about the game: every file the configuration names must exist.
   set.Text("wdata/about.txt",
            "Quorvane — бита, шар и космос\n"
            "\n"
@@ -503,11 +507,14 @@ void AddClosingScreen(PictureSet& set) {
            "P — пауза, Esc — меню, F12 — быстро спрятать игру (клавиши можно сменить в настройках).\n"
            "\n"
            "Все картинки, звуки и уровни игры созданы её собственным генератором.\n");
+  // The link buttons open the game's own pages (written with the pages): every file named here must exist.
   std::string ini;
-  ini += "2\n";
+  ini += "3\n";
   ini += "wdata/closing.jpg\n";
-  ini += BoxLine(kLinkHover) + BoxLine(kLinkNormal);
-  ini += "wdata/about.png\nwdata/about_lit.png\nwdata/about.txt\n";
+  ini += BoxLine(kAboutHover) + BoxLine(kAboutNormal);
+  ini += "wdata/about.png\nwdata/about_lit.png\nwdata/about.html\n";
+  ini += BoxLine(kNewsHover) + BoxLine(kNewsNormal);
+  ini += "wdata/news.png\nwdata/news_lit.png\nwdata/news.html\n";
   ini += BoxLine(kExitHover) + BoxLine(kExitNormal) + BoxLine(kExitNormal);
   ini += "wdata/exit.png\nwdata/exit_lit.png\nwdata/exit_wait.png\n";
   ini += std::to_string(kCountX) + " " + std::to_string(kCountY) + "\n";

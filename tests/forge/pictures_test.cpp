@@ -14,6 +14,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "forge/lib/pages.h"
 #include "forge/lib/pictures.h"
 
 namespace fs = std::filesystem;
@@ -60,7 +61,10 @@ class Pictures : public ::testing::Test {
   static void SetUpTestSuite() {
     root_ = fs::temp_directory_path() / ("quorvane_pictures_" + std::to_string(::getpid()));
     fs::remove_all(root_);
-    made_ = forge::MakePictures((root_ / "a").string(), (root_ / "sheet_a.png").string());
+    // The closing screen's link buttons lead to the pages: they are written beside the pictures.
+    std::string error;
+    made_ = forge::MakePictures((root_ / "a").string(), (root_ / "sheet_a.png").string()) &&
+            forge::MakePages((root_ / "a").string(), error);
   }
   static void TearDownTestSuite() { fs::remove_all(root_); }
   static fs::path Game() { return root_ / "a"; }
@@ -199,6 +203,8 @@ TEST_F(Pictures, ClosingScreenConfigNamesPicturesThatExistAtTheirBoxSizes) {
 TEST_F(Pictures, TwoRunsMakeTheSameBytes) {
   ASSERT_TRUE(made_);
   ASSERT_TRUE(forge::MakePictures((root_ / "b").string(), (root_ / "sheet_b.png").string()));
+  std::string error;
+  ASSERT_TRUE(forge::MakePages((root_ / "b").string(), error)) << error;
   size_t files = 0;
   for (const auto& e : fs::recursive_directory_iterator(root_ / "a")) {
     if (!e.is_regular_file()) continue;

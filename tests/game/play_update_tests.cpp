@@ -186,7 +186,8 @@ TEST_F(PlayUpdate, WinningTheLastLevelShowsTheCongratulationsThenEndsTheGame) {
     if (mesh.handle == CongratsPicture.Mesh) congrats = mesh.visible;
   EXPECT_TRUE(congrats || CongratsPicture.Mesh == 0);
 
-  // Three seconds under the picture, then back to the menu (no record screen yet).
+  // Three seconds under the picture, then back to the menu: 20 points beat no entry of the default table.
+  Records = DefaultRecords();
   frames = 0;
   while (Game.GameOverPending && frames < 1000) {
     Game.UpdatePlay();

@@ -191,7 +191,7 @@ TEST_F(PlatformFiles, ShellOpenHandsTheOpenerOneAbsolutePathAndNeverAShell) {
   setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
   platform::UseSimulatedDesktop(false);
 
-  const std::string tricky = "a b;touch pwned $(id).url";
+  const std::string tricky = "a b;touch pwned $(id).txt";
   Write(root / tricky, "x");
   platform::ShellOpen(tricky);
   platform::ShellOpen("data\\levels.dat");

@@ -32,10 +32,12 @@ inline fs::path PrivateWorkingFolder(const fs::path& folder) {
 }
 
 inline pid_t StartGame(const fs::path& root, const fs::path& folder) {
-  const std::string game = (kGameDir / "quorvane").string(), err = (folder / "game.err").string();
+  const std::string game = (kGameDir / "quorvane").string(), err = (folder / "game.err").string(),
+                    out = (folder / "game.out").string();
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   char* argv[] = {const_cast<char*>(game.c_str()), nullptr};
   pid_t child = -1;
@@ -55,6 +57,22 @@ inline int WaitForExit(pid_t child, std::chrono::seconds limit) {
   waitpid(child, nullptr, 0);
   return -1;
 }
+
+// Ends a started game when it goes out of scope, on every path out of a test: SIGTERM, then SIGKILL after 20 s.
+class GameEnder {
+public:
+  explicit GameEnder(pid_t game) : game_(game) {}
+  GameEnder(const GameEnder&) = delete;
+  GameEnder& operator=(const GameEnder&) = delete;
+  ~GameEnder() {
+    if (game_ <= 0 || waitpid(game_, nullptr, WNOHANG) != 0) return;
+    kill(game_, SIGTERM);
+    WaitForExit(game_, 20s);
+  }
+
+private:
+  pid_t game_;
+};
 
 // How different the pixels of a binary PPM are: the number of distinct colours, capped at `enough`.
 inline size_t DistinctColours(const std::string& ppm, size_t enough) {

@@ -47,9 +47,14 @@ kill -0 $GPID 2>/dev/null && echo "alive-hidden" >&3
 xdotool windowactivate --sync "$W" >/dev/null 2>&1; xdotool windowmap "$W" >/dev/null 2>&1
 sleep 1
 echo "restored $(state) $(visible)" >&3
-# Still playing along: Esc opens the quit question, Enter answers yes, and the program ends.
+# Still playing along: Esc opens the quit question, Enter answers yes; after the fade-out the closing screen's
+# exit button ends the program.
 xdotool key Escape; sleep 0.5; xdotool key Return
-for i in $(seq 1 50); do kill -0 $GPID 2>/dev/null || break; sleep 0.2; done
+for i in $(seq 1 50); do
+  kill -0 $GPID 2>/dev/null || break
+  sleep 0.2
+  xdotool mousemove --window "$W" 400 474 click 1 >/dev/null 2>&1
+done
 kill -0 $GPID 2>/dev/null && echo "still-running" >&3 || echo "ended" >&3
 )SH";
 }  // namespace

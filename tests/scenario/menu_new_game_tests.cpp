@@ -38,14 +38,15 @@ TEST(MenuNewGame, ItemsFadeOutInOrderThenTheLevelIsSetUp) {
   EXPECT_EQ(playing.state["sounds"]["music"], "2");
 }
 
-TEST(MenuNewGame, QuitFadesTheItemsOutAndEndsTheProgram) {
-  // Esc opens the quit question, Enter answers yes: the items fade out and the program ends on its own.
+TEST(MenuNewGame, QuitFadesTheItemsOutIntoTheClosingScreen) {
+  // Esc opens the quit question, Enter answers yes: the items fade out and the closing screen stays.
   const HarnessRun run = RunHarness({std::to_string(kMenuReady) + " key press 1",
                                      std::to_string(kMenuReady + 3) + " key press 28"},
                                     kMenuReady + 200);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.state["screen_state_name"], "ssShareScreen");
   EXPECT_EQ(run.state["quit_after_fade"], 1);
-  EXPECT_EQ(run.state["frame"], kMenuReady + 3 + 70 + 1);    // 70 frames of fade, then the last one
+  EXPECT_EQ(run.state["frame"], kMenuReady + 200);           // it ends only when the window is closed
+  EXPECT_TRUE(run.state["share_screen"]["valid"].get<bool>());
   EXPECT_EQ(Fades(run), std::vector<double>(8, 0.0));
 }

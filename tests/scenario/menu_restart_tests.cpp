@@ -187,7 +187,7 @@ TEST(MenuRestart, BossKeyInFullScreenDuringPlayComesBackPaused) {
   ChildRun run;
   run.frames = kBoss + 20;
   run.before = [](int frame) {
-    if (frame == 1) Settings.Windowed = 0;  // as if the options had chosen full screen
+    if (frame == 1) Settings.Windowed = SettingsDraft.Windowed = 0;  // as if the options had chosen full screen
     if (frame == kStart) Press(28);          // new game
     if (frame == kStart + 1) Release(28);
     if (frame == kBoss) Press(88);           // F12, the default boss key

@@ -35,10 +35,15 @@ Point MouseLocation(const fs::path& folder) {
 TEST(PlayEndToEnd, TheMouseMovesTheBatInAWindowAndThePointerIsKeptInTheMiddle) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test command runs these under xvfb-run)";
   if (!Tool("/usr/bin/xdotool") || !Tool("/usr/bin/import")) GTEST_SKIP() << "xdotool or ImageMagick's import missing";
+  // A display of its own: the pointer is warped and read back, so no other test's window may share it.
+  const e2e::PrivateDisplay display;
+  ASSERT_TRUE(display.Ready());
   const fs::path folder = testrun::FreshFolder("e2e-play-mouse");
   const fs::path root = e2e::PrivateWorkingFolder(folder);
   const pid_t game = e2e::StartGame(root, folder);
   ASSERT_GT(game, 0);
+  // Whatever check fails, the game ends with the test: a game left running would hold the test's output open.
+  const e2e::GameEnder ender(game);
 
   std::string windows;
   for (int i = 0; i < 200 && windows.empty(); ++i) {
@@ -81,13 +86,6 @@ TEST(PlayEndToEnd, TheMouseMovesTheBatInAWindowAndThePointerIsKeptInTheMiddle) {
   ASSERT_TRUE(after.has_value()) << "no bat found: " << folder / "after.png";
   EXPECT_LT(*after, *before - 100) << folder / "after.png";
 
-  kill(game, SIGTERM);
-  int status = 0;
-  for (int i = 0; i < 200 && waitpid(game, &status, WNOHANG) == 0; ++i) std::this_thread::sleep_for(100ms);
-  if (waitpid(game, &status, WNOHANG) == 0) {
-    kill(game, SIGKILL);
-    waitpid(game, nullptr, 0);
-  }
   if (!HasFailure() && !std::getenv("QUORVANE_KEEP_TEST_FILES")) fs::remove_all(folder);
 }
 

@@ -1,0 +1,83 @@
+// End to end: the real game in a real window on a private X display with a window manager, and a stand-in
+// desktop opener first on PATH that writes down what it is given. The main menu's three link items hand the
+// opener the address their link file holds: the game's own pages beside it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "menu_harness.h"
+
+namespace {
+bool Installed(const char* program) {
+  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Prints one line per observation; the opener's calls go to $ROOT/opened.txt.
+constexpr const char* kScript = R"SH(
+set -u
+exec 3>"$REPORT"
+mkdir -p "$ROOT/bin"
+printf '#!/bin/sh\nprintf "%%s|" "$@" >> "%s/opened.txt"\necho >> "%s/opened.txt"\n' "$ROOT" "$ROOT" > "$ROOT/bin/xdg-open"
+chmod +x "$ROOT/bin/xdg-open"
+Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$ROOT/display" >/dev/null 2>&1 & XPID=$!
+for i in $(seq 1 50); do [ -s "$ROOT/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$ROOT/display")"
+openbox >/dev/null 2>&1 & WPID=$!
+sleep 1
+cd "$ROOT"
+PATH="$ROOT/bin:$PATH" SDL_AUDIODRIVER=dummy "$GAME" >"$ROOT/game.log" 2>&1 & GPID=$!
+cleanup() { kill $GPID $WPID $XPID 2>/dev/null; wait 2>/dev/null; }
+trap cleanup EXIT
+W=""
+for i in $(seq 1 100); do W=$(xdotool search --name '^Quorvane$' 2>/dev/null | head -1); [ -n "$W" ] && break; sleep 0.2; done
+[ -n "$W" ] || { echo "no-window" >&3; exit 0; }
+echo "window" >&3
+calls() { [ -f "$ROOT/opened.txt" ] && wc -l < "$ROOT/opened.txt" || echo 0; }
+bring_back() { xdotool windowactivate --sync "$W" >/dev/null 2>&1; xdotool windowmap "$W" >/dev/null 2>&1; sleep 0.5; }
+# Keys before the menu has faded in are not read: try once a second until the opener is called. Six Downs
+# reach item 6 from anywhere, Up selects item 5 ("other games").
+for i in $(seq 1 40); do
+  bring_back
+  xdotool key Down Down Down Down Down Down Up Return
+  sleep 1
+  [ "$(calls)" -ge 1 ] && break
+done
+echo "first $(calls)" >&3
+# Item 5 is selected still: five Ups reach item 7 ("tell a friend").
+bring_back
+xdotool key Up Up Up Up Up Return
+for i in $(seq 1 30); do [ "$(calls)" -ge 2 ] && break; sleep 0.2; done
+echo "second $(calls)" >&3
+# Right selects item 8 ("news").
+bring_back
+xdotool key Right Return
+for i in $(seq 1 30); do [ "$(calls)" -ge 3 ] && break; sleep 0.2; done
+echo "third $(calls)" >&3
+kill -0 $GPID 2>/dev/null && echo "alive" >&3
+)SH";
+}  // namespace
+
+TEST(MenuLinksEndToEnd, TheThreeLinkItemsOpenTheGamesOwnPages) {
+  for (const char* program : {"Xvfb", "openbox", "xdotool"})
+    if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
+  menu_harness::PrivateRoot root;
+  for (const char* link : {"moregames.url", "tellafriend.url", "subscribe.url"})
+    std::filesystem::create_symlink(std::filesystem::path(QUORVANE_GAME_DIR) / link, root.Path() / link);
+  const std::string scriptFile = (root.Path() / "links.sh").string();
+  const std::string report = (root.Path() / "report.txt").string();
+  std::ofstream(scriptFile) << kScript;
+  const std::string command = "timeout 120 env ROOT='" + root.Path().string() + "' REPORT='" + report + "' GAME='" +
+                              QUORVANE_GAME_DIR + "/quorvane' bash '" + scriptFile + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string lines = testrun::ReadText(report);
+  ASSERT_NE(lines.find("window\n"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("third 3"), std::string::npos) << lines;
+  EXPECT_NE(lines.find("alive"), std::string::npos) << lines;
+  const std::string page = "file://" + root.Path().string() + "/wdata/";
+  EXPECT_EQ(testrun::ReadText(root.Path() / "opened.txt"),
+            page + "about.html|\n" + page + "friend.html|\n" + page + "news.html|\n")
+      << lines << testrun::ReadText(root.Path() / "game.log");
+}
