@@ -1,6 +1,7 @@
 // The bat: control by keys and mouse, serving, firing, the exhaust and the explosion that costs a life.
 #include "pieces/bat.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/engine.h"
@@ -57,6 +58,10 @@ uint8_t FullScreenMouseDir(float mouseX) {
   const float mx = mouseX * 32 - 16;
   if (mx < 0) return 1;
   return mx > 0 ? 2 : 0;
+}
+
+long double BatStepWithinLimits(long double x, long double step, uint8_t dir) {
+  return dir == 1 ? -std::min(step, x + kBatLimit) : std::min(step, kBatLimit - x);
 }
 
 void TBita::MakeEngineObjects() {
@@ -274,8 +279,8 @@ void TBita::Update() {
   const bool leftKey = iKeyDown(Settings.KeyLeft) != 0;
   const bool rightKey = iKeyDown(Settings.KeyRight) != 0;
   const long double step = kBatStep * FrameStep;
-  if ((leftKey || MouseDir == 1) && X > -kBatLimit) MoveBy(-step, 1);
-  if ((rightKey || MouseDir == 2) && X < kBatLimit) MoveBy(step, 2);
+  if ((leftKey || MouseDir == 1) && X > -kBatLimit) MoveBy(BatStepWithinLimits(X, step, 1), 1);
+  if ((rightKey || MouseDir == 2) && X < kBatLimit) MoveBy(BatStepWithinLimits(X, step, 2), 2);
   if (!leftKey && !rightKey && MouseDir == 0) MoveDir = 0;
   if (windowed) {
     if (cursorX == width / 2) MouseDir = 0;

@@ -45,6 +45,10 @@ TEST(FullScreenEndToEnd, PointerHiddenBatToBothWallsAltTabAndAltF4ChangeNothingB
       .write(reinterpret_cast<const char*>(kFullScreenSettings), sizeof(kFullScreenSettings));
   // Another program's window, for Alt+Tab to switch to if the desktop saw it.
   pid_t other = SpawnQuietly({"/usr/bin/xmessage", "-geometry", "+10+10", "another program"});
+  struct Stopper {
+    pid_t& child;
+    ~Stopper() { StopProcess(child); }
+  } const stopOther{other};
   // Up before the game, so that it cannot take the focus from the game later.
   ASSERT_TRUE(WaitUntil(
       20s, [&] { return !Xdotool(folder, {"search", "--onlyvisible", "--class", "Xmessage"}).empty(); },
@@ -53,6 +57,7 @@ TEST(FullScreenEndToEnd, PointerHiddenBatToBothWallsAltTabAndAltF4ChangeNothingB
   const pid_t game = StartGame(root, folder);
   unsetenv("QUORVANE_TRACE_MESSAGES");
   ASSERT_GT(game, 0);
+  const GameEnder ender(game);     // on every way out, before the display goes
   auto pause = [] { std::this_thread::sleep_for(200ms); };
   auto finish = [&] {
     kill(game, SIGTERM);
@@ -80,17 +85,24 @@ TEST(FullScreenEndToEnd, PointerHiddenBatToBothWallsAltTabAndAltF4ChangeNothingB
         std::this_thread::sleep_for(4s);
       });
   ASSERT_TRUE(start.has_value()) << "no bat found: " << folder / "start.png";
-  std::this_thread::sleep_for(2s);            // the slide-in
+  // The bat stays put while the level's caption comes in: nudge the mouse left until the bat follows.
+  std::optional<double> moving;
+  ASSERT_TRUE(WaitUntil(
+      90s, [&] { return (moving = BatCentre(folder, left, top, scale, "moving")) && *moving < *start - 20; },
+      [&] { MoveMouse(folder, -10, 5); }))
+      << "the bat never followed the mouse: " << folder / "moving.png";
 
   // Far more motion than the screen is wide: the bat must not stall where the desktop pointer would stop.
   MoveMouse(folder, -40, 70);
   std::optional<double> leftWall;
-  WaitUntil(10s, [&] { return (leftWall = BatCentre(folder, left, top, scale, "left-wall")).has_value(); }, pause);
+  WaitUntil(
+      30s, [&] { return (leftWall = BatCentre(folder, left, top, scale, "left-wall")) && *leftWall < 100; }, pause);
   ASSERT_TRUE(leftWall.has_value()) << folder / "left-wall.png";
   EXPECT_LT(*leftWall, 100) << "the bat did not reach the left wall: " << folder / "left-wall.png";
   MoveMouse(folder, 40, 140);
   std::optional<double> rightWall;
-  WaitUntil(10s, [&] { return (rightWall = BatCentre(folder, left, top, scale, "right-wall")).has_value(); }, pause);
+  WaitUntil(
+      30s, [&] { return (rightWall = BatCentre(folder, left, top, scale, "right-wall")) && *rightWall > 700; }, pause);
   ASSERT_TRUE(rightWall.has_value()) << folder / "right-wall.png";
   EXPECT_GT(*rightWall, 700) << "the bat did not reach the right wall: " << folder / "right-wall.png";
 
@@ -123,8 +135,8 @@ TEST(FullScreenEndToEnd, PointerHiddenBatToBothWallsAltTabAndAltF4ChangeNothingB
   kill(game, SIGUSR1);
   EXPECT_TRUE(WaitUntil(20s, [&] { return !VisibleGameWindow(game, folder).empty(); }, pause))
       << "SIGUSR1 did not bring the game back";
-  std::this_thread::sleep_for(3s);
-  testrun::Run({"/usr/bin/import", "-window", "root", (folder / "back.png").string()}, folder);
+  EXPECT_TRUE(WaitUntil(90s, [&] { return BatCentre(folder, left, top, scale, "back").has_value(); }, pause))
+      << "the game came back without its play: " << folder / "back.png";
   EXPECT_FALSE(DesktopPointerShows()) << "the desktop pointer shows after the game came back";
 
   finish();
