@@ -135,7 +135,13 @@ TEST(FullScreenEndToEnd, PointerHiddenBatToBothWallsAltTabAndAltF4ChangeNothingB
   kill(game, SIGUSR1);
   EXPECT_TRUE(WaitUntil(20s, [&] { return !VisibleGameWindow(game, folder).empty(); }, pause))
       << "SIGUSR1 did not bring the game back";
-  EXPECT_TRUE(WaitUntil(90s, [&] { return BatCentre(folder, left, top, scale, "back").has_value(); }, pause))
+  // It comes back paused (the boss key paused it): P, once the pictures are loaded, lets play go on.
+  EXPECT_TRUE(WaitUntil(
+      90s, [&] { return BatCentre(folder, left, top, scale, "back").has_value(); },
+      [&] {
+        Xdotool(folder, {"key", "p"});
+        std::this_thread::sleep_for(3s);
+      }))
       << "the game came back without its play: " << folder / "back.png";
   EXPECT_FALSE(DesktopPointerShows()) << "the desktop pointer shows after the game came back";
 
