@@ -105,6 +105,9 @@ void TakeSignals() {
   if (!target) return;                            // kept until a window exists to receive them
   for (int n = pendingHotKey200.exchange(0); n > 0; --n) Post(target, MessageKind::HotKey, 200);
   for (int n = pendingHotKey201.exchange(0); n > 0; --n) Post(target, MessageKind::HotKey, 201);
+  // The signal's own flag is read as well as the quit event that its watcher sends a moment later, so that a
+  // request is seen at the next look at the messages, wherever the game is.
+  if (detail::TerminationSignalled()) terminationRequested.store(true);
   if (terminationRequested.load() && !terminationPosted) {
     terminationPosted = true;
     Post(target, MessageKind::Terminate);
@@ -211,7 +214,7 @@ void InstallHotKeySignals() {
   InstallTerminationHandler();
 }
 
-bool TerminationRequested() { return terminationRequested.load(); }
+bool TerminationRequested() { return terminationRequested.load() || detail::TerminationSignalled(); }
 
 namespace detail {
 void InstallHotKeyFilter() { SDL_SetEventFilter(HotKeyFilter, nullptr); }

@@ -216,6 +216,5 @@ void TGame::RecreateResources() {
 
   MakeHud();
   iMeshTextureSet(HudSprite.Mesh, HudTex);
-
-  PlayMusic("2");
+  // The music comes back with the rest of the scene, by the screen the game is on (RestoreMusic).
 }

@@ -197,7 +197,6 @@ void Rebuild() {
   iSpritePrioritySet(CursorSprite, 1);
   MainMenu.ShowButtons();
   CreateMenuSounds();
-  if (ScreenState != ssPlaying && ScreenState != ssPaused && ScreenState != ssGameMenu) PlayMusic("1");
   if (MenuBackdropShown) ShowMenuBackdrop();
   if (Game.ResourcesCreated) Game.RecreateResources();
   if (!MenuBackdropShown) {
@@ -209,6 +208,8 @@ void Rebuild() {
   }
   if (ScreenState == ssPaused) Game.PauseSprite.Show();
   if (ScreenState == ssShareScreen) RebuildShareScreen();   // the closing screen over everything again
+  // Once, after everything is back: the music the screen had before the engine closed.
+  RestoreMusic(ScreenState);
   LoadingPicture.Hide();
   iRender();
 }

@@ -13,20 +13,23 @@
 
 namespace desktop_script {
 // The prelude: a display of the script's own, openbox on it (ready once it has announced itself on the root
-// window), the working folder as the current folder, and `start_game [NAME=value ...]`, which starts the game
-// there with those variables set, its output in game.log and its process id in GPID. The game, the window
-// manager and the display end with the script, also when `timeout` ends the script.
+// window; a minute at most, else the script ends with "no-window-manager"), the working folder as the current
+// folder, and `start_game [NAME=value ...]`, which starts the game there with those variables set, its output
+// in game.log and its process id in GPID. The game, the window manager and the display end with the script,
+// also when `timeout` ends the script.
 inline constexpr const char* kPrelude = R"SH(
 set -u
 exec 3>"$REPORT"
 Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$ROOT/display" >/dev/null 2>&1 & XPID=$!
-for i in $(seq 1 100); do [ -s "$ROOT/display" ] && break; sleep 0.1; done
+for i in $(seq 1 300); do [ -s "$ROOT/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$ROOT/display")"
 openbox >/dev/null 2>&1 & WPID=$!
-for i in $(seq 1 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.1
+WM=no
+for i in $(seq 1 300); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && { WM=yes; break; }
+  sleep 0.2
 done
+[ "$WM" = yes ] || { echo "no-window-manager" >&3; exit 1; }
 cd "$ROOT"
 GPID=""
 cleanup() { kill $GPID $WPID $XPID 2>/dev/null; wait 2>/dev/null; }
