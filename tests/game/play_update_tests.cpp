@@ -2,6 +2,7 @@
 // moving blocks, the level-complete sequence with its time bonus, the next level, and the end of a game.
 #include <gtest/gtest.h>
 
+#include "menus/exit_menu.h"
 #include "play_fixture.h"
 #include "shell/frame_globals.h"
 #include "shell/scene_globals.h"
@@ -198,6 +199,33 @@ TEST_F(PlayUpdate, WinningTheLastLevelShowsTheCongratulationsThenEndsTheGame) {
   EXPECT_EQ(double(Game.GameOverTimer), 3.0);
   EXPECT_EQ(Game.GetScore(), 0);
   EXPECT_EQ(Game.GetLives(), 3);
+}
+
+// Leaving the game from the in-game dialog while the game-over picture waits: the next game's picture still
+// stays its whole three seconds.
+TEST_F(PlayUpdate, LeavingDuringTheGameOverWaitLeavesTheNextGameItsWholeWait) {
+  LevelCells level;
+  level.Set(3, 3, 1);
+  Records = DefaultRecords();        // a score of 0 enters no table: the game ends in the menu
+  auto loseAndCountTheWait = [&](int leaveAfter) {
+    StartLevel({level});
+    ScreenState = ssPlaying;
+    Game.ResetBatAndBalls();
+    Game.GameOverPending = true;     // the last life is gone
+    int frames = 0;
+    while (Game.GameOverPending && frames < 1000 && frames != leaveAfter) {
+      Game.UpdatePlay();
+      ++frames;
+    }
+    return frames;
+  };
+  ASSERT_EQ(loseAndCountTheWait(100), 100);
+  ScreenState = ssGameMenu;          // Esc, then yes: the game is given up
+  ExitMenu.Choose(1);
+  EXPECT_EQ(ScreenState, ssMainMenu);
+  EXPECT_FALSE(Game.GameOverPending);
+  EXPECT_EQ(double(Game.GameOverTimer), double(kGameOverWait));
+  EXPECT_NEAR(loseAndCountTheWait(-1), 231, 2);
 }
 
 }  // namespace
