@@ -166,4 +166,26 @@ TEST_F(BallMotion, TwoBlocksOfARowBounceVerticallyAtTheSeam) {
   EXPECT_NEAR(double(NormalisedAngle(Ball().Angle)), double(kPi - 0.05L), 0.2 + 1e-9);
 }
 
+// A ball that a long frame carries into an edge from inside ends up inside again after the bounce: the bat
+// pushes it out a unit up, a wall block (type 10) a unit down.
+TEST_F(BallMotion, ABallFoundInsideTheBatOrAWallBlockIsPushedOut) {
+  LevelCells level;
+  level.Set(10, 10, 10);
+  StartLevel({level});
+  const TBlock& wall = *BlockAt(10, 10);
+  struct Case { const char* what; long double x, y, halfWidth, push; };
+  const Case cases[] = {
+      {"the bat", Game.Bat.X, Game.Bat.Y, Game.Bat.HalfWidth, +1},
+      {"a wall block", wall.X, wall.Y, wall.HalfWidth, -1},
+  };
+  for (const Case& c : cases) {
+    // From 0.35 inside the right-hand edge, sideways and a little down, a step of 0.55 reaches past the edge.
+    FrameStep = 2.75L;
+    Fly(c.x + c.halfWidth - 0.35L, c.y + 0.1L, kPi / 2 + 0.1L);
+    Ball().Update();
+    EXPECT_LT(double(Ball().X), double(c.x + c.halfWidth - 0.8L)) << c.what << ": it bounced back inside";
+    EXPECT_NEAR(double(Ball().Y), double(c.y + c.push), 0.15) << c.what;  // without the push: near c.y
+  }
+}
+
 }  // namespace
