@@ -6,10 +6,10 @@
 #include "menus/key_name.h"
 #include "menus/menu_pictures.h"
 #include "platform/platform.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
+#include "core/window_flags.h"
+#include "core/music.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 
 TOptMenu OptMenu;
 
@@ -156,8 +156,7 @@ void TOptMenu::Close() {
 void TOptMenu::MoveSelection(bool up) {
   Selected = NextOptSelection(Selected, Page, up);
   // Played also when nothing moved; a move sound still running is not started again.
-  iSoundVolumeSet(MenuMoveSound, VolumeFromSetting(Settings.SoundVolume));
-  iSoundPlay(MenuMoveSound, 0);
+  PlayEffectUnlessPlaying(MenuMoveSound);
 }
 
 void TOptMenu::StoreSettings() { ::StoreSettings(); }

@@ -8,7 +8,7 @@
 #include "pieces/bonus.h"
 #include "pieces/enemy.h"
 #include "play_fixture.h"
-#include "shell/game_random.h"
+#include "core/game_random.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "platform/platform.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
-#include "shell/saved_files.h"
-#include "shell/screen_state.h"
+#include "core/saved_files.h"
+#include "core/screen_state.h"
 
 namespace {
 struct Reading {

@@ -1,12 +1,12 @@
 // The two music tracks and the volume rule.
-#include "shell/music.h"
+#include "core/music.h"
 
 #include <map>
 
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
 #include "engine/engine.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
+#include "core/screen_state.h"
 
 namespace {
 std::string currentMusic;
@@ -26,9 +26,9 @@ void PlayMusic(const std::string& which) {
   iSoundStop(MenuMusic, 0);
   iSoundStop(GameMusic, 0);
   int track = 0;
-  if (which == "1")
+  if (which == kMenuTrack)
     track = MenuMusic;
-  else if (which == "2")
+  else if (which == kGameTrack)
     track = GameMusic;
   currentMusic = track == 0 ? "" : which;
   if (track == 0) return;            // any other text: silence
@@ -46,6 +46,12 @@ void PlayEffect(int sound) {
   ++effectPlays[sound];
   iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
   iSoundPlayNow(sound, 0);
+}
+
+void PlayEffectUnlessPlaying(int sound) {
+  ++effectPlays[sound];
+  iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
+  iSoundPlay(sound, 0);
 }
 
 ScreenMusic MusicOfScreen(uint8_t state) {
