@@ -26,7 +26,7 @@ if [ "$3" = minimised ]; then
   wm=$!
   until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
 fi
-SDL_AUDIODRIVER=dummy "$2/quorvane" 2>game.err &
+SDL_AUDIODRIVER=dummy "$2/quorvane" --root "$1" 2>game.err &
 pid=$!
 until xdotool search --name '^Quorvane$' >/dev/null; do sleep 0.1; done
 window=$(xdotool search --name '^Quorvane$' | head -1)
