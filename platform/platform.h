@@ -158,6 +158,7 @@ void    SimulateMessage(const Message& message);  // queued as if the window had
 const std::vector<std::string>& SimulatedShellOpens(); // every file handed to the shell so far, in order
 void    SetSimulatedWaitHook(void (*hook)());     // called when GetMessage would wait on a simulated desktop; it may
                                                   // simulate messages, otherwise GetMessage fails (< 0)
+void    SimulateYesNoAnswer(BoxAnswer answer);    // what yes/no boxes answer on a simulated desktop (No at first)
 
 void    LowerThreadPriority();                    // for worker threads
 

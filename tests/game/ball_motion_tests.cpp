@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "pieces/collision.h"
+#include "pieces/enemy.h"
 #include "play_fixture.h"
 
 namespace {
@@ -186,6 +187,38 @@ TEST_F(BallMotion, ABallFoundInsideTheBatOrAWallBlockIsPushedOut) {
     EXPECT_LT(double(Ball().X), double(c.x + c.halfWidth - 0.8L)) << c.what << ": it bounced back inside";
     EXPECT_NEAR(double(Ball().Y), double(c.y + c.push), 0.15) << c.what;  // without the push: near c.y
   }
+}
+
+// A bounce off an enemy moves the ball; block tests that all miss afterwards leave the ball "missed", so it takes
+// its ordinary step as well in that frame: a level with any block moves it one step further than an empty one.
+TEST_F(BallMotion, ABounceOffAnEnemyFollowedByMissedBlockTestsTakesASecondStep) {
+  struct Outcome { long double x, y, angle; int frames; };
+  auto flyIntoAnEnemy = [&](const LevelCells& level) {
+    StartLevel({level});
+    for (TEnemy& enemy : Game.Enemies) enemy.Active = false;
+    EXPECT_TRUE(FreeEnemy(1, 0, 2));
+    const TEnemy* enemy = nullptr;
+    for (const TEnemy& e : Game.Enemies)
+      if (e.Active) enemy = &e;
+    const int32_t hitPoints = enemy->HitPoints;
+    SetFixedSeed(true, 7);
+    Randomize();
+    Fly(0, 0, 0);  // straight up at the enemy
+    int frames = 0;
+    while (enemy->HitPoints == hitPoints && frames < 50) {
+      Ball().Update(FrameStep);
+      ++frames;
+    }
+    return Outcome{Ball().X, Ball().Y, Ball().Angle, frames};
+  };
+  const Outcome alone = flyIntoAnEnemy(LevelCells{});
+  const Outcome withABlock = flyIntoAnEnemy(LevelCells{}.Set(1, 1, 1));  // far away in the top left corner
+  ASSERT_LT(alone.frames, 50);
+  EXPECT_EQ(withABlock.frames, alone.frames);
+  EXPECT_LT(std::cos(double(alone.angle)), 0.0) << "bounced back down";
+  EXPECT_EQ(double(withABlock.angle), double(alone.angle));
+  EXPECT_NEAR(double(withABlock.x), double(alone.x + std::sin(alone.angle) * 0.2L), 1e-9);
+  EXPECT_NEAR(double(withABlock.y), double(alone.y + std::cos(alone.angle) * 0.2L), 1e-9);
 }
 
 }  // namespace

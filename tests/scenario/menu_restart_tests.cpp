@@ -43,6 +43,8 @@ struct FakeClock final : platform::Clock {
 struct ChildRun {
   int frames = 0;
   std::function<void(int frame)> before;
+  int hotKeysWhileHidden = 3;                                   // then the hidden wait has nothing left: it fails
+  platform::BoxAnswer fatalBoxAnswer = platform::BoxAnswer::No;
 };
 
 FakeClock* childClock = nullptr;
@@ -110,7 +112,7 @@ void BeforeFrame(int frame) {
 int hiddenWaits = 0;
 void WhileHidden() {
   // Nobody can click a taskbar button here: hot key 200 brings the game back.
-  if (++hiddenWaits > 3) return;
+  if (++hiddenWaits > childRun->hotKeysWhileHidden) return;
   platform::SimulateMessage(platform::Message{platform::MessageKind::HotKey, nullptr, 200});
 }
 
@@ -138,6 +140,7 @@ std::vector<json> RunGame(ChildRun run) {
     SetFixedSeed(true, 7);
     SetFrameHook(BeforeFrame, AfterFrame);
     platform::SetSimulatedWaitHook(WhileHidden);
+    platform::SimulateYesNoAnswer(run.fatalBoxAnswer);
     RunMainBlock();
     trace.close();
     _exit(0);
@@ -216,6 +219,39 @@ TEST(MenuRestart, BossKeyInFullScreenDuringPlayComesBackPaused) {
   EXPECT_FALSE(after["backdrop_visible"].get<bool>());
   EXPECT_FALSE(after["cursor_visible"].get<bool>());
   EXPECT_EQ(after["light_level"], 200);
+}
+
+// The hidden wait fails (nothing can end it): the fatal box asks whether to start again. Yes opens a new window
+// and engine and the game goes on where it was; No ends the program normally.
+TEST(MenuRestart, AFailedHiddenWaitAsksAndYesStartsAgainWhileNoEnds) {
+  constexpr int kStart = menu_harness::kMenuReady;
+  constexpr int kBoss = kStart + 100;
+  for (const platform::BoxAnswer answer : {platform::BoxAnswer::Yes, platform::BoxAnswer::No}) {
+    const bool yes = answer == platform::BoxAnswer::Yes;
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    ChildRun run;
+    run.frames = kBoss + 20;
+    run.hotKeysWhileHidden = 0;
+    run.fatalBoxAnswer = answer;
+    run.before = [](int frame) {
+      if (frame == 1) Settings.Windowed = SettingsDraft.Windowed = 0;   // full screen: the boss key closes the engine
+      if (frame == kStart) Press(Key::Enter);
+      if (frame == kStart + 1) Release(Key::Enter);
+      if (frame == kBoss) Press(Key::F12);
+      if (frame == kBoss + 1) Release(Key::F12);
+    };
+    const std::vector<json> trace = RunGame(run);
+    ASSERT_FALSE(trace.empty());
+    if (yes) {
+      ASSERT_EQ(trace.size(), static_cast<size_t>(run.frames));
+      EXPECT_EQ(trace.back()["openings"], 2);
+      EXPECT_EQ(trace.back()["state"], "ssPaused");
+      EXPECT_TRUE(trace.back()["screens_live"].get<bool>());
+    } else {
+      EXPECT_LE(trace.size(), static_cast<size_t>(kBoss + 1));   // nothing ran after the wait
+      EXPECT_EQ(trace.back()["openings"], 1);
+    }
+  }
 }
 
 // After an engine reopening the music is the one the screen had before it: the menu's in the menus (also after a
