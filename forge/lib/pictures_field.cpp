@@ -381,7 +381,7 @@ void AddFieldPictures(PictureSet& set) {
   auto [fastA, fastB] = FastLayer();
   set.Pack("data/GameBack.dat", {slowA, slowB, fastA, fastB, Horizon(), Nebula(), ArcBody()});
   set.Pack("data/Interface.dat", {Hud(), Floor()});
-  set.Png("data/Pause.png", Overlay("ПАУЗА", "P — продолжить,  Esc — меню", pal::Cyan, 0.3));
+  set.Png("data/Pause.png", Overlay("ПАУЗА", "P — продолжить,  Esc — бросить игру", pal::Cyan, 0.3));
   set.Png("data/GameOver.png", Overlay("ИГРА ОКОНЧЕНА", "", Rgb255(255, 80, 50), 0.4));
   set.Png("data/Congratulations.png", Congratulations());
   set.Png("data/splash.png", Splash());

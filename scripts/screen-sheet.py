@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Contact sheets of every screen that shows text, to read the game's words as a player meets them.
+
+    python3 scripts/screen-sheet.py [GAME_DIR] [OUT_DIR]     (defaults: build/game, build/screen-sheet)
+
+Drives the headless harness (GAME_DIR/quorvane-harness) through the menus, the help pages, both options pages
+with keys being bound, the records panel, a won game (level caption, HUD, pause, the leave question, the
+level-complete caption, the congratulations, the name entry in its three states, the send offer, the sending
+and its failure), a lost game, the quit question and the closing screen. Each shot is checked against the
+screen state the harness reports for that frame, so a sheet never shows the wrong screen under a right label.
+The about text (wdata/about.txt) is set as a picture of its own. ImageMagick's montage puts the shots
+together: OUT_DIR/sheet-N.png, twelve shots each, every one labelled; the single shots stay in OUT_DIR/shots.
+"""
+import json
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+# Engine key codes (the same numbers as Key:: of engine/engine.h).
+ESC, BACKSPACE, ENTER, LCTRL, LSHIFT, LALT, SPACE, P = 1, 14, 28, 29, 42, 56, 57, 25
+UP, LEFT, RIGHT, DOWN = 200, 203, 205, 208
+# Letter keys of the Russian layout used to type the name and the second text.
+KEY_O, KEY_L, KEY_YA, KEY_T, KEY_U, KEY_A = 36, 37, 44, 49, 18, 33
+
+MENU_READY = 291          # the first frame the main menu reads keys after a start with FrameStep 1
+LEVEL_MASK = 0x2B7D19C5   # the scrambling of data/Levels.dat cells
+SHOTS_PER_SHEET = 12
+
+
+class Run:
+    """One harness run: input events by frame, shots by frame with the screen state each must show."""
+
+    def __init__(self, name, levels=None, dead_server=False):
+        self.name, self.levels, self.dead_server = name, levels, dead_server
+        self.events, self.shots = [], []
+
+    def key(self, frame, how, code):
+        self.events.append(f"{frame} key {how} {code}")
+        return self
+
+    def press(self, frame, *codes):
+        """Each code pressed in turn, three frames apart, from `frame`; returns the frame after the last."""
+        for code in codes:
+            self.key(frame, "press", code)
+            frame += 3
+        return frame
+
+    def shot(self, frame, label, state):
+        self.shots.append((frame, label, state))
+        return self
+
+
+def level_file(cells_set):
+    """Levels.dat of one level whose cells (row, column from 1) hold the given block kinds."""
+    cells = [[0] * 20 for _ in range(20)]
+    for (row, column), kind in cells_set.items():
+        cells[row - 1][column - 1] = kind
+    data = struct.pack("<i", 1)
+    for row in cells:
+        for cell in row:
+            data += struct.pack("<I", (cell ^ LEVEL_MASK) & 0xFFFFFFFF)
+    return data
+
+
+def menus_and_help():
+    run = Run("help")
+    run.shot(MENU_READY + 1, "Главное меню", "ssMainMenu")
+    f = run.press(MENU_READY, DOWN, DOWN, DOWN, ENTER)   # item 4, the help panel
+    f += 36
+    run.shot(f, "Помощь, стр. 1", "ssHelp")
+    f = run.press(f + 1, RIGHT)                          # the focus goes to the next-page button
+    for page in range(2, 7):
+        f = run.press(f, ENTER) + 1
+        run.shot(f, f"Помощь, стр. {page}", "ssHelp")
+        f += 1                                           # a shot shows its frame after that frame's input
+    return run
+
+
+def options():
+    run = Run("options")
+    f = run.press(MENU_READY, DOWN, ENTER) + 36
+    run.shot(f, "Настройки, стр. 1", "ssOptions")
+    f = run.press(f + 1, DOWN) + 1
+    run.shot(f, "Настройки, стр. 1: музыка", "ssOptions")
+    f = run.press(f + 1, UP, UP, RIGHT) + 1              # up to the tab row, right to page 2
+    run.shot(f, "Настройки, стр. 2: вкладки", "ssOptions")
+    f = run.press(f + 1, DOWN) + 1
+    run.shot(f, "Настройки, стр. 2", "ssOptions")
+    f = run.press(f + 1, ENTER) + 1                      # binding the left key: "?"
+    run.shot(f, "Назначение клавиши", "ssBindLeftKey")
+    f = run.press(f + 1, BACKSPACE, DOWN, DOWN, DOWN, ENTER)
+    for code in (LCTRL, LALT, LSHIFT):                   # the boss key's modifiers held before the key
+        run.key(f, "down", code)
+        f += 1
+    f += 2
+    run.shot(f, "Босс-клавиша: модификаторы", "ssBindBossKey")
+    f = run.press(f + 1, BACKSPACE)
+    for code in (LCTRL, LALT, LSHIFT):
+        run.key(f, "up", code)
+    f += 3
+    run.shot(f, "Самые длинные клавиши", "ssOptions")
+    f = run.press(f + 1, DOWN) + 1
+    run.shot(f, "Стандартные клавиши", "ssOptions")
+    f = run.press(f + 1, ENTER) + 1                      # back to the defaults: F12 and the arrows
+    run.shot(f, "После сброса клавиш", "ssOptions")
+    return run
+
+
+def records_and_quit():
+    run = Run("records")
+    f = run.press(MENU_READY, DOWN, DOWN, ENTER) + 36
+    run.shot(f, "Рекорды", "ssRecords")
+    f = run.press(f + 1, ENTER) + 1                      # the clear button
+    run.shot(f, "Вопрос: очистить рекорды", "ssClearRecordsConfirm")
+    f = run.press(f + 1, ESC, ESC) + 36                  # no, then leave the panel
+    f = run.press(f, ESC) + 1
+    run.shot(f, "Вопрос: выход", "ssQuitConfirm")
+    f = run.press(f + 1, LEFT, ENTER) + 300              # yes (the clear question left "no" lit): the fade,
+                                                         # then the closing screen
+    run.shot(f, "Заключительный экран", "ssShareScreen")
+    run.events.append(f"{f + 10} mouse move 280 400")    # the pointer on the first link button
+    run.shot(f + 14, "Заключительный экран: кнопка", "ssShareScreen")
+    return run
+
+
+def won_game():
+    # One level of one block straight above the served ball: the serve clears it and the game is won; its score
+    # enters the default table at rank 10. The score server's address leads nowhere, so the sending fails.
+    run = Run("won", levels=level_file({(10, 10): 1}), dead_server=True)
+    run.press(MENU_READY, ENTER)
+    run.shot(420, "Начало уровня", "ssPlaying")
+    run.press(470, P)
+    run.shot(474, "Пауза", "ssPaused")
+    run.press(480, P, ESC)
+    run.shot(488, "Вопрос: бросить игру", "ssGameMenu")
+    run.press(492, ESC)                                  # no: play on
+    run.press(560, SPACE)                                # the serve
+    run.shot(640, "Уровень пройден", "ssPlaying")
+    run.shot(1790, "Поздравление", "ssPlaying")
+    run.shot(2016, "Ввод имени", "ssTypeName")
+    f = 2020
+    run.key(f, "down", LSHIFT)
+    f = run.press(f + 1, KEY_O)
+    run.key(f, "up", LSHIFT)
+    f = run.press(f + 1, KEY_L, KEY_YA, ENTER) + 1       # "Оля", then the second field
+    run.shot(f, "Ввод второго текста", "ssTypeAddText")
+    run.key(f + 1, "down", LSHIFT)
+    f = run.press(f + 2, KEY_T)
+    run.key(f, "up", LSHIFT)
+    f = run.press(f + 1, KEY_U, KEY_L, KEY_A, ENTER) + 1  # "Тула", then the OK button
+    run.shot(f, "Ввод: кнопка Готово", "ssNameEntry")
+    f = run.press(f + 1, ENTER)
+    run.shot(f, "Вопрос: отправить результат", "ssSubmitOffer")
+    run.press(f + 1, ENTER)                              # yes: the sending starts and fails
+    run.shot(f + 1, "Отправка", "ssSubmitting")
+    run.shot(f + 4, "Отправка не удалась", "ssSubmitFailed")
+    run.press(f + 6, ESC)                                # no retry: the records panel with the new line
+    run.shot(f + 46, "Рекорды после игры", "ssRecords")
+    return run
+
+
+def lost_game():
+    # One block in the top-left corner: the served ball flies straight up and back past a bat held aside, three
+    # times; a score of 0 makes no record, so the game-over picture leads back to the menu.
+    run = Run("lost", levels=level_file({(1, 1): 1}))
+    run.press(MENU_READY, ENTER)
+    for serve in (560, 860, 1160):
+        run.press(serve, SPACE)
+        run.key(serve + 3, "down", LEFT)
+        run.key(serve + 150, "up", LEFT)
+    run.shot(1300, "Игра окончена", "ssPlaying")
+    return run
+
+
+def link_working_folder(game, root, levels):
+    """A working folder that shares the generated files (linked in) but keeps its own saved files."""
+    os.makedirs(os.path.join(root, "data"))
+    for name in os.listdir(game):
+        if name != "data" and os.path.isdir(os.path.join(game, name)):
+            os.symlink(os.path.join(game, name), os.path.join(root, name))
+    for name in os.listdir(os.path.join(game, "data")):
+        if name in ("settings.dat", "records.dat", "boss.dat", "online.ini"):
+            continue
+        if levels and name in ("Levels.dat", "Dynamic.dat"):
+            continue
+        os.symlink(os.path.join(game, "data", name), os.path.join(root, "data", name))
+    if levels:
+        with open(os.path.join(root, "data", "Levels.dat"), "wb") as out:
+            out.write(levels)
+
+
+def shoot(game, run, work, shots_dir, first_index):
+    root = os.path.join(work, run.name)
+    link_working_folder(game, root, run.levels)
+    online = "http://127.0.0.1:1" if run.dead_server else "http://127.0.0.1:8642"
+    with open(os.path.join(root, "data", "online.ini"), "w") as out:
+        out.write(f"ScoreServer={online}\nScoreKey=Q\nSymbolAlphabet=0123456789abcdefghjkmnpqrstvwxyz\n")
+    script = os.path.join(root, "script.txt")
+    with open(script, "w") as out:
+        out.write("\n".join(run.events) + "\n")
+    command = [os.path.join(game, "quorvane-harness"), "--root", root, "--seed", "7",
+               "--frames", str(max(frame for frame, _, _ in run.shots) + 1), "--script", script]
+    files = []
+    for n, (frame, label, state) in enumerate(run.shots):
+        picture = os.path.join(shots_dir, f"{first_index + n:02d}-{run.name}-{frame}.png")
+        dump = os.path.join(root, f"state-{frame}-{n}.json")
+        command += ["--shot", f"{frame}:{picture}", "--state-at", f"{frame}:{dump}"]
+        files.append((picture, dump, label, state))
+    done = subprocess.run(command, capture_output=True, text=True, timeout=300)
+    if done.returncode != 0:
+        sys.exit(f"screen-sheet: the run '{run.name}' failed ({done.returncode}):\n{done.stderr}")
+    shots, wrong = [], []
+    for picture, dump, label, state in files:
+        with open(dump) as f:
+            seen = json.load(f)["screen_state_name"]
+        if seen != state:
+            wrong.append(f"{os.path.basename(picture)} ({label}): {seen}, not {state}")
+        shots.append((picture, label))
+    if wrong:
+        sys.exit("screen-sheet: shots of the wrong screen:\n  " + "\n  ".join(wrong))
+    return shots
+
+
+def about_picture(game, picture):
+    """wdata/about.txt set in an 800 x 600 picture, as a reader of the file sees it."""
+    with open(os.path.join(game, "wdata", "about.txt"), encoding="utf-8") as f:
+        text = f.read().replace("%", "%%")       # caption: reads % as the start of an escape
+    subprocess.run(["convert", "-size", "800x600", "-background", "#10141c", "-fill", "#dfe8f2",
+                    "-font", "DejaVu-Sans", "-pointsize", "17", "-gravity", "NorthWest",
+                    "caption:" + text, picture], check=True)
+    return picture, "wdata/about.txt"
+
+
+def main():
+    game = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/game")
+    out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else "build/screen-sheet")
+    if not os.path.isfile(os.path.join(game, "quorvane-harness")):
+        sys.exit(f"screen-sheet: no quorvane-harness in {game} (build the target first)")
+    if not shutil.which("montage"):
+        sys.exit("screen-sheet: ImageMagick's montage is missing (bash scripts/install-deps.sh)")
+    shots_dir = os.path.join(out, "shots")
+    shutil.rmtree(out, ignore_errors=True)
+    os.makedirs(shots_dir)
+    shots = []
+    with tempfile.TemporaryDirectory(prefix="quorvane-sheet-") as work:
+        for run in (menus_and_help(), options(), records_and_quit(), won_game(), lost_game()):
+            shots += shoot(game, run, work, shots_dir, len(shots) + 1)
+    shots.append(about_picture(game, os.path.join(shots_dir, f"{len(shots) + 1:02d}-about.png")))
+
+    for sheet in range((len(shots) + SHOTS_PER_SHEET - 1) // SHOTS_PER_SHEET):
+        part = shots[sheet * SHOTS_PER_SHEET:(sheet + 1) * SHOTS_PER_SHEET]
+        command = ["montage", "-font", "DejaVu-Sans", "-pointsize", "16", "-fill", "#dfe8f2",
+                   "-background", "#181c24", "-tile", "3x", "-geometry", "800x600+6+6"]
+        for picture, label in part:
+            command += ["-label", label, picture]
+        path = os.path.join(out, f"sheet-{sheet + 1}.png")
+        subprocess.run(command + [path], check=True)
+        print(path)
+
+
+if __name__ == "__main__":
+    main()
