@@ -10,6 +10,7 @@ and its failure), a lost game, the quit question and the closing screen. Each sh
 screen state the harness reports for that frame, so a sheet never shows the wrong screen under a right label.
 The about text (wdata/about.txt) is set as a picture of its own. ImageMagick's montage puts the shots
 together: OUT_DIR/sheet-N.png, twelve shots each, every one labelled; the single shots stay in OUT_DIR/shots.
+With Debian's chromium installed, OUT_DIR/sheet-pages.png adds the three web pages the closing screen opens.
 """
 import json
 import os
@@ -20,7 +21,7 @@ import sys
 import tempfile
 
 # Engine key codes (the same numbers as Key:: of engine/engine.h).
-ESC, BACKSPACE, ENTER, LCTRL, LSHIFT, LALT, SPACE, P = 1, 14, 28, 29, 42, 56, 57, 25
+ESC, BACKSPACE, ENTER, LCTRL, LSHIFT, LALT, SPACE, P, F12 = 1, 14, 28, 29, 42, 56, 57, 25, 88
 UP, LEFT, RIGHT, DOWN = 200, 203, 205, 208
 # Letter keys of the Russian layout used to type the name and the second text.
 KEY_O, KEY_L, KEY_YA, KEY_T, KEY_U, KEY_A = 36, 37, 44, 49, 18, 33
@@ -48,8 +49,9 @@ class Run:
             frame += 3
         return frame
 
-    def shot(self, frame, label, state):
-        self.shots.append((frame, label, state))
+    def shot(self, frame, label, state, check=None):
+        """A picture of `frame`, which must show `state` and pass `check` (a test of the state dump) if given."""
+        self.shots.append((frame, label, state, check))
         return self
 
 
@@ -70,11 +72,11 @@ def menus_and_help():
     run.shot(MENU_READY + 1, "Главное меню", "ssMainMenu")
     f = run.press(MENU_READY, DOWN, DOWN, DOWN, ENTER)   # item 4, the help panel
     f += 36
-    run.shot(f, "Помощь, стр. 1", "ssHelp")
+    run.shot(f, "Помощь, стр. 1", "ssHelp", lambda s: s["help_menu"]["page"] == 1)
     f = run.press(f + 1, RIGHT)                          # the focus goes to the next-page button
     for page in range(2, 7):
         f = run.press(f, ENTER) + 1
-        run.shot(f, f"Помощь, стр. {page}", "ssHelp")
+        run.shot(f, f"Помощь, стр. {page}", "ssHelp", lambda s, page=page: s["help_menu"]["page"] == page)
         f += 1                                           # a shot shows its frame after that frame's input
     return run
 
@@ -101,11 +103,20 @@ def options():
     for code in (LCTRL, LALT, LSHIFT):
         run.key(f, "up", code)
     f += 3
-    run.shot(f, "Самые длинные клавиши", "ssOptions")
+    run.shot(f, "Самые длинные клавиши", "ssOptions",
+             lambda s: s["opt_menu"]["key_rows_text"][3] == "CTRL+ALT+SHIFT+BACKSPACE")
     f = run.press(f + 1, DOWN) + 1
     run.shot(f, "Стандартные клавиши", "ssOptions")
     f = run.press(f + 1, ENTER) + 1                      # back to the defaults: F12 and the arrows
     run.shot(f, "После сброса клавиш", "ssOptions")
+    f = run.press(f + 1, UP, ENTER)                      # the boss key again: F12 with Ctrl and Shift
+    run.key(f, "down", LCTRL)
+    run.key(f + 1, "down", LSHIFT)
+    f = run.press(f + 2, F12)
+    run.key(f, "up", LCTRL)
+    run.key(f, "up", LSHIFT)
+    run.shot(f + 2, "Ctrl+Shift+F12", "ssOptions",
+             lambda s: s["opt_menu"]["key_rows_text"][3] == "CTRL+SHIFT+F12")
     return run
 
 
@@ -163,15 +174,15 @@ def won_game():
 
 
 def lost_game():
-    # One block in the top-left corner: the served ball flies straight up and back past a bat held aside, three
+    # One block near the top-left corner: the served ball flies straight up and back past a bat held aside, three
     # times; a score of 0 makes no record, so the game-over picture leads back to the menu.
-    run = Run("lost", levels=level_file({(1, 1): 1}))
+    run = Run("lost", levels=level_file({(3, 1): 1}))
     run.press(MENU_READY, ENTER)
-    for serve in (560, 860, 1160):
+    for serve in (560, 980, 1400):                       # each lost ball takes about 400 frames to come back
         run.press(serve, SPACE)
         run.key(serve + 3, "down", LEFT)
         run.key(serve + 150, "up", LEFT)
-    run.shot(1300, "Игра окончена", "ssPlaying")
+    run.shot(1760, "Игра окончена", "ssPlaying", lambda s: s["game"]["game_over_pending"])
     return run
 
 
@@ -202,22 +213,25 @@ def shoot(game, run, work, shots_dir, first_index):
     with open(script, "w") as out:
         out.write("\n".join(run.events) + "\n")
     command = [os.path.join(game, "quorvane-harness"), "--root", root, "--seed", "7",
-               "--frames", str(max(frame for frame, _, _ in run.shots) + 1), "--script", script]
+               "--frames", str(max(shot[0] for shot in run.shots) + 1), "--script", script]
     files = []
-    for n, (frame, label, state) in enumerate(run.shots):
+    for n, (frame, label, state, check) in enumerate(run.shots):
         picture = os.path.join(shots_dir, f"{first_index + n:02d}-{run.name}-{frame}.png")
         dump = os.path.join(root, f"state-{frame}-{n}.json")
         command += ["--shot", f"{frame}:{picture}", "--state-at", f"{frame}:{dump}"]
-        files.append((picture, dump, label, state))
+        files.append((picture, dump, label, state, check))
     done = subprocess.run(command, capture_output=True, text=True, timeout=300)
     if done.returncode != 0:
         sys.exit(f"screen-sheet: the run '{run.name}' failed ({done.returncode}):\n{done.stderr}")
     shots, wrong = [], []
-    for picture, dump, label, state in files:
+    for picture, dump, label, state, check in files:
         with open(dump) as f:
-            seen = json.load(f)["screen_state_name"]
+            dumped = json.load(f)
+        seen = dumped["screen_state_name"]
         if seen != state:
             wrong.append(f"{os.path.basename(picture)} ({label}): {seen}, not {state}")
+        elif check and not check(dumped):
+            wrong.append(f"{os.path.basename(picture)} ({label}): {state}, but not the picture meant")
         shots.append((picture, label))
     if wrong:
         sys.exit("screen-sheet: shots of the wrong screen:\n  " + "\n  ".join(wrong))
@@ -232,6 +246,35 @@ def about_picture(game, picture):
                     "-font", "DejaVu-Sans", "-pointsize", "17", "-gravity", "NorthWest",
                     "caption:" + text, picture], check=True)
     return picture, "wdata/about.txt"
+
+
+def web_pages(game, shots_dir):
+    """The pages of wdata/ that the closing screen's buttons open, as a browser shows them (headless Chromium,
+    when it is installed): the whole page in one tall picture each."""
+    browser = shutil.which("chromium") or shutil.which("chromium-browser")
+    if not browser:
+        print("screen-sheet: no chromium, so no sheet of the web pages (apt-get install chromium)", file=sys.stderr)
+        return []
+    pictures = []
+    with tempfile.TemporaryDirectory(prefix="quorvane-sheet-browser-") as profile:
+        for name in ("about", "news", "friend"):
+            picture = os.path.join(shots_dir, f"page-{name}.png")
+            subprocess.run([browser, "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                            "--disable-component-update", "--disable-sync", "--no-first-run",
+                            f"--user-data-dir={profile}", "--hide-scrollbars", f"--screenshot={picture}",
+                            "--window-size=1000,2300", "file://" + os.path.join(game, "wdata", name + ".html")],
+                           capture_output=True, timeout=120, check=True)
+            pictures.append((picture, f"wdata/{name}.html"))
+    return pictures
+
+
+def montage(shots, geometry, path):
+    command = ["montage", "-font", "DejaVu-Sans", "-pointsize", "16", "-fill", "#dfe8f2",
+               "-background", "#181c24", "-tile", "3x", "-geometry", geometry]
+    for picture, label in shots:
+        command += ["-label", label, picture]
+    subprocess.run(command + [path], check=True)
+    print(path)
 
 
 def main():
@@ -252,13 +295,10 @@ def main():
 
     for sheet in range((len(shots) + SHOTS_PER_SHEET - 1) // SHOTS_PER_SHEET):
         part = shots[sheet * SHOTS_PER_SHEET:(sheet + 1) * SHOTS_PER_SHEET]
-        command = ["montage", "-font", "DejaVu-Sans", "-pointsize", "16", "-fill", "#dfe8f2",
-                   "-background", "#181c24", "-tile", "3x", "-geometry", "800x600+6+6"]
-        for picture, label in part:
-            command += ["-label", label, picture]
-        path = os.path.join(out, f"sheet-{sheet + 1}.png")
-        subprocess.run(command + [path], check=True)
-        print(path)
+        montage(part, "800x600+6+6", os.path.join(out, f"sheet-{sheet + 1}.png"))
+    pages = web_pages(game, shots_dir)
+    if pages:
+        montage(pages, "1000x2300+6+6", os.path.join(out, "sheet-pages.png"))
 
 
 if __name__ == "__main__":
