@@ -9,7 +9,7 @@ level-complete caption, the congratulations, the name entry in its three states,
 and its failure), a lost game, the quit question and the closing screen. Each shot is checked against the
 screen state the harness reports for that frame, so a sheet never shows the wrong screen under a right label.
 The about text (wdata/about.txt) is set as a picture of its own. ImageMagick's montage puts the shots
-together: OUT_DIR/sheet-N.png, twelve shots each, every one labelled; the single shots stay in OUT_DIR/shots.
+together: OUT_DIR/sheet-N.png, fifteen shots each, every one labelled; the single shots stay in OUT_DIR/shots.
 With Debian's chromium installed, OUT_DIR/sheet-pages.png adds the three web pages the closing screen opens.
 """
 import json
@@ -28,7 +28,7 @@ KEY_O, KEY_L, KEY_YA, KEY_T, KEY_U, KEY_A = 36, 37, 44, 49, 18, 33
 
 MENU_READY = 291          # the first frame the main menu reads keys after a start with FrameStep 1
 LEVEL_MASK = 0x2B7D19C5   # the scrambling of data/Levels.dat cells
-SHOTS_PER_SHEET = 12
+SHOTS_PER_SHEET = 15
 
 
 class Run:
@@ -242,9 +242,9 @@ def about_picture(game, picture):
     """wdata/about.txt set in an 800 x 600 picture, as a reader of the file sees it."""
     with open(os.path.join(game, "wdata", "about.txt"), encoding="utf-8") as f:
         text = f.read().replace("%", "%%")       # caption: reads % as the start of an escape
-    subprocess.run(["convert", "-size", "800x600", "-background", "#10141c", "-fill", "#dfe8f2",
+    subprocess.run(["convert", "-size", "760x560", "-background", "#10141c", "-fill", "#dfe8f2",
                     "-font", "DejaVu-Sans", "-pointsize", "17", "-gravity", "NorthWest",
-                    "caption:" + text, picture], check=True)
+                    "caption:" + text, "-bordercolor", "#10141c", "-border", "20", picture], check=True)
     return picture, "wdata/about.txt"
 
 
@@ -291,6 +291,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="quorvane-sheet-") as work:
         for run in (menus_and_help(), options(), records_and_quit(), won_game(), lost_game()):
             shots += shoot(game, run, work, shots_dir, len(shots) + 1)
+    # The loading picture shows while the engine opens, before the first frame a shot can take.
+    shots.append((os.path.join(game, "data", "loading.jpg"), "Загрузка (data/loading.jpg)"))
     shots.append(about_picture(game, os.path.join(shots_dir, f"{len(shots) + 1:02d}-about.png")))
 
     for sheet in range((len(shots) + SHOTS_PER_SHEET - 1) // SHOTS_PER_SHEET):
