@@ -161,7 +161,8 @@ CanvasPtr Ornament3() {  // 212 x 47: an energy gauge
 }
 
 // ---- Main menu items ----------------------------------------------------------------------------------------
-constexpr const char* kItemNames[6] = {"Новая игра", "Настройки", "Рекорды", "Помощь", "Другие игры", "Выход"};
+// Item 5 opens moregames.url, which points at the game's own about page: it is named as that page is everywhere.
+constexpr const char* kItemNames[6] = {"Новая игра", "Настройки", "Рекорды", "Помощь", "Об игре", "Выход"};
 
 CanvasPtr MenuItem(const std::string& name, bool lit) {  // 366 x 133, the plate in the middle 36 pixels
   auto c = NewCanvas(366, 133);
