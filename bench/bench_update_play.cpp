@@ -10,14 +10,14 @@
 #include <fstream>
 #include <vector>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/saved_files.h"
+#include "core/screen_state.h"
 #include "engine/engine_host.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "play/level_mask.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
-#include "shell/saved_files.h"
-#include "shell/screen_state.h"
 
 namespace {
 
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     FillPools(static_cast<uint32_t>(i));
     fakeSeconds += 0.013;
     const auto start = std::chrono::steady_clock::now();
-    Game.UpdatePlay();
+    Game.UpdatePlay(FrameStep);
     const auto end = std::chrono::steady_clock::now();
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     if (Game.LevelComplete || ScreenState != ssPlaying) {  // keep playing the same level

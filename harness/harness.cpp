@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "core/game_random.h"
 #include "engine/engine_host.h"
 #include "harness/script.h"
 #include "harness/state_dump.h"
 #include "online/conn_thread.h"
 #include "platform/platform.h"
-#include "shell/game_random.h"
 #include "shell/main_loop.h"
 
 namespace {

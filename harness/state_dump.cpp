@@ -3,12 +3,12 @@
 
 #include <cstdio>
 
+#include "core/frame_globals.h"
+#include "core/saved_files.h"
+#include "core/screen_state.h"
 #include "engine/engine_host.h"
 #include "menus/opt_menu.h"
-#include "shell/frame_dispatch.h"
 #include "shell/main_loop.h"
-#include "shell/saved_files.h"
-#include "shell/screen_state.h"
 
 __attribute__((weak)) void DumpScreensState(JsonWriter&) {}
 __attribute__((weak)) void DumpGameState(JsonWriter&) {}

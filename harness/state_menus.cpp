@@ -3,11 +3,11 @@
 
 #include <string>
 
+#include "core/screen_state.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
-#include "shell/screen_state.h"
 
 namespace {
 void Bytes(JsonWriter& json, const std::string& text) {

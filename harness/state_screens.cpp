@@ -1,4 +1,7 @@
 // The screens' part of the harness's state dump: the frame globals, the main menu and the pointer.
+#include "core/frame_globals.h"
+#include "core/music.h"
+#include "core/scene_globals.h"
 #include "engine/engine_host.h"
 #include "harness/state_dump.h"
 #include "harness/state_menus.h"
@@ -7,11 +10,8 @@
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "menus/records_menu.h"
-#include "shell/frame_globals.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/scene_globals.h"
 
 namespace {
 void DumpButton(JsonWriter& json, const TMeshButton& button) {

@@ -7,7 +7,7 @@
 #include "harness/state_dump.h"
 #include "platform/platform.h"
 #include "promo/share_screen.h"
-#include "shell/scene_globals.h"
+#include "core/scene_globals.h"
 
 namespace {
 bool Shown(const std::vector<EngineSpriteView>& sprites, int handle) {

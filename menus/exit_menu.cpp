@@ -2,6 +2,11 @@
 // outcomes of the questions that belong to no panel.
 #include "menus/exit_menu.h"
 
+#include "core/frame_globals.h"
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
@@ -11,12 +16,7 @@
 #include "menus/submission_screens.h"
 #include "online/submission.h"
 #include "play/game.h"
-#include "shell/frame_globals.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/scene_setup.h"
-#include "shell/screen_state.h"
+#include "play/playfield.h"
 
 TExitMenu ExitMenu;
 
@@ -181,6 +181,8 @@ void TExitMenu::Choose(uint8_t choice) {
     case ssClearRecordsConfirm: yes ? ClearRecords() : BackToRecords(); break;
     case ssGameMenu: yes ? EndGame() : Resume(); break;
     case ssSubmitOffer:
-    case ssSubmitFailed: yes ? StartSubmission() : DeclineSubmission(); break;
+    case ssSubmitFailed:
+      yes ? StartSubmission(RecordInputMenu.NameField, Game.GetScore()) : DeclineSubmission();
+      break;
   }
 }

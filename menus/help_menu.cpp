@@ -3,12 +3,12 @@
 
 #include <string>
 
+#include "core/music.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
-#include "shell/music.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
 
 THelpMenu HelpMenu;
 

@@ -1,18 +1,18 @@
 // The main menu: its eight buttons, keys, pointer and the item actions.
 #include "menus/main_menu.h"
 
+#include "core/frame_globals.h"
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
+#include "core/window_flags.h"
 #include "engine/engine.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
 #include "menus/opt_menu.h"
 #include "menus/records_menu.h"
 #include "platform/platform.h"
-#include "shell/frame_globals.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
 
 TMainMenu MainMenu;
 
@@ -21,7 +21,6 @@ constexpr const char* kMainMenuPack = "data\\MainMenu.dat";
 constexpr const char* kGameCaption = "Quorvane";
 constexpr int kButtonPriority = 1;
 
-enum : int { kKeyEsc = 1, kKeyEnter = 28, kKeyUp = 200, kKeyLeft = 203, kKeyRight = 205, kKeyDown = 208 };
 }  // namespace
 
 // Items 1 to 6 are 53 pixels high to the pointer at a 40-pixel pitch: neighbours overlap by 13 pixels,
@@ -50,16 +49,16 @@ uint8_t NextMainMenuSelection(uint8_t selected, bool upOrRight) {
 
 MainMenuKeyOutcome MainMenuArrow(uint8_t selected, int key) {
   switch (key) {
-    case kKeyUp:
+    case Key::Up:
       if (selected <= 6) return {NextMainMenuSelection(selected, true), true, true};
       break;
-    case kKeyDown:
+    case Key::Down:
       if (selected > 6) return {1, false, false};  // from the two small items straight to item 1, silently
       return {NextMainMenuSelection(selected, false), true, true};
-    case kKeyRight:
+    case Key::Right:
       if (selected > 6) return {NextMainMenuSelection(selected, true), true, true};
       break;
-    case kKeyLeft:
+    case Key::Left:
       if (selected > 6) return {NextMainMenuSelection(selected, false), true, true};
       break;
   }
@@ -88,7 +87,7 @@ void TMainMenu::HideButtons() {
 
 void TMainMenu::ShowButtons() {
   for (TMeshButton& button : Buttons) button.Show();
-  if (!iSoundPlaying(MenuMusic)) PlayMusic("1");
+  if (!iSoundPlaying(MenuMusic)) PlayMusic(kMenuTrack);
 }
 
 void TMainMenu::MoveSelection(bool upOrRight) {
@@ -108,7 +107,7 @@ void TMainMenu::Update() {
 
 void TMainMenu::HandleKeys() {
   // Each key is tested in this order, every frame; a later test sees the selection an earlier one made.
-  for (int key : {kKeyUp, kKeyDown, kKeyRight, kKeyLeft}) {
+  for (int key : {Key::Up, Key::Down, Key::Right, Key::Left}) {
     if (!iKeyClick(key)) continue;
     const MainMenuKeyOutcome outcome = MainMenuArrow(Selected, key);
     Selected = outcome.selected;
@@ -118,8 +117,8 @@ void TMainMenu::HandleKeys() {
       ShowButtons();
     }
   }
-  if (iKeyClick(kKeyEnter)) DoItem(Selected);
-  if (iKeyClick(kKeyEsc)) OpenExitDialog();
+  if (iKeyClick(Key::Enter)) DoItem(Selected);
+  if (iKeyClick(Key::Esc)) OpenExitDialog();
 }
 
 void TMainMenu::PointerMoved(int x, int y) {

@@ -7,10 +7,10 @@
 #include "menus/key_name.h"
 #include "menus/menu_pictures.h"
 #include "platform/platform.h"
-#include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
+#include "core/window_flags.h"
+#include "core/music.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 
 TOptMenu OptMenu;
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "menus/panel_slide.h"
-#include "shell/saved_files.h"
+#include "core/saved_files.h"
 #include "sprites/mesh_sprite.h"
 
 constexpr uint8_t kOptTabRow = 50;   // Selected while the tab row has the focus

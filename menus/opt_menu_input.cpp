@@ -2,10 +2,10 @@
 #include "engine/engine.h"
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
-#include "shell/input.h"
-#include "shell/music.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
+#include "core/pointer.h"
+#include "core/music.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 
 namespace {
 constexpr uint32_t kVolumeRepeatMs = 100;      // a held arrow steps a volume at most this often

@@ -4,6 +4,11 @@
 
 #include <string>
 
+#include "core/frame_globals.h"
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "menus/exit_menu.h"
 #include "menus/font_text.h"
@@ -11,12 +16,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
 #include "play/game.h"
-#include "shell/frame_globals.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/scene_setup.h"
-#include "shell/screen_state.h"
+#include "play/playfield.h"
 
 TRecordInputMenu RecordInputMenu;
 int32_t InsertRank = 0;

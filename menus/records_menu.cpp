@@ -4,16 +4,16 @@
 
 #include <cstdio>
 
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "engine/file_formats.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
 #include "online/submission.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
 
 TRecordsMenu RecordsMenu;
 

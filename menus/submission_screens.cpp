@@ -1,17 +1,17 @@
 // The screens around the sending of a new record.
 #include "menus/submission_screens.h"
 
+#include "core/frame_globals.h"
+#include "core/music.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "menus/records_menu.h"
 #include "online/submission.h"
 #include "play/game.h"
-#include "shell/frame_globals.h"
-#include "shell/music.h"
-#include "shell/scene_globals.h"
-#include "shell/scene_setup.h"
-#include "shell/screen_state.h"
+#include "play/playfield.h"
 
 void DeclineSubmission() {
   iPrintsHide();

@@ -1,14 +1,11 @@
 // Sending a new record: the send offer's yes starts the score worker with the record just stored.
 #include "online/submission.h"
 
-#include "menus/record_input_menu.h"
-#include "play/game.h"
-#include "shell/saved_files.h"
-#include "shell/screen_state.h"
+#include "core/saved_files.h"
+#include "core/screen_state.h"
 
-void StartSubmission() {
+void StartSubmission(const std::string& name, int32_t score) {
   ScreenState = ssSubmitting;
   // The worker gets its own copy of the record, so that it reads nothing the main thread owns.
-  StartSubmissionWorker({RecordInputMenu.NameField.substr(0, kMaxEntryText), Game.GetScore(),
-                         Settings.AddText.Text()});
+  StartSubmissionWorker({name.substr(0, kMaxEntryText), score, Settings.AddText.Text()});
 }

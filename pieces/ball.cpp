@@ -2,18 +2,16 @@
 #include "pieces/ball.h"
 
 #include <cmath>
-#include <numbers>
 #include <string>
 
+#include "core/frame_globals.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "pieces/collision.h"
 #include "play/effects.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
 
 namespace {
-
-constexpr long double kPi = std::numbers::pi_v<long double>;
 
 constexpr ParticleSpec kTrailInit{100, {0, 0, 1000}, 10, {0, 0, 1}, {0, 0, 1}, 0.2f,
                                   {0, 0, 0}, {0, 0, 0}, {0.2f, 0.2f}, {0.2f, 0.2f}};
@@ -100,12 +98,12 @@ void TBubble::Direction(long double& sinA, long double& cosA) {
   cosA = cos_;
 }
 
-bool TBubble::Collide(bool apply, bool above, bool right, bool below, bool left, long double cx, long double cy,
-                      long double hw, long double hh) {
-  const long double step = Speed * FrameStep;
+bool TBubble::Collide(long double step, bool apply, bool above, bool right, bool below, bool left,
+                      long double cx, long double cy, long double hw, long double hh) {
+  const long double move = Speed * step;
   long double sinA = 0, cosA = 1;
   Direction(sinA, cosA);
-  const long double nx = X + sinA * step, ny = Y + cosA * step;
+  const long double nx = X + sinA * move, ny = Y + cosA * move;
   const Rect4 ballBox{static_cast<double>(ny + 0.001L), static_cast<double>(nx - 0.001L),
                       static_cast<double>(ny - 0.001L), static_cast<double>(nx + 0.001L)};
   // Every contact zone lies within 1.41 r of the box: a ball box clear of that hull touches none.
@@ -117,25 +115,25 @@ bool TBubble::Collide(bool apply, bool above, bool right, bool below, bool left,
   if (zone == 0) return false;
   const Bounce answer = ZoneAnswer(zone, Angle, above, right, below, left);
   if (apply) {
-    SparkX = X + sinA * Radius + sinA * step;
-    SparkY = Y + cosA * Radius + cosA * step;
+    SparkX = X + sinA * Radius + sinA * move;
+    SparkY = Y + cosA * Radius + cosA * move;
     SparkTime = 0.3L;
   }
   Spin = 2.0L;
   if (apply) {
     Angle = Bounced(answer, Angle, DrawJitter());
-    X += std::sin(Angle) * step;
-    Y += std::cos(Angle) * step;
+    X += std::sin(Angle) * move;
+    Y += std::cos(Angle) * move;
     Reposition();
   }
   return true;
 }
 
-bool TBubble::CollideWith(const FieldObstacle& o) {
-  return Collide(true, false, false, false, false, o.X, o.Y, o.HalfWidth, o.HalfHeight);
+bool TBubble::CollideWith(const FieldObstacle& o, long double step) {
+  return Collide(step, true, false, false, false, false, o.X, o.Y, o.HalfWidth, o.HalfHeight);
 }
 
-void TBubble::Update() {
+void TBubble::Update(long double step) {
   if (!Alive) return;
   if (!Flying) {  // held on the bat: only the trail runs
     RunTrail(BallKind, false);
@@ -146,7 +144,7 @@ void TBubble::Update() {
   if (SparkTime > 0) {
     iParticleEmitterLocationSet(SparkEmitter, EmitterAt(SparkX, SparkY));
     iParticleEmitterEmit(SparkEmitter, 20, 0.5f);
-    SparkTime -= 0.013L * FrameStep;
+    SparkTime -= kTick * step;
   }
   // 3: the picture turns once per frame.
   RotAngle += Spin;
@@ -157,23 +155,23 @@ void TBubble::Update() {
 
   bool missed = true;
   // 5 .. 8: ceiling, safety floor, side walls.
-  if (CollideWith(kCeiling)) {
+  if (CollideWith(kCeiling, step)) {
     PlaySound(kWallSoundIndex);
     if (Y > 11) Y = 10.4L;
     return;
   }
-  if (Game.FloorActive && CollideWith(kSafetyFloor)) {
+  if (Game.FloorActive && CollideWith(kSafetyFloor, step)) {
     PlaySound(kWallSoundIndex);
     Game.FloorActive = false;
     Game.FloorSprite.Hide();
     return;
   }
-  if (CollideWith(kLeftWall)) {
+  if (CollideWith(kLeftWall, step)) {
     PlaySound(kWallSoundIndex);
     if (X < -15) X = -14.5L;
     return;
   }
-  if (CollideWith(kRightWall)) {
+  if (CollideWith(kRightWall, step)) {
     PlaySound(kWallSoundIndex);
     if (X > 15) X = 14.5L;
     return;
@@ -182,7 +180,7 @@ void TBubble::Update() {
   // 9: the bat.
   TBita& bat = Game.Bat;
   if (fallingDown && Y > bat.Y &&
-      Collide(true, false, false, false, false, bat.X, bat.Y, bat.HalfWidth, bat.HalfHeight)) {
+      Collide(step, true, false, false, false, false, bat.X, bat.Y, bat.HalfWidth, bat.HalfHeight)) {
     if (bat.Mode == kBatModeSticky) {
       Flying = false;
       Stuck = true;
@@ -198,7 +196,7 @@ void TBubble::Update() {
       Y += 1.0L;  // found inside the bat: pushed out
       return;
     }
-    if (bat.MoveDir == 1 || bat.MoveDir == 2) {
+    if (bat.MoveDir == kMoveLeft || bat.MoveDir == kMoveRight) {
       Angle = BatSteered(Angle, bat.MoveDir);
       Spin = 10;
     }
@@ -208,7 +206,7 @@ void TBubble::Update() {
   } else {
     // 10: the drone.
     if (Game.DroneActive && fallingDown && Y > Game.DroneY &&
-        Collide(true, false, false, false, false, Game.DroneX, Game.DroneY, 2.6L, 0.64L)) {
+        Collide(step, true, false, false, false, false, Game.DroneX, Game.DroneY, 2.6L, 0.64L)) {
       PlaySound(kWallSoundIndex);
       if (CentreInside(X, Y, Game.DroneX - 2.0L, Game.DroneX + 2.0L, Game.DroneY - 0.56L, Game.DroneY + 0.56L))
         Y += 1.0L;
@@ -218,7 +216,7 @@ void TBubble::Update() {
     // 11: enemies.
     for (TEnemy& enemy : Game.Enemies) {
       if (!enemy.Active) continue;
-      missed = !Collide(!armoured, false, false, false, false, enemy.X, enemy.Y, enemy.HalfWidth, enemy.HalfHeight);
+      missed = !Collide(step, !armoured, false, false, false, false, enemy.X, enemy.Y, enemy.HalfWidth, enemy.HalfHeight);
       if (!missed) {
         enemy.Hit();
         if (armoured) missed = true;
@@ -232,7 +230,7 @@ void TBubble::Update() {
       const bool below = block.Row < kGridRows && Game.GridAt(block.Row + 1, block.Column) != 0;
       const bool left = block.Column > 1 && Game.GridAt(block.Row, block.Column - 1) != 0;
       const bool right = block.Column < kGridColumns && Game.GridAt(block.Row, block.Column + 1) != 0;
-      missed = !Collide(!armoured, above, right, below, left, block.X, block.Y, block.HalfWidth, block.HalfHeight);
+      missed = !Collide(step, !armoured, above, right, below, left, block.X, block.Y, block.HalfWidth, block.HalfHeight);
       if (missed) continue;
       if (block.BlockType >= 1 && block.BlockType <= 9) PlaySound(block.BlockType - 1);
       else if (block.BlockType > 9) PlaySound(kWallSoundIndex);
@@ -252,8 +250,8 @@ void TBubble::Update() {
   }
   // 13: a ball that bounced has already moved.
   if (missed) {
-    X += std::sin(Angle) * Speed * FrameStep;
-    Y += std::cos(Angle) * Speed * FrameStep;
+    X += std::sin(Angle) * Speed * step;
+    Y += std::cos(Angle) * Speed * step;
     Reposition();
   }
   // 14: out of the field.

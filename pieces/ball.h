@@ -44,12 +44,13 @@ public:
 
   void Init();
   void Reinit();                     // after an engine restart
-  void Update();                     // one frame
+  void Update(long double step);                     // one frame
   void Reposition();                 // both sprites at (X, Y)
   // Tests the ball against the box with centre (cx, cy) and half sizes (hw, hh); the flags say which grid
-  // neighbours of a block exist. With apply the ball bounces and takes its step; without, only Spin changes.
-  bool Collide(bool apply, bool above, bool right, bool below, bool left, long double cx, long double cy,
-               long double hw, long double hh);
+  // neighbours of a block exist. With apply the ball bounces and takes its move for the frame `step`; without,
+  // only Spin changes.
+  bool Collide(long double step, bool apply, bool above, bool right, bool below, bool left, long double cx,
+               long double cy, long double hw, long double hh);
 
 private:
   // sin and cos of the last direction asked for: a frame tests the same direction against every block.
@@ -57,5 +58,5 @@ private:
   void Direction(long double& sinA, long double& cosA);
   void PlaySound(int index);
   void RunTrail(int32_t kind, bool flying);
-  bool CollideWith(const FieldObstacle& obstacle);
+  bool CollideWith(const FieldObstacle& obstacle, long double step);
 };

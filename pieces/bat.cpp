@@ -3,14 +3,14 @@
 
 #include <cmath>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/pointer.h"
+#include "core/saved_files.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
-#include "shell/input.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
 
 namespace {
 
@@ -49,14 +49,14 @@ void SetTexture(int mesh, int32_t texture) {
 
 uint8_t WindowedMouseDir(int cursorX, int desktopWidth) {
   const int middle = desktopWidth / 2;
-  if (cursorX == middle) return 0;
-  return cursorX < middle ? 1 : 2;
+  if (cursorX == middle) return kMoveNone;
+  return cursorX < middle ? kMoveLeft : kMoveRight;
 }
 
 uint8_t FullScreenMouseDir(float mouseX) {
   const float mx = mouseX * 32 - 16;
-  if (mx < 0) return 1;
-  return mx > 0 ? 2 : 0;
+  if (mx < 0) return kMoveLeft;
+  return mx > 0 ? kMoveRight : kMoveNone;
 }
 
 void TBita::MakeEngineObjects() {
@@ -80,13 +80,13 @@ void TBita::MakeEngineObjects() {
 void TBita::Init() {
   MakeEngineObjects();
   for (TBitaMissile& missile : Missiles) missile.Init();
-  Size = 1;
+  Size = kBatNormal;
   Mode = kBatModeNormal;
   GunSprite.CreateBlank(15);
   iMeshTextureSet(GunSprite.Mesh, Game.BatTex2[0]);
   BodySprite.CreateBlank(15);
   iMeshTextureSet(BodySprite.Mesh, Game.BatTex[0][0]);
-  SetSize(1, 1);
+  SetSize(kBatNormal, kBatModeNormal);
   Bumped = false;
   Recoil = false;
   Exploding = false;
@@ -124,6 +124,23 @@ void TBita::ShowPictures() {
   SetTexture(GunSprite.Mesh, GunTexture(Size));
 }
 
+void TBita::Resize(uint8_t size) {
+  if (size == Size) return;
+  Size = size;
+  ShowPictures();
+  SetSize(Size, Mode);
+}
+
+void TBita::ChangeMode(int32_t mode) {
+  Mode = mode;
+  ShowPictures();
+  if (Mode == kBatModeGun)
+    GunSprite.Show();
+  else
+    GunSprite.Hide();
+  SetSize(Size, Mode);
+}
+
 void TBita::Bump() {
   if (Bumped) return;
   Bumped = true;
@@ -152,7 +169,7 @@ void TBita::StartExplosion() {
   for (Shard& shard : Shards) LaunchFragment(shard, X, Y, 3);
 }
 
-void TBita::ExplosionStep(uint32_t now) {
+void TBita::ExplosionStep(uint32_t now, long double step) {
   if (now - StampTime > kExplosionStepMs) {
     StampTime = now;
     ++ExplosionSteps;
@@ -169,7 +186,7 @@ void TBita::ExplosionStep(uint32_t now) {
     }
   for (int i = 1; i <= kBatShards; ++i) {
     Shard& shard = Shards[i - 1];
-    StepFragment(shard, i % 2 == 1 ? 12 : 6, 0.01L, 0.013L);
+    StepFragment(shard, i % 2 == 1 ? 12 : 6, 0.01L, kTick, step);
     if (shard.Age > kExplosionEndAge) {
       for (Shard& other : Shards) {
         other.Sprite.Hide();
@@ -179,10 +196,7 @@ void TBita::ExplosionStep(uint32_t now) {
         Game.ResetBatAndBalls();
         Game.SetLives(Game.GetLives() - 1);
       } else {
-        Game.ResetBatAndBalls();
-        GameOverPicture.Show();
-        Game.GameOverPending = true;
-        iSoundPlay(Game.GameOverSound, 0);
+        Game.StartGameOver();
       }
       return;
     }
@@ -230,11 +244,11 @@ void TBita::Fire() {
     }
   auto armed = [this] { return Game.GetAmmo() > 0 && Mode == kBatModeGun; };
   if (armed()) SideShot(false);
-  if (Size == 4 && armed()) SideShot(true);
-  if (Size == 4 && armed()) SideShot(false);
+  if (Size == kBatLargest && armed()) SideShot(true);
+  if (Size == kBatLargest && armed()) SideShot(false);
 }
 
-void TBita::Update() {
+void TBita::Update(long double step) {
   if (!Exploding) {
     bool anyAlive = false;
     for (const TBubble& ball : Game.Balls) anyAlive = anyAlive || ball.Alive;
@@ -242,7 +256,7 @@ void TBita::Update() {
   }
   const uint32_t now = platform::TickCount();
   if (Exploding) {
-    ExplosionStep(now);
+    ExplosionStep(now, step);
     return;
   }
   if (Bumped && now - StampTime > kBumpMs) {
@@ -255,7 +269,7 @@ void TBita::Update() {
     Reposition();
   }
   for (TBitaMissile& missile : Missiles)
-    if (missile.Active) missile.Update();
+    if (missile.Active) missile.Update(step);
 
   // The mouse moves the bat at the keys' speed, in the direction of its last movement.
   iMouseButtonClick(0);
@@ -266,22 +280,22 @@ void TBita::Update() {
   const int width = platform::DesktopWidth(), height = platform::DesktopHeight();
   float mx = 0;
   if (windowed) {
-    if (MouseDir == 0) MouseDir = WindowedMouseDir(cursorX, width);
+    if (MouseDir == kMoveNone) MouseDir = WindowedMouseDir(cursorX, width);
   } else {
     mx = iMouseX() * 32 - 16;
     MouseDir = FullScreenMouseDir(iMouseX());
   }
   const bool leftKey = iKeyDown(Settings.KeyLeft) != 0;
   const bool rightKey = iKeyDown(Settings.KeyRight) != 0;
-  const long double step = kBatStep * FrameStep;
-  if ((leftKey || MouseDir == 1) && X > -kBatLimit) MoveBy(-step, 1);
-  if ((rightKey || MouseDir == 2) && X < kBatLimit) MoveBy(step, 2);
-  if (!leftKey && !rightKey && MouseDir == 0) MoveDir = 0;
+  const long double move = kBatStep * step;
+  if ((leftKey || MouseDir == kMoveLeft) && X > -kBatLimit) MoveBy(-move, kMoveLeft);
+  if ((rightKey || MouseDir == kMoveRight) && X < kBatLimit) MoveBy(move, kMoveRight);
+  if (!leftKey && !rightKey && MouseDir == kMoveNone) MoveDir = kMoveNone;
   if (windowed) {
-    if (cursorX == width / 2) MouseDir = 0;
+    if (cursorX == width / 2) MouseDir = kMoveNone;
     platform::SetCursorPos(width / 2, height / 2);
   } else {
-    if (mx == 0) MouseDir = 0;
+    if (mx == 0) MouseDir = kMoveNone;
     iMouseReset(iVector2{0.5f, 0.5f});
   }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "pieces/collision.h"
 #include "pieces/missile.h"
 #include "play/effects.h"
 #include "sprites/mesh_sprite.h"
@@ -17,6 +18,9 @@ constexpr long double kBatLimit = 13; // the bat's centre stays within -13 .. 13
 constexpr long double kBatStep = 0.3L; // field units per 13 ms
 
 enum : int32_t { kBatModeNormal = 1, kBatModeSticky = 2, kBatModeGun = 3 };
+// The four bat sizes, numbered as the rows of the size table and of the bat's pictures.
+enum : uint8_t { kBatNormal = 1, kBatSmall = 2, kBatLarge = 3, kBatLargest = 4 };
+
 
 // One row of the size table: sprite sizes in pixels, collision half sizes in field units.
 struct BatSizeRow {
@@ -45,7 +49,7 @@ public:
   TMeshSprite GunSprite;             // blank, priority 15; shown only in gun mode
   Burst Bursts[kBatBursts];
   Shard Shards[kBatShards];          // Shards[i - 1] is shard i
-  uint8_t Size = 0;                  // 1 .. 4
+  uint8_t Size = 0;                  // kBatNormal .. kBatLargest
   long double X = 0, Y = 0;          // centre, field units
   long double HalfHeight = 0, HalfWidth = 0;
   uint32_t StampTime = 0;            // TickCount of the last bump or explosion step
@@ -55,26 +59,27 @@ public:
   int32_t ExplosionSteps = 0;        // 100 ms steps since the explosion began
   bool Exploding = false;
   int32_t Mode = 0;                  // -1 after Init until the first reset, then 1 normal, 2 sticky, 3 gun
-  uint8_t MouseDir = 0;              // what the mouse asks for: 0 none, 1 left, 2 right
+  uint8_t MouseDir = 0;              // what the mouse asks for: kMoveNone, kMoveLeft, kMoveRight
   TBitaMissile Missiles[kMissileCount];
   bool GunSide = false;              // side of the next side shot: true right
   int32_t TrailSystem = 0, TrailEmitter = 0;
   int32_t Sounds[kBatSounds] = {};
-  uint8_t MoveDir = 0;               // where the bat moved this frame: 0 none, 1 left, 2 right
+  uint8_t MoveDir = 0;               // where the bat moved this frame: kMoveNone, kMoveLeft, kMoveRight
 
   void Init();
   void Reinit();                     // after an engine restart; the bat's state stays
-  void Update();                     // one frame: control, firing, exhaust, or the explosion
+  void Update(long double step);                     // one frame: control, firing, exhaust, or the explosion
   void Reposition();
   void SetSize(int32_t size, int32_t mode);
   void Bump();                       // a ball bounced off the bat
-  void ApplyBonus(int32_t kind);     // a caught bonus (pieces/bat_bonus.cpp)
+  void Resize(uint8_t size);         // a size bonus: new pictures and boxes when the size changes
+  void ChangeMode(int32_t mode);     // the gun or sticky bonus: pictures, gun shown in gun mode, boxes
   void ShowPictures();               // body picture for Size and Mode, gun picture for Size
 
 private:
   void MakeEngineObjects();
   void StartExplosion();
-  void ExplosionStep(uint32_t now);
+  void ExplosionStep(uint32_t now, long double step);
   void Fire();
   void SideShot(bool centre);
   void MoveBy(long double dx, uint8_t dir);

@@ -3,11 +3,11 @@
 
 #include <utility>
 
+#include "core/game_random.h"
 #include "engine/engine.h"
 #include "pieces/bonus.h"
 #include "play/effects.h"
 #include "play/game.h"
-#include "shell/game_random.h"
 
 namespace {
 
@@ -154,8 +154,6 @@ void TBlock::Reinit() {
 }
 
 void TBlock::Reposition() { PlaceOnField(Sprite.Mesh, X, Y); }
-
-void TBlock::Update() {}
 
 void TBlock::Hit() {
   ThrowDebris(*this);

@@ -54,7 +54,6 @@ public:
   void Init(uint8_t blockType);
   void Reinit();                     // after an engine restart
   void Reposition();                 // sprite at (X, Y)
-  void Update();                     // once per frame; nothing to do
   void Hit();                        // one hit by a ball or a missile
 };
 

@@ -1,6 +1,8 @@
 // Bonus capsules: the fall, the eight-picture animation, the catch by the bat and the drops from blocks.
 #include "pieces/bonus.h"
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
 #include "engine/engine.h"
 #include "pieces/bat.h"
 #include "pieces/collision.h"
@@ -8,8 +10,6 @@
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
 
 namespace {
 constexpr float kBonusWidth = 63, kBonusHeight = 49; // pixels
@@ -24,10 +24,10 @@ int BonusPicture(int32_t kind, int32_t frame) {
 }
 
 int32_t ScoreAfterBonus(int32_t kind, int32_t score) {
-  const bool bad = kind == 3 || kind == 7 || kind == 12;
+  const bool bad = kind == bkSmallerBat || kind == bkLoseLife || kind == bkLessTime;
   score = bad ? (score <= 150 ? 0 : score - 150) : score + 50;
-  if (kind == 13) score += 100;
-  if (kind == 14) score += 500;
+  if (kind == bkPoints100) score += 100;
+  if (kind == bkPoints500) score += 500;
   return score;
 }
 
@@ -60,7 +60,7 @@ void TBonus::Drop(long double x, long double y) {
   Sprite.Show();
 }
 
-void TBonus::Update() {
+void TBonus::Update(long double step) {
   if (!Active) return;
   const uint32_t now = platform::TickCount();
   if (now - FrameTime > kBonusFrameMs) {
@@ -75,12 +75,12 @@ void TBonus::Update() {
   const Rect4 batBox{double(bat.Y + bat.HalfHeight), double(bat.X - bat.HalfWidth), double(bat.Y - bat.HalfHeight),
                      double(bat.X + bat.HalfWidth)};
   if (RectsOverlap(box, batBox)) {
-    bat.ApplyBonus(Kind);
+    Game.ApplyBonus(Kind);
     Active = false;
     Sprite.Hide();
     return;
   }
-  Y -= kFallPerTick * FrameStep;
+  Y -= kFallPerTick * step;
   Reposition();
   if (Y < kLostBelowY) {
     Active = false;

@@ -1,12 +1,31 @@
 // A bonus capsule: falls from a destroyed block, animates over eight pictures and does something when the
-// bat catches it (the effect itself is TBita::ApplyBonus, pieces/bat_bonus.cpp).
+// bat catches it (the effect itself is TGame::ApplyBonus, play/bonus_effects.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "sprites/mesh_sprite.h"
 
-constexpr int kBonusKinds = 16;
+// The sixteen kinds of bonus, numbered as the bonus pack's rows and the bat's bonus sounds.
+enum BonusKind : int32_t {
+  bkTwoBalls = 1,                    // two extra balls
+  bkBiggerBat,                       // the bat grows a size
+  bkSmallerBat,                      // the bat shrinks a size (-150 points)
+  bkFaster,                          // every ball faster
+  bkSlower,                          // every ball slower
+  bkExtraLife,                       // one more life, at most 99
+  bkLoseLife,                        // one life less, or the game is over (-150 points)
+  bkGun,                             // gun mode and 12 missiles
+  bkArmour,                          // every ball armoured
+  bkSticky,                          // the sticky bat
+  bkMoreTime,                        // 15 more seconds on the level clock
+  bkLessTime,                        // 15 seconds less (-150 points)
+  bkPoints100,                       // 100 more points
+  bkPoints500,                       // 500 more points
+  bkDrone,                           // the drone for 30 seconds
+  bkFloor,                           // the safety floor, good for one bounce
+};
+constexpr int kBonusKinds = bkFloor;
 constexpr int kBonusesPerKind = 3;
 constexpr int kBonusCount = kBonusKinds * kBonusesPerKind; // Game.Bonuses: kind 1 (three), kind 2 (three), ...
 constexpr int kBonusFrames = 8;
@@ -25,7 +44,7 @@ public:
   void Init(int32_t kind);
   void Reinit();                     // after an engine restart
   void Reposition();                 // sprite at (X, Y)
-  void Update();                     // one frame of a falling bonus
+  void Update(long double step);                     // one frame of a falling bonus
   void Drop(long double x, long double y); // starts falling from a destroyed block at (x, y)
 };
 

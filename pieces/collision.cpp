@@ -1,13 +1,10 @@
 // The box test and the ball's collision rules.
 #include "pieces/collision.h"
 
-#include <numbers>
-
-#include "shell/game_random.h"
+#include "core/game_random.h"
+#include "core/units.h"
 
 namespace {
-
-constexpr long double kPi = std::numbers::pi_v<long double>;
 
 bool Within(double v, double lo, double hi) { return v >= lo && v <= hi; }
 
@@ -104,8 +101,8 @@ long double DrawJitter() {
 }
 
 long double BatSteered(long double a, uint8_t moveDir) {
-  if (moveDir == 1) return a - kPi / 6;
-  if (moveDir == 2) return a + kPi / 6;
+  if (moveDir == kMoveLeft) return a - kPi / 6;
+  if (moveDir == kMoveRight) return a + kPi / 6;
   return a;
 }
 

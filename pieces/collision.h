@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+// Which way the bat moves, or what the mouse asks of it.
+enum : uint8_t { kMoveNone = 0, kMoveLeft = 1, kMoveRight = 2 };
+
 // A box in field units; Top >= Bottom for a well-formed box.
 struct Rect4 {
   double Top, Left, Bottom, Right;

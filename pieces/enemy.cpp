@@ -3,23 +3,15 @@
 
 #include <cmath>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "play/effects.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
 
 namespace {
-// Starts an effect at the effects volume unless it is already playing.
-void PlayEffectOnce(int32_t sound) {
-  iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
-  iSoundPlay(sound, 0);
-}
-
-constexpr long double kPi = 3.14159265358979323846L;
 constexpr uint32_t kEnemyFrameMs = 50; // one animation step every 50 ms or more
 
 struct EnemyLook { float Width, Height; long double HalfHeight; int32_t Points; };
@@ -90,7 +82,7 @@ void TEnemy::Free(long double x, long double y) {
   HitPoints = Kind + 1; // Angle, Frame and the turn countdown carry on from its last life
 }
 
-void TEnemy::Update() {
+void TEnemy::Update(long double step) {
   const uint32_t now = platform::TickCount();
   if (TurnCountdown > 0) {
     --TurnCountdown; // counted in frames, not time
@@ -100,8 +92,8 @@ void TEnemy::Update() {
     }
   }
   Angle = EnemyEdgeAngle(X, Y, Angle); // beyond an edge it is turned back every frame
-  X += std::sin(Angle) * Speed * FrameStep;
-  Y += std::cos(Angle) * Speed * FrameStep;
+  X += std::sin(Angle) * Speed * step;
+  Y += std::cos(Angle) * Speed * step;
   Reposition();
   if (now - FrameTime > kEnemyFrameMs) {
     FrameTime = now;
@@ -126,11 +118,11 @@ int32_t NextEnemyFrame(int32_t frame, bool& up) {
 
 void TEnemy::Hit() {
   if (HitPoints > 1) {
-    PlayEffectOnce(HitSound);
+    PlayEffectSoundOnce(HitSound);
     --HitPoints;
     return;
   }
-  PlayEffectOnce(DeathSound);
+  PlayEffectSoundOnce(DeathSound);
   Game.SetScore(Game.GetScore() + EnemyPoints(Kind));
   Sprite.Hide();
   Active = false;

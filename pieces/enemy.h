@@ -32,7 +32,7 @@ public:
   void Init(int32_t kind);
   void Reinit();                     // after an engine restart
   void Reposition();                 // sprite at (X, Y)
-  void Update();                     // one frame: random turns, edges, move, animation
+  void Update(long double step);                     // one frame: random turns, edges, move, animation
   void Hit();                        // one hit by a ball or a missile
   void Free(long double x, long double y); // let out by a destroyed block at (x, y)
 };

@@ -1,13 +1,13 @@
 // The bat's missiles: the climb, and the hits on the first block and the first enemy they touch.
 #include "pieces/missile.h"
 
+#include "core/frame_globals.h"
 #include "engine/engine.h"
 #include "pieces/block.h"
 #include "pieces/collision.h"
 #include "pieces/enemy.h"
 #include "play/effects.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
 
 namespace {
 constexpr float kMissileWidth = 18, kMissileHeight = 49; // pixels
@@ -48,7 +48,7 @@ void TBitaMissile::Launch(long double x, long double y) {
   Sprite.Show();
 }
 
-void TBitaMissile::Update() {
+void TBitaMissile::Update(long double step) {
   if (!Active) return;
   const Rect4 box = BoxAround(X, Y, HalfWidth, HalfHeight);
   // The same box meets blocks and enemies: one missile can break a block and hit an enemy in one frame.
@@ -70,7 +70,7 @@ void TBitaMissile::Update() {
       break;
     }
   }
-  Y += kClimbPerTick * FrameStep;
+  Y += kClimbPerTick * step;
   Reposition();
   if (Y > kGoneAboveY) {
     Sprite.Hide();

@@ -17,6 +17,6 @@ public:
   void Init();
   void Reinit();                     // after an engine restart; placed by the next Update
   void Reposition();                 // sprite at (X, Y)
-  void Update();                     // one frame of flight: hits on blocks and enemies, then the climb
+  void Update(long double step);                     // one frame of flight: hits on blocks and enemies, then the climb
   void Launch(long double x, long double y); // starts the flight at (x, y); the bat counts the ammo
 };

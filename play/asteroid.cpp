@@ -3,17 +3,16 @@
 
 #include <cmath>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
 
 namespace {
 constexpr float kAsteroidWidth = 54, kAsteroidHeight = 53; // pixels, at size 1
 constexpr uint32_t kAsteroidFrameMs = 70;                  // at most one picture per 70 ms
-constexpr long double kPi = 3.14159265358979323846L;
-constexpr long double kTwoPi = 2 * kPi;
 
 int AsteroidPicture(int32_t frame) { return Game.AsteroidTex[frame - 1]; } // AsteroidTex[1..12] is [0..11]
 }
@@ -46,7 +45,7 @@ void TAsteroid::StartOrbit(int32_t number) {
   Radius = number + 3;
 }
 
-void TAsteroid::Update() {
+void TAsteroid::Update(long double step) {
   auto animate = [this] {
     const uint32_t now = platform::TickCount();
     if (now - LastFrameTick > kAsteroidFrameMs) {
@@ -66,8 +65,8 @@ void TAsteroid::Update() {
     Reposition();
     animate();
   } else if (Game.BackgroundKind == 1) {
-    X += std::cos(Direction) * Speed * FrameStep;
-    Y += std::sin(Direction) * Speed * FrameStep;
+    X += std::cos(Direction) * Speed * step;
+    Y += std::sin(Direction) * Speed * step;
     animate();
     Reposition();
     if (std::fabs(X) > 20 || std::fabs(Y) > 18) {

@@ -24,7 +24,7 @@ public:
 
   void Init();
   void Reinit();                     // after an engine restart; every other field stays
-  void Update();                     // one frame of an active asteroid
+  void Update(long double step);                     // one frame of an active asteroid
   void Reposition();                 // sprite at (X, Y)
   void StartOrbit(int32_t number);   // background 3: puts asteroid `number` (1 .. 4) on its ellipse
 };

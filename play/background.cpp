@@ -1,11 +1,12 @@
 // The background step of play: scrolling layers, the time arc, asteroid launches and every asteroid's frame.
 #include "play/background.h"
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "play/asteroid.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
 
 namespace {
 constexpr float kLayerWrapY = 900;      // a layer picture whose centre passes this goes back up
@@ -44,23 +45,23 @@ ScreenPoint ArcPosition(long double arcTime, long double arcTimeStart) {
   return {x, 100 - (400 - x) * (400 - x) / 3000};
 }
 
-void UpdateBackground() {
+void UpdateBackground(long double step) {
   if (Game.BackgroundKind == kBackgroundScrolling) {
-    ScrollLayer(Game.BackSlowA, Game.BackSlowB, float(FrameStep));
-    ScrollLayer(Game.BackFastA, Game.BackFastB, float(2 * FrameStep));
+    ScrollLayer(Game.BackSlowA, Game.BackSlowB, float(step));
+    ScrollLayer(Game.BackFastA, Game.BackFastB, float(2 * step));
   }
   if (Game.BackgroundKind == kBackgroundArc) {
     const ScreenPoint p = ArcPosition(Game.ArcTime, Game.ArcTimeStart);
     SetMeshScreenPos(Game.ArcSprite.Mesh, float(p.X), float(p.Y));
   }
   if (Game.BackgroundKind == kBackgroundScrolling) {
-    Game.AsteroidTimer -= 0.013L * FrameStep;
+    Game.AsteroidTimer -= kTick * step;
     if (Game.AsteroidTimer < 0)
       for (TAsteroid& a : Game.Asteroids)
         if (!a.Active) LaunchAsteroid(a); // all start together; the timer keeps the last one's value
   }
   for (TAsteroid& a : Game.Asteroids)
-    if (a.Active) a.Update();
+    if (a.Active) a.Update(step);
 }
 
 void StartOrbitingAsteroids() {

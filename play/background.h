@@ -10,7 +10,7 @@ constexpr uint8_t kBackgroundArc = 2;
 constexpr uint8_t kBackgroundOrbits = 3;
 
 // One frame of the background and the asteroids (the second step of the update of play).
-void UpdateBackground();
+void UpdateBackground(long double step);
 
 // Where ArcSprite stands, in screen pixels, with `arcTime` of `arcTimeStart` seconds left.
 struct ScreenPoint { long double X, Y; };

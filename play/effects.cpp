@@ -3,10 +3,10 @@
 
 #include <cmath>
 
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/music.h"
+#include "core/saved_files.h"
 
 void PlaceOnField(int mesh, long double x, long double y) { SetMeshScreenPos(mesh, FieldPixelX(x), FieldPixelY(y)); }
 
@@ -29,17 +29,18 @@ void PlaceFragment(Fragment& fragment, long double reach) {
                std::sin(fragment.Angle) * d + fragment.OriginY + 0.4L);
 }
 
-void StepFragment(Fragment& fragment, long double reach, long double fadeRate, long double ageRate) {
+void StepFragment(Fragment& fragment, long double reach, long double fadeRate, long double ageRate,
+                  long double step) {
   PlaceFragment(fragment, reach);
   fragment.Spin += 2;
   if (fragment.Spin > 360) fragment.Spin -= 360;
   iMeshEulerOrientationSet(fragment.Sprite.Mesh, 0, 0, static_cast<float>(fragment.Spin), "xyz");
   if (fragment.Alpha > 0) {
-    fragment.Alpha -= fadeRate * FrameStep;
+    fragment.Alpha -= fadeRate * step;
     if (fragment.Alpha < 0) fragment.Alpha = 0;
     iMeshAlphaSet(fragment.Sprite.Mesh, static_cast<float>(fragment.Alpha));
   }
-  fragment.Age += ageRate * FrameStep;
+  fragment.Age += ageRate * step;
 }
 
 void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter) {
@@ -60,4 +61,9 @@ void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter) 
 void PlayEffectSoundNow(int32_t sound) {
   iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
   iSoundPlayNow(sound, 0);
+}
+
+void PlayEffectSoundOnce(int32_t sound) {
+  iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
+  iSoundPlay(sound, 0);
 }

@@ -28,8 +28,9 @@ void LaunchFragment(Fragment& fragment, long double x, long double y, long doubl
 // Places a fragment `reach` field units per second along its direction, drawn 0.4 above its point.
 void PlaceFragment(Fragment& fragment, long double reach);
 // One frame of a flying fragment: placed at `reach`, turned 2 degrees (wrapping at 360), faded by
-// `fadeRate` and aged by `ageRate` per frame step (both scaled by FrameStep); alpha stops at 0.
-void StepFragment(Fragment& fragment, long double reach, long double fadeRate, long double ageRate);
+// `fadeRate` and aged by `ageRate` per tick, both scaled by the frame `step`; alpha stops at 0.
+void StepFragment(Fragment& fragment, long double reach, long double fadeRate, long double ageRate,
+                  long double step);
 
 // One row of a particle table: the values a system and its emitter are made with.
 struct ParticleSpec {
@@ -48,3 +49,4 @@ void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter);
 
 // Sets the effects volume (Settings.SoundVolume) and (re)starts the sound once.
 void PlayEffectSoundNow(int32_t sound);
+void PlayEffectSoundOnce(int32_t sound);  // the same, unless that sound is already playing

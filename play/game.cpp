@@ -2,13 +2,13 @@
 // and the balls after a lost life.
 #include "play/game.h"
 
+#include "core/game_random.h"
+#include "core/music.h"
+#include "core/scene_globals.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "play/background.h"
-#include "shell/game_random.h"
-#include "shell/music.h"
-#include "shell/scene_globals.h"
-#include "shell/scene_setup.h"
+#include "play/playfield.h"
 
 TGame Game;
 int32_t LastPenaltySecond = 0;
@@ -213,8 +213,8 @@ void TGame::StartLevel() {
   Bat.Bumped = false;
   Bat.Exploding = false;
   Bat.Mode = kBatModeNormal;
-  Bat.Size = 1;
-  Bat.SetSize(1, 1);
+  Bat.Size = kBatNormal;
+  Bat.SetSize(kBatNormal, kBatModeNormal);
 
   for (int m = 1; m < kBallCount; ++m) {
     TBubble& ball = Balls[m];
@@ -244,5 +244,5 @@ void TGame::StartLevel() {
   IntroFadeIn = true;
   LastPenaltySecond = 0;
 
-  PlayMusic("2");
+  PlayMusic(kGameTrack);
 }

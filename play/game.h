@@ -74,7 +74,12 @@ public:
   void ResetBatAndBalls();           // the bat slides in again with ball 1 on it; the other balls leave play
   void CreateResources();            // every engine object of play, once per run
   void RecreateResources();          // the same after an engine restart, keeping the game
-  void UpdatePlay();                 // one frame of play
+  void UpdatePlay(long double step);                 // one frame of play
+  // The last life lost (the bat blown up, or a lose-a-life bonus with one life left): the bat and balls back
+  // in place, the game-over picture and its sound; the field stands still under the picture until it goes.
+  void StartGameOver();
+  // A caught bonus of `kind` (BonusKind): its sound, its points and its effect (play/bonus_effects.cpp).
+  void ApplyBonus(int32_t kind);
 
   // Grid cell (row, column), both from 1; 0 outside the grid.
   int32_t GridAt(int32_t row, int32_t column) const;
@@ -157,20 +162,26 @@ private:
   void MakeHud();
   void MakeSounds();
   void MakeFragmentSprites();
-  void UpdateFragments();
-  void UpdateExplosions();
-  void UpdateEnemyBursts();
-  void UpdateIntro();
+  void UpdateFragments(long double step);
+  void UpdateExplosions(long double step);
+  void UpdateEnemyBursts(long double step);
+  void UpdateIntro(long double step);
   bool UpdateComplete();             // true when the frame ends here
-  void UpdateSlideIn();
-  void UpdateNormalPlay();
-  void MoveBlocks();
-  void UpdateDrone();
+  void UpdateSlideIn(long double step);
+  void UpdateNormalPlay(long double step);
+  void MoveBlocks(long double step);
+  void UpdateDrone(long double step);
   void EndOfGameWait();
 };
 
 extern TGame Game;
 extern int32_t LastPenaltySecond;    // the overtime second last charged
+
+// Where a finished game goes once its picture has been shown: the name entry for a score of the table, else
+// the main menu. Those screens sit above the game, so the shell hands the route in before the first frame;
+// without one the game simply stops there.
+using GameOverRoute = void (*)();
+void SetGameOverRoute(GameOverRoute route);
 
 // ---- Rules of play as plain functions --------------------------------------------------------------------
 // Seconds on the clock at the start of a level: 20 / level * 1.5 + 260.

@@ -2,12 +2,12 @@
 // reopening of the engine while a game is on.
 #include <fstream>
 
+#include "core/music.h"
+#include "core/scene_globals.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "play/background.h"
 #include "play/game.h"
-#include "shell/music.h"
-#include "shell/scene_globals.h"
 
 namespace {
 
@@ -217,5 +217,5 @@ void TGame::RecreateResources() {
   MakeHud();
   iMeshTextureSet(HudSprite.Mesh, HudTex);
 
-  PlayMusic("2");
+  PlayMusic(kGameTrack);
 }

@@ -1,25 +1,21 @@
 // One frame of a game in progress: the game-over wait, the background, the effect pools, the phases of a
 // level (caption, level complete, slide-in, normal play) and the pieces that move in every phase.
 #include <cmath>
-#include <numbers>
 #include <string>
 
+#include "core/frame_globals.h"
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
+#include "core/units.h"
 #include "engine/engine.h"
-#include "menus/record_input_menu.h"
 #include "play/background.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/frame_globals.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/scene_setup.h"
-#include "shell/screen_state.h"
+#include "play/playfield.h"
 
 namespace {
 
-constexpr long double kPi = std::numbers::pi_v<long double>;
-constexpr long double kTick = 0.013L;        // seconds in one FrameStep
 constexpr long double kClockTick = 0.01333L; // the level clock runs 2.5 % fast
 constexpr long double kFragmentReach = 3;
 constexpr long double kFragmentLife = 2;
@@ -41,21 +37,32 @@ void PrintCaption(const std::string& text, long double x, long double scale, lon
   iPrintColorSet(1, 1, 1, 1);
 }
 
+GameOverRoute RouteAfterGameOver = nullptr;
+
 }  // namespace
+
+void SetGameOverRoute(GameOverRoute route) { RouteAfterGameOver = route; }
+
+void TGame::StartGameOver() {
+  ResetBatAndBalls();
+  GameOverPending = true;
+  GameOverPicture.Show();
+  PlayEffectSoundOnce(GameOverSound);
+}
 
 void TGame::EndOfGameWait() {
   GameOverPicture.Hide();
   CongratsPicture.Hide();
-  CheckForRecord();
+  if (RouteAfterGameOver) RouteAfterGameOver();
   iSpriteShow(CursorSprite);
   GameOverPending = false;
   GameOverTimer = kGameOverWait;
 }
 
-void TGame::UpdateFragments() {
+void TGame::UpdateFragments(long double step) {
   for (Fragment& fragment : Fragments) {
     if (!fragment.Active) continue;
-    StepFragment(fragment, kFragmentReach, 0.005L, kTick);
+    StepFragment(fragment, kFragmentReach, 0.005L, kTick, step);
     if (fragment.Age > kFragmentLife) {
       fragment.Sprite.Hide();
       fragment.Active = false;
@@ -63,7 +70,7 @@ void TGame::UpdateFragments() {
   }
 }
 
-void TGame::UpdateExplosions() {
+void TGame::UpdateExplosions(long double step) {
   for (Explosion& e : Explosions) {
     if (!e.Active) continue;
     iParticleEmitterLocationSet(e.EmitterA, EmitterAt(e.X, e.Y));
@@ -76,29 +83,29 @@ void TGame::UpdateExplosions() {
                                   EmitterAt(std::cos(spark.angle) * reach + e.X, std::sin(spark.angle) * reach + e.Y));
       iParticleEmitterEmit(spark.emitter, 100, 0.3f);
     }
-    e.Age += kTick * FrameStep;
+    e.Age += kTick * step;
     if (e.Age > kExplosionLife) e.Active = false;
   }
 }
 
-void TGame::UpdateEnemyBursts() {
+void TGame::UpdateEnemyBursts(long double step) {
   for (EnemyBurst& burst : EnemyBursts) {
     if (!burst.Active) continue;
     iParticleEmitterLocationSet(burst.Emitter, EmitterAt(burst.X, burst.Y));
     iParticleEmitterEmit(burst.Emitter, 100, 0.3f);
-    burst.Age += kTick * FrameStep;
+    burst.Age += kTick * step;
     if (burst.Age > kBurstLife) burst.Active = false;
   }
 }
 
-void TGame::UpdateIntro() {
+void TGame::UpdateIntro(long double step) {
   if (IntroFadeIn) {
     if (IntroScale < 1) {
-      IntroScale += 0.05L * FrameStep;
-      IntroAlpha += 0.05L * FrameStep;
+      IntroScale += 0.05L * step;
+      IntroAlpha += 0.05L * step;
     } else if (IntroPhase < 4 * kPi) {
       IntroAlpha = std::cos(IntroPhase) * 0.4L + 0.6L;
-      IntroPhase += 0.1L * FrameStep;
+      IntroPhase += 0.1L * step;
     } else {
       IntroFadeIn = false;
     }
@@ -152,15 +159,15 @@ bool TGame::UpdateComplete() {
   return true;
 }
 
-void TGame::UpdateSlideIn() {
-  Bat.X -= kSlideStep * FrameStep;
+void TGame::UpdateSlideIn(long double step) {
+  Bat.X -= kSlideStep * step;
   Bat.Reposition();
-  Balls[0].X -= kSlideStep * FrameStep;
+  Balls[0].X -= kSlideStep * step;
   Balls[0].Reposition();
   if (Bat.X < 0) BatEntering = false;
 }
 
-void TGame::MoveBlocks() {
+void TGame::MoveBlocks(long double step) {
   const size_t count = std::min(Paths.size(), Blocks.size());
   for (size_t i = 0; i < count; ++i) {
     MovingPath& path = Paths[i];
@@ -169,7 +176,7 @@ void TGame::MoveBlocks() {
     const int32_t next = path.Current >= last ? 0 : path.Current + 1;
     const Waypoint& wc = path.Waypoints[path.Current];
     const Waypoint& wn = path.Waypoints[next];
-    path.Timer -= kClockTick * FrameStep;
+    path.Timer -= kClockTick * step;
     const long double p = (wc.DurationMs / 1000.0L - path.Timer) / wc.DurationMs * 1000;
     block.X = CellCentreX(wc.Column) + (wn.Column - wc.Column) * 1.6L * p;
     block.Y = CellCentreY(wc.Row) - (wn.Row - wc.Row) * 1.2L * p;
@@ -189,31 +196,31 @@ void TGame::MoveBlocks() {
   }
 }
 
-void TGame::UpdateDrone() {
+void TGame::UpdateDrone(long double step) {
   iParticleEmitterLocationSet(JetEmitter, EmitterAt(DroneX, DroneY - 1.2L));
   iParticleEmitterEmit(JetEmitter, 100, 1.0f);
   // With several balls in play the drone takes one step towards each in turn.
   for (const TBubble& ball : Balls) {
     if (!ball.Alive) continue;
-    if (DroneX < ball.X - 1) DroneX += kDroneStep * FrameStep;
-    else if (DroneX > ball.X + 1) DroneX -= kDroneStep * FrameStep;
+    if (DroneX < ball.X - 1) DroneX += kDroneStep * step;
+    else if (DroneX > ball.X + 1) DroneX -= kDroneStep * step;
     SetMeshScreenPos(DroneSprite.Mesh, FieldPixelX(DroneX), FieldPixelY(DroneY - 0.05L));
   }
-  DroneTime -= kTick * FrameStep;
+  DroneTime -= kTick * step;
   if (DroneTime < 0) {
     DroneSprite.Hide();
     DroneActive = false;
   }
 }
 
-void TGame::UpdateNormalPlay() {
-  MoveBlocks();
-  Bat.Update();
-  if (DroneActive) UpdateDrone();
-  for (TBubble& ball : Balls) ball.Update();
+void TGame::UpdateNormalPlay(long double step) {
+  MoveBlocks(step);
+  Bat.Update(step);
+  if (DroneActive) UpdateDrone(step);
+  for (TBubble& ball : Balls) ball.Update(step);
 
-  LevelTime -= kClockTick * FrameStep;
-  ArcTime -= kClockTick * FrameStep;
+  LevelTime -= kClockTick * step;
+  ArcTime -= kClockTick * step;
 
   if (LevelTime > 0 && LevelTime < kHurryUpSeconds && !iSoundPlaying(OutOfTimeSound)) {
     iSoundVolumeSet(OutOfTimeSound, VolumeFromSetting(Settings.SoundVolume));
@@ -234,31 +241,30 @@ void TGame::UpdateNormalPlay() {
   }
 }
 
-void TGame::UpdatePlay() {
+void TGame::UpdatePlay(long double step) {
   if (GameOverPending) {
-    GameOverTimer -= kTick * FrameStep;
+    GameOverTimer -= kTick * step;
     if (GameOverTimer >= 0) return;  // nothing of the field moves under the picture
     EndOfGameWait();
     return;
   }
-  UpdateBackground();
-  UpdateFragments();
-  UpdateExplosions();
-  UpdateEnemyBursts();
+  UpdateBackground(step);
+  UpdateFragments(step);
+  UpdateExplosions(step);
+  UpdateEnemyBursts(step);
 
   if (LevelIntro) {
-    UpdateIntro();
+    UpdateIntro(step);
   } else if (LevelComplete) {
     if (UpdateComplete()) return;
   } else if (BatEntering) {
-    UpdateSlideIn();
+    UpdateSlideIn(step);
   } else {
-    UpdateNormalPlay();
+    UpdateNormalPlay(step);
   }
 
-  for (TBlock& block : Blocks) block.Update();
   for (TEnemy& enemy : Enemies)
-    if (enemy.Active) enemy.Update();
+    if (enemy.Active) enemy.Update(step);
   for (TBonus& bonus : Bonuses)
-    if (bonus.Active) bonus.Update();
+    if (bonus.Active) bonus.Update(step);
 }

@@ -2,6 +2,11 @@
 // and the routing of keys, pointer moves and clicks to the screen of the current state.
 #include "shell/input.h"
 
+#include "core/frame_globals.h"
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
@@ -11,26 +16,9 @@
 #include "menus/records_menu.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "shell/frame_globals.h"
 #include "shell/main_loop.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
-
-uint8_t MouseClickState = 0;
-double PointerX = 0, PointerY = 0;
-int32_t PointerPixelX = 0, PointerPixelY = 0;
-long double LastPointerX = 0, LastPointerY = 0;
-uint8_t ModifierMask = 0;
-bool PointerHasPosition = false;
-uint32_t KeyboardTick = 0;
 
 namespace {
-enum : int {
-  kKeyEsc = 1, kKeyP = 25, kKeyLeftCtrl = 29, kKeyLeftShift = 42, kKeyRightShift = 54, kKeyLeftAlt = 56,
-  kKeyRightCtrl = 157, kKeyRightAlt = 184, kKeyPause = 197,
-};
 constexpr const char* kGameCaption = "Quorvane";
 constexpr const char* kGameClass = "Game";
 
@@ -45,14 +33,14 @@ void OpenGameMenu() {
 void PlayKeys(uint8_t state) {
   // Both tests are made: Esc and Pause in one frame of play end paused with the dialog showing.
   if (state == ssPlaying) {
-    if (iKeyClick(kKeyEsc)) {
+    if (iKeyClick(Key::Esc)) {
       OpenGameMenu();
       iSoundVolumeSet(GameMusic, 0);
     }
-    if (iKeyClick(kKeyPause) || iKeyClick(kKeyP)) PausePlay();
+    if (iKeyClick(Key::Pause) || iKeyClick(Key::P)) PausePlay();
   } else {
-    if (iKeyClick(kKeyPause) || iKeyClick(kKeyP)) ResumePlayFromPause();
-    if (iKeyClick(kKeyEsc)) {
+    if (iKeyClick(Key::Pause) || iKeyClick(Key::P)) ResumePlayFromPause();
+    if (iKeyClick(Key::Esc)) {
       OpenGameMenu();
       Game.PauseSprite.Hide();
     }
@@ -188,9 +176,9 @@ void HandleKeyboard() {
   KeyboardTick = platform::TickCount();
 
   const uint8_t required = BossModifierMask(Settings.BossShift, Settings.BossAlt, Settings.BossCtrl);
-  ModifierMask = BossModifierMask(iKeyDown(kKeyLeftShift) || iKeyDown(kKeyRightShift),
-                                  iKeyDown(kKeyLeftAlt) || iKeyDown(kKeyRightAlt),
-                                  iKeyDown(kKeyLeftCtrl) || iKeyDown(kKeyRightCtrl));
+  ModifierMask = BossModifierMask(iKeyDown(Key::LeftShift) || iKeyDown(Key::RightShift),
+                                  iKeyDown(Key::LeftAlt) || iKeyDown(Key::RightAlt),
+                                  iKeyDown(Key::LeftCtrl) || iKeyDown(Key::RightCtrl));
   // The boss key is tested every frame, whatever the modifiers, so a press with the wrong ones is used up;
   // except while a new boss key is being bound: there the same key with other modifiers is the player's new
   // choice (F12 -> Ctrl+Shift+F12) and is left for the options to take.

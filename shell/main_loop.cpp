@@ -5,21 +5,18 @@
 
 #include <string>
 
+#include "core/saved_files.h"
 #include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "menus/opt_menu.h"
 #include "online/conn_thread.h"
 #include "platform/platform.h"
 #include "shell/frame_dispatch.h"
-#include "shell/saved_files.h"
+#include "shell/routes.h"
 #include "shell/scene_setup.h"
 #include "shell/window_procedure.h"
 
 TWindowParams WindowParams{};
-uint8_t MessagesEnabled = 1;
-uint8_t HiddenByBossKey = 0;
-int32_t RestartEngine = 0;
-uint8_t QuitForGood = 0;
 
 namespace {
 
@@ -237,6 +234,7 @@ void RunMainBlock() {
   platform::InstallHotKeySignals();
   iHostPathResolverSet(EnginePath);
   LoadSavedFiles();
+  ConnectRoutes();
   FillWindowParams();
   WindowParams.FullScreen = Settings.Windowed == 1 ? 0 : -1;
   WindowParams.BossKey = Settings.BossKey;

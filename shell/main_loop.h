@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/window_flags.h"
+
 struct TWindowParams {
   int32_t Left, Top, Right, Bottom;  // outer window rectangle, desktop pixels
   std::string ClassName;             // "Game"
@@ -19,11 +21,6 @@ struct TWindowParams {
   uint8_t BossKey;                   // EngineKeyCode, refreshed from the settings every frame
 };
 extern TWindowParams WindowParams;
-
-extern uint8_t MessagesEnabled;      // 0: the window procedure drops every message
-extern uint8_t HiddenByBossKey;      // the restart minimises the window and waits for activation
-extern int32_t RestartEngine;        // nonzero: close the engine after this frame and open it again
-extern uint8_t QuitForGood;          // set while hidden: 1 = leave instead of reopening
 
 // EngineKeyCode (a keyboard scan code) -> Windows virtual-key code, 0 for codes without one; serves the
 // two hot keys of the full-screen game (Alt+Tab, Alt+F4).

@@ -2,19 +2,17 @@
 #include "shell/overlay.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "core/frame_globals.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "play/game.h"
-#include "shell/frame_dispatch.h"
-#include "shell/frame_globals.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
 
 namespace {
 constexpr float kCharWidth = 0.35f;  // field units per character, for centring and right-aligning numbers
 constexpr float kTopLine = 11.35f;
-constexpr long double kTwoPi = 2 * std::numbers::pi_v<long double>;
 
 void PrintHud(const std::string& text, float x, float y) {
   iPrint(text.c_str(), iVector2{x, y}, iVector2{0.5f, 0.5f}, 0.1f, HudFont);

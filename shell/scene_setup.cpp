@@ -3,8 +3,14 @@
 #include "shell/scene_setup.h"
 
 #include <cmath>
-#include <numbers>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/music.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
+#include "core/units.h"
 #include "engine/engine.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
@@ -15,29 +21,14 @@
 #include "online/conn_thread.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "shell/frame_globals.h"
-#include "shell/game_random.h"
-#include "shell/music.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
+#include "play/playfield.h"
 #include "shell/share_hook.h"
-
-uint8_t SceneCreated = 0;
-int32_t Camera = 0;
-TMeshSprite LoadingPicture, MenuBackground, Ornament1, Ornament2, Ornament3, GameOverPicture, CongratsPicture;
-int32_t DigitTextures[kDigitCount] = {};
-int32_t MenuMusic = 0, GameMusic = 0, MenuMoveSound = 0, ClickSound = 0;
-int32_t TextFont = 0, HudFont = 0, PromoFont = 0;
-int32_t CursorSprite = 0;
-int32_t CursorTextures[kCursorFrames] = {};
 
 namespace {
 constexpr const char* kBackgroundPack = "data\\Background.dat";
 constexpr const char* kTextFontFile = "data\\_fontg\\Trebuchet MS.wid";
 constexpr const char* kPromoFontFile = "data\\_fontl\\Arial.wid";
 constexpr float kCursorScale = 5.12f;
-constexpr long double kPi = std::numbers::pi_v<long double>;
 
 struct OrnamentLayout { TMeshSprite* sprite; uint16_t entry; int32_t textureId; float w, h, x, y; };
 const OrnamentLayout kOrnaments[3] = {
@@ -157,7 +148,7 @@ void FirstSetup() {
   LightColour = {0.01f, 0.01f, 0.01f, 0.3f};
   iLightDirectionalSet(LightDirection, LightColour);
   iRender();
-  PlayMusic("1");
+  PlayMusic(kMenuTrack);
   iSpriteShow(CursorSprite);
   SceneCreated = 1;
   for (long double& fade : ButtonFade) fade = 0;
@@ -197,7 +188,7 @@ void Rebuild() {
   iSpritePrioritySet(CursorSprite, 1);
   MainMenu.ShowButtons();
   CreateMenuSounds();
-  if (ScreenState != ssPlaying && ScreenState != ssPaused && ScreenState != ssGameMenu) PlayMusic("1");
+  if (ScreenState != ssPlaying && ScreenState != ssPaused && ScreenState != ssGameMenu) PlayMusic(kMenuTrack);
   if (MenuBackdropShown) ShowMenuBackdrop();
   if (Game.ResourcesCreated) Game.RecreateResources();
   if (!MenuBackdropShown) {
@@ -213,27 +204,6 @@ void Rebuild() {
   iRender();
 }
 }  // namespace
-
-int CreateCursorSprite(const char* meshFile, const char* pictureFile, float scaleX, float scaleY) {
-  const int sprite = iSpriteCreate(meshFile, 0);
-  iSpriteTextureSwap(sprite, iTextureCreate(pictureFile));
-  iSpriteScaleSet(sprite, iVector2{scaleX, scaleY});
-  return sprite;
-}
-
-void ShowMenuBackdrop() {
-  MenuBackground.Show();
-  Ornament1.Show();
-  Ornament2.Show();
-  Ornament3.Show();
-}
-
-void HideMenuBackdrop() {
-  MenuBackground.Hide();
-  Ornament1.Hide();
-  Ornament2.Hide();
-  Ornament3.Hide();
-}
 
 void SceneSetup() {
   iRenderingDisable();

@@ -2,5 +2,3 @@
 #pragma once
 
 void SceneSetup();
-void ShowPlayfield();                // shows every picture of play in use
-void HidePlayfield();                // hides every picture of play

@@ -1,10 +1,11 @@
 // The hand-over from the main menu's quit fade-out to the closing screen, and its frame.
 #include "shell/share_hook.h"
 
+#include "core/frame_globals.h"
+#include "core/pointer.h"
+#include "core/scene_globals.h"
 #include "promo/share_screen.h"
-#include "shell/frame_dispatch.h"
 #include "shell/input.h"
-#include "shell/scene_globals.h"
 
 void StartShareScreen() {
   ShareScreen.Create();

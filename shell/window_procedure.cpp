@@ -1,9 +1,9 @@
 // The game window's procedure: the messages that matter while the engine runs and while the game hides.
 #include "shell/window_procedure.h"
 
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "shell/main_loop.h"
-#include "shell/screen_state.h"
 
 using platform::MessageKind;
 

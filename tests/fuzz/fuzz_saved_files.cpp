@@ -6,7 +6,7 @@
 #include "fuzz_support.h"
 #include "menus/key_name.h"
 #include "platform/platform.h"
-#include "shell/saved_files.h"
+#include "core/saved_files.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   platform::SetRoot(fuzz::Scratch().string());

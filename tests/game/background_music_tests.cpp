@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "bonus_fixture.h"
+#include "core/music.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "shell/input.h"
-#include "shell/music.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
 
 namespace {
 

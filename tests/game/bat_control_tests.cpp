@@ -1,8 +1,8 @@
 // The bat: keys and mouse, its limits, serving, the gun, and the explosion that costs a life or the game.
 #include <gtest/gtest.h>
 
+#include "core/scene_globals.h"
 #include "play_fixture.h"
-#include "shell/scene_globals.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ protected:
     level.Set(1, 1, 1);
     StartLevel({level});
   }
-  void Frame() { Game.Bat.Update(); }
+  void Frame() { Game.Bat.Update(FrameStep); }
   void Press(int key) {
     iHostKey(key, true);
     Frame();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "bonus_fixture.h"
+#include "core/music.h"
+#include "core/scene_globals.h"
+#include "pieces/bonus.h"
 
 namespace {
 
@@ -18,7 +21,7 @@ int BallsInPlay() {
 
 class BonusEffect : public piecestest::PiecesTest {
 protected:
-  void Catch(int32_t kind) { Game.Bat.ApplyBonus(kind); }
+  void Catch(int32_t kind) { Game.ApplyBonus(kind); }
 };
 
 TEST_F(BonusEffect, ExtraBallsJoinAtTheFirstBallInPlay) {
@@ -106,6 +109,37 @@ TEST_F(BonusEffect, LoseALifeKeepsPlayGoingUntilTheLastLife) {
   EXPECT_TRUE(Game.BatEntering);
 }
 
+// The last life ends the game the same way whether a lose-a-life bonus takes it or the bat blows up: the bat
+// and balls reset, the picture, and the game-over sound at the effects volume.
+TEST_F(BonusEffect, BothWaysOfLosingTheLastLifeEndTheGameAlike) {
+  Settings.SoundVolume = 30;
+  const float effectsVolume = VolumeFromSetting(30);
+  for (const bool byBonus : {true, false}) {
+    SCOPED_TRACE(byBonus ? "lose-a-life bonus" : "bat blown up");
+    Game.SetLives(1);
+    Game.GameOverPending = false;
+    iSoundStop(Game.GameOverSound, 0);  // a sound still playing is not started again
+    const int startsBefore = SoundStarts(Game.GameOverSound);
+    if (byBonus) {
+      Catch(bkLoseLife);
+    } else {
+      Ball().Alive = false;
+      for (int frame = 0; frame < 200 && !Game.GameOverPending; ++frame) {
+        Advance(13);
+        Game.Bat.Update(FrameStep);
+      }
+    }
+    EXPECT_TRUE(Game.GameOverPending);
+    EXPECT_EQ(Game.GetLives(), 1);
+    EXPECT_TRUE(Game.BatEntering);
+    EXPECT_TRUE(Ball().Alive && !Ball().Flying);
+    EXPECT_TRUE(GameOverPicture.Mesh == 0 || MeshVisible(GameOverPicture.Mesh));
+    EXPECT_EQ(SoundStarts(Game.GameOverSound), startsBefore + 1);
+    for (const EngineSoundView& sound : iHostSounds())
+      if (sound.handle == Game.GameOverSound) EXPECT_FLOAT_EQ(sound.volume, effectsVolume);
+  }
+}
+
 TEST_F(BonusEffect, GunLoadsTwelveMissilesAndStickyKeepsThem) {
   Catch(8);
   EXPECT_EQ(Game.Bat.Mode, kBatModeGun);
@@ -180,7 +214,7 @@ TEST_F(FallingBonus, AMissedBonusFallsOutAfterAboutThreeSeconds) {
   EXPECT_TRUE(MeshVisible(bonus.Sprite.Mesh));
   int frames = 0;
   while (bonus.Active && frames < 1000) {
-    bonus.Update();
+    bonus.Update(FrameStep);
     ++frames;
   }
   EXPECT_NEAR(frames, 248, 1);  // 0.1 a step from 10.8 to below -14: about 3.2 seconds of 13 ms
@@ -192,7 +226,7 @@ TEST_F(FallingBonus, TheBatCatchesItAndItsEffectFollows) {
   TBonus& bonus = Drop(6, 0, -7);
   int frames = 0;
   while (bonus.Active && frames < 100) {
-    bonus.Update();
+    bonus.Update(FrameStep);
     ++frames;
   }
   EXPECT_FALSE(bonus.Active);
@@ -205,12 +239,12 @@ TEST_F(FallingBonus, TheBatCatchesItAndItsEffectFollows) {
 TEST_F(FallingBonus, ItHangsWhileTheBatExplodes) {
   TBonus& bonus = Drop(6, 0, -9);  // already touching the bat
   Game.Bat.Exploding = true;
-  for (int i = 0; i < 50; ++i) bonus.Update();
+  for (int i = 0; i < 50; ++i) bonus.Update(FrameStep);
   EXPECT_TRUE(bonus.Active);
   EXPECT_EQ(double(bonus.Y), -9.0);
   EXPECT_EQ(Game.GetLives(), 3);
   Game.Bat.Exploding = false;
-  bonus.Update();
+  bonus.Update(FrameStep);
   EXPECT_FALSE(bonus.Active);
   EXPECT_EQ(Game.GetLives(), 4);
 }

@@ -5,8 +5,8 @@
 #include <numbers>
 #include <set>
 
+#include "core/game_random.h"
 #include "pieces/collision.h"
-#include "shell/game_random.h"
 
 namespace {
 

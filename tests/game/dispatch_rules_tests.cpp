@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/frame_globals.h"
+#include "core/frame_globals.h"
 #include "shell/overlay.h"
 
 TEST(FrameStepRule, UnitsOfThirteenMillisecondsAndZeroOutsideTheRange) {

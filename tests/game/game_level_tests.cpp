@@ -2,8 +2,8 @@
 // bat and the balls.
 #include <gtest/gtest.h>
 
+#include "core/scene_globals.h"
 #include "play_fixture.h"
-#include "shell/scene_globals.h"
 
 namespace {
 

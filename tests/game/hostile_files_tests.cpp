@@ -11,7 +11,7 @@
 
 #include "platform/platform.h"
 #include "play/level_files.h"
-#include "shell/saved_files.h"
+#include "core/saved_files.h"
 #include "sprites/mesh_sprite.h"
 #include "time_limit.h"
 

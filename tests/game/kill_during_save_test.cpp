@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/platform.h"
-#include "shell/saved_files.h"
+#include "core/saved_files.h"
 
 namespace fs = std::filesystem;
 

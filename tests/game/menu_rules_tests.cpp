@@ -1,23 +1,20 @@
 // The main menu's key table, its layout under the pointer, and the rank of a score in the records table.
 #include <gtest/gtest.h>
 
+#include "core/saved_files.h"
+#include "engine/engine.h"
 #include "menus/main_menu.h"
 #include "menus/record_input_menu.h"
-#include "shell/saved_files.h"
-
-namespace {
-enum { Up = 200, Down = 208, Left = 203, Right = 205, Enter = 28 };
-}
 
 TEST(MainMenuKeys, ArrowTable) {
   struct Case { int from, key, to; bool sound, reshow; } cases[] = {
-    {1, Up, 7, true, true},     {2, Up, 1, true, true},     {6, Up, 5, true, true},
-    {7, Up, 7, false, false},   {8, Up, 8, false, false},   // the small items do not take Up
-    {1, Down, 2, true, true},   {5, Down, 6, true, true},   {6, Down, 6, true, true},  // stays, still a sound
-    {7, Down, 1, false, false}, {8, Down, 1, false, false},                            // silently to item 1
-    {7, Right, 8, true, true},  {8, Right, 8, true, true},  {8, Left, 7, true, true},
-    {7, Left, 7, true, true},                                                          // stays, with the sound
-    {1, Right, 1, false, false}, {3, Left, 3, false, false}, {3, Enter, 3, false, false},
+    {1, Key::Up, 7, true, true},     {2, Key::Up, 1, true, true},     {6, Key::Up, 5, true, true},
+    {7, Key::Up, 7, false, false},   {8, Key::Up, 8, false, false},   // the small items do not take Up
+    {1, Key::Down, 2, true, true},   {5, Key::Down, 6, true, true},   {6, Key::Down, 6, true, true},  // stays, still a sound
+    {7, Key::Down, 1, false, false}, {8, Key::Down, 1, false, false},                            // silently to item 1
+    {7, Key::Right, 8, true, true},  {8, Key::Right, 8, true, true},  {8, Key::Left, 7, true, true},
+    {7, Key::Left, 7, true, true},                                                          // stays, with the sound
+    {1, Key::Right, 1, false, false}, {3, Key::Left, 3, false, false}, {3, Key::Enter, 3, false, false},
   };
   for (const Case& c : cases) {
     const MainMenuKeyOutcome outcome = MainMenuArrow(static_cast<uint8_t>(c.from), c.key);

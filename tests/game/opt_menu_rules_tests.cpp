@@ -8,7 +8,7 @@
 #include "menus/key_name.h"
 #include "menus/opt_menu.h"
 #include "menus/panel_slide.h"
-#include "shell/saved_files.h"
+#include "core/saved_files.h"
 
 TEST(OptMenuRules, FocusMovesBetweenTheTabRowAndTheRowsOfEachPage) {
   struct Case { uint8_t from, page; bool up; uint8_t to; } cases[] = {

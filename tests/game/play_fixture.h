@@ -10,15 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
 #include "engine/engine_host.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "play/level_mask.h"
-#include "shell/frame_dispatch.h"
-#include "shell/game_random.h"
 #include "shell/input.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
+#include "shell/routes.h"
 
 namespace playtest {
 
@@ -91,6 +92,7 @@ protected:
       SetFixedSeed(true, 12345);
       Randomize();
       Game.CreateResources();
+      ConnectRoutes();
       return true;
     }();
     (void)opened;

@@ -2,10 +2,10 @@
 // moving blocks, the level-complete sequence with its time bonus, the next level, and the end of a game.
 #include <gtest/gtest.h>
 
+#include "core/frame_globals.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "play_fixture.h"
-#include "shell/frame_globals.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ TEST_F(PlayUpdate, TheCaptionHoldsThePlayThenTheBatSlidesIn) {
   bool captionSeen = false;
   while (Game.LevelIntro && frames < 1000) {
     iPrintsHide();
-    Game.UpdatePlay();
+    Game.UpdatePlay(FrameStep);
     captionSeen = captionSeen || Printed(std::string(kLevelCaption) + "1");
     ++frames;
   }
@@ -64,7 +64,7 @@ TEST_F(PlayUpdate, TheCaptionHoldsThePlayThenTheBatSlidesIn) {
   EXPECT_NEAR(double(Game.Bat.X), 0, 1e-12);   // the bat, the ball and the moving block stood still
   EXPECT_NEAR(double(Game.Blocks[0].X), double(CellCentreX(5)), 1e-12);
   EXPECT_NEAR(double(Game.LevelTime), 290, 1e-9);
-  Game.UpdatePlay();  // the slide-in ends at once from the middle
+  Game.UpdatePlay(FrameStep);  // the slide-in ends at once from the middle
   EXPECT_FALSE(Game.BatEntering);
   EXPECT_NEAR(double(Game.Bat.X), -0.2, 1e-12);
 }
@@ -80,15 +80,15 @@ TEST_F(PlayUpdate, MovingBlocksFollowTheirLoopAndMarkTheGrid) {
   TBlock& mover = Game.Blocks[0];
   // Half a leg: 0.5 s of level clock.
   const int half = static_cast<int>(0.5L / (0.01333L));
-  for (int frame = 0; frame < half; ++frame) Game.UpdatePlay();
+  for (int frame = 0; frame < half; ++frame) Game.UpdatePlay(FrameStep);
   EXPECT_NEAR(double(mover.X), double(CellCentreX(5) + 0.8L), 0.02);
   EXPECT_NEAR(double(mover.Y), double(CellCentreY(5)), 1e-9);
-  for (int frame = half; frame < 76; ++frame) Game.UpdatePlay();
+  for (int frame = half; frame < 76; ++frame) Game.UpdatePlay(FrameStep);
   EXPECT_EQ(Game.Paths[0].Current, 1);
   EXPECT_EQ(mover.Column, 6);
   EXPECT_EQ(Game.GridAt(5, 6), 12);
   EXPECT_EQ(Game.GridAt(5, 5), 0);
-  for (int frame = 0; frame < 76; ++frame) Game.UpdatePlay();
+  for (int frame = 0; frame < 76; ++frame) Game.UpdatePlay(FrameStep);
   EXPECT_EQ(Game.Paths[0].Current, 0);  // back to the first waypoint: a closed loop
   EXPECT_EQ(mover.Column, 5);
   EXPECT_EQ(Game.GridAt(5, 5), 12);
@@ -101,7 +101,7 @@ TEST_F(PlayUpdate, TheClockRunsFastAndOvertimeCostsTenASecond) {
   level.Set(1, 1, 1);
   StartLevel({level});
   const long double start = Game.LevelTime;
-  Game.UpdatePlay();
+  Game.UpdatePlay(FrameStep);
   EXPECT_NEAR(double(start - Game.LevelTime), 0.01333, 1e-12);
 
   Game.LevelTime = -0.5L;
@@ -109,8 +109,8 @@ TEST_F(PlayUpdate, TheClockRunsFastAndOvertimeCostsTenASecond) {
   const int32_t expected[] = {25, 15, 5, 5, 5};
   for (int second = 1; second <= 5; ++second) {
     ClockSecond = second;
-    Game.UpdatePlay();
-    Game.UpdatePlay();  // the same second is charged once
+    Game.UpdatePlay(FrameStep);
+    Game.UpdatePlay(FrameStep);  // the same second is charged once
     EXPECT_EQ(Game.GetScore(), expected[second - 1]) << second;
   }
   EXPECT_FALSE(Game.LevelComplete);
@@ -128,10 +128,10 @@ TEST_F(PlayUpdate, TheHurryUpSoundPlaysInTheLastTenSeconds) {
   iSoundStop(Game.OutOfTimeSound, 0);
   Game.LevelTime = 12;
   const int before = outOfTimeStarts();
-  Game.UpdatePlay();
+  Game.UpdatePlay(FrameStep);
   EXPECT_EQ(outOfTimeStarts(), before);
   Game.LevelTime = 9;
-  Game.UpdatePlay();
+  Game.UpdatePlay(FrameStep);
   EXPECT_EQ(outOfTimeStarts(), before + 1);
 }
 
@@ -143,13 +143,13 @@ TEST_F(PlayUpdate, ClearingALevelCountsTheTimeBonusAndSetsUpTheNext) {
   BlockAt(3, 3)->Hit();
   EXPECT_EQ(Game.GetScore(), 40);
   Game.LevelTime = 100.1L + 0.01333L;  // the frame that finds the level cleared still runs the clock
-  Game.UpdatePlay();
+  Game.UpdatePlay(FrameStep);
   ASSERT_TRUE(Game.LevelComplete);
   int frames = 0;
   bool captionSeen = false;
   while (ScreenState == ssPlaying && frames < 2000) {
     iPrintsHide();
-    Game.UpdatePlay();
+    Game.UpdatePlay(FrameStep);
     captionSeen = captionSeen || Printed(kCompleteCaption);
     ++frames;
   }
@@ -175,7 +175,7 @@ TEST_F(PlayUpdate, WinningTheLastLevelShowsTheCongratulationsThenEndsTheGame) {
   Game.LevelTime = -3;  // finished in overtime: no bonus, the caption fades after its pulse
   int frames = 0;
   while (!Game.GameOverPending && frames < 2000) {
-    Game.UpdatePlay();
+    Game.UpdatePlay(FrameStep);
     ++frames;
   }
   EXPECT_TRUE(Game.GameOverPending);
@@ -190,7 +190,7 @@ TEST_F(PlayUpdate, WinningTheLastLevelShowsTheCongratulationsThenEndsTheGame) {
   Records = DefaultRecords();
   frames = 0;
   while (Game.GameOverPending && frames < 1000) {
-    Game.UpdatePlay();
+    Game.UpdatePlay(FrameStep);
     ++frames;
   }
   EXPECT_NEAR(frames, 231, 2);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "core/saved_files.h"
+#include "core/screen_state.h"
 #include "engine/engine.h"
 #include "engine/file_formats.h"
 #include "menus/exit_menu.h"
@@ -16,8 +18,6 @@
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "platform/platform.h"
-#include "shell/saved_files.h"
-#include "shell/screen_state.h"
 
 namespace fs = std::filesystem;
 

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <vector>
 
+#include "core/frame_globals.h"
+#include "core/saved_files.h"
+#include "core/screen_state.h"
 #include "platform/platform.h"
-#include "shell/frame_globals.h"
-#include "shell/saved_files.h"
-#include "shell/screen_state.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;

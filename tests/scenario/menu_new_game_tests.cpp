@@ -1,10 +1,12 @@
 // Enter on item 1: the items fade out 6 to 1, then 7 and 8; the loading picture; the level set-up; play.
 #include "menu_harness.h"
+#include "script.h"
 
 using namespace menu_harness;
+using scenario::Script;
 
 namespace {
-const std::vector<std::string> kEnter = {std::to_string(kMenuReady) + " key press 28"};
+const std::vector<std::string> kEnter = Script().WaitMenuReady().Press(Key::Enter).Lines();
 std::vector<double> Fades(const HarnessRun& run) { return run.state["button_fade"].get<std::vector<double>>(); }
 }  // namespace
 
@@ -40,9 +42,7 @@ TEST(MenuNewGame, ItemsFadeOutInOrderThenTheLevelIsSetUp) {
 
 TEST(MenuNewGame, QuitFadesTheItemsOutIntoTheClosingScreen) {
   // Esc opens the quit question, Enter answers yes: the items fade out and the closing screen stays.
-  const HarnessRun run = RunHarness({std::to_string(kMenuReady) + " key press 1",
-                                     std::to_string(kMenuReady + 3) + " key press 28"},
-                                    kMenuReady + 200);
+  const HarnessRun run = RunHarness(Script().WaitMenuReady().Press(Key::Esc).Press(Key::Enter).Lines(), kMenuReady + 200);
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(run.state["screen_state_name"], "ssShareScreen");
   EXPECT_EQ(run.state["quit_after_fade"], 1);

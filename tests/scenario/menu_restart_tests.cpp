@@ -14,18 +14,18 @@
 #include <string>
 #include <vector>
 
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
+#include "core/screen_state.h"
 #include "engine/engine_host.h"
 #include "menu_harness.h"
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "shell/frame_globals.h"
-#include "shell/game_random.h"
 #include "shell/main_loop.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
-#include "shell/screen_state.h"
 
 namespace {
 using nlohmann::json;

@@ -1,12 +1,19 @@
 // The first start: the light fade, the button fade and the main menu taking over; keys pressed before are lost.
 #include "menu_harness.h"
+#include "script.h"
 
 using namespace menu_harness;
+using scenario::Script;
 
 namespace {
 // Keys a player might press while the picture is still coming up: Down, Enter, Esc, Up.
-const std::vector<std::string> kEarlyKeys = {"5 key press 208", "40 key press 28", "120 key press 1",
-                                             "160 key press 200", "250 key press 28"};
+const std::vector<std::string> kEarlyKeys = Script()
+                                                .At(5).Press(Key::Down)
+                                                .At(40).Press(Key::Enter)
+                                                .At(120).Press(Key::Esc)
+                                                .At(160).Press(Key::Up)
+                                                .At(250).Press(Key::Enter)
+                                                .Lines();
 
 std::vector<double> Fades(const HarnessRun& run) { return run.state["button_fade"].get<std::vector<double>>(); }
 }  // namespace

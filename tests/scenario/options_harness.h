@@ -7,63 +7,28 @@
 #include <string>
 #include <vector>
 
+#include "core/saved_files.h"
 #include "menu_harness.h"
-#include "shell/saved_files.h"
+#include "script.h"
 
 namespace options_harness {
 
 // Pointer places on the panel (screen pixels) and the keys the steps use.
 constexpr int kMusicRowY = 375, kEffectsRowY = 415;
-constexpr int kEsc = 1, kEnter = 28, kUp = 200, kDown = 208, kLeft = 203, kRight = 205;
+constexpr int kEsc = Key::Esc, kEnter = Key::Enter, kUp = Key::Up, kDown = Key::Down, kLeft = Key::Left,
+              kRight = Key::Right;
 
 // The steps of one run, three frames apart unless said otherwise. It starts by opening the options (Down to
 // item 2, Enter) as soon as the menu reads keys; the panel then has the focus on row 1 of page 1.
-class Steps {
+class Steps : public scenario::ScriptSteps<Steps> {
 public:
-  Steps() {
-    Press(kDown);
-    Press(kEnter);
-  }
-  Steps& Press(int key) { return Add("key press " + std::to_string(key)); }
-  Steps& KeyDown(int key) { return Add("key down " + std::to_string(key), 2); }
-  Steps& KeyUp(int key) { return Add("key up " + std::to_string(key), 2); }
-  Steps& Hold(int key, int frames) {
-    Add("key down " + std::to_string(key), frames);
-    return Add("key up " + std::to_string(key));
-  }
-  Steps& Move(int x, int y) { return Add("mouse move " + std::to_string(x) + " " + std::to_string(y)); }
-  Steps& Click(int x, int y) {
-    Add("mouse move " + std::to_string(x) + " " + std::to_string(y), 0);
-    return Add("mouse click 0");
-  }
-  Steps& ButtonDown(int x, int y) {
-    Add("mouse move " + std::to_string(x) + " " + std::to_string(y), 0);
-    return Add("mouse down 0");
-  }
-  Steps& ButtonUp() { return Add("mouse up 0"); }
-  Steps& Wait(int frames) {
-    frame_ += frames;
-    return *this;
-  }
+  Steps() { WaitMenuReady().Press(Key::Down).Press(Key::Enter); }
   // Page 2 with the focus on `row`: Up to the tab row, Right to the keys, Down to the row.
   Steps& KeyRow(int row) {
-    Press(kUp).Press(kRight);
-    for (int i = 0; i < row; ++i) Press(kDown);
+    Press(Key::Up).Press(Key::Right);
+    for (int i = 0; i < row; ++i) Press(Key::Down);
     return *this;
   }
-  // The events `gap` frames apart on the same frame as the previous step when `gap` is 0.
-  Steps& Add(const std::string& event, int gap = 3) {
-    lines_.push_back(std::to_string(frame_) + " " + event);
-    frame_ += gap;
-    return *this;
-  }
-  const std::vector<std::string>& Lines() const { return lines_; }
-  int Frame() const { return frame_; }          // the frame of the next step
-  int End() const { return frame_ + 2; }        // a run long enough to see the last step done
-
-private:
-  int frame_ = menu_harness::kMenuReady;
-  std::vector<std::string> lines_;
 };
 
 inline std::string Bytes(const GameSettings& settings) {

@@ -7,7 +7,7 @@ using namespace options_harness;
 
 namespace {
 
-constexpr int kSpace = 57, kKeyA = 30, kF5 = 63, kF12 = 88;
+constexpr int kSpace = Key::Space, kKeyA = Key::A, kF5 = Key::F5, kF12 = Key::F12;
 
 // Binds the key of page-2 `row` to `key`, leaves the options and starts a game; the level's normal play (the
 // caption gone, the bat in place) begins by frame kPlay.

@@ -107,7 +107,7 @@ TEST(OptionsScenario, ThePointerSetsAndDragsTheVolumes) {
       char verb[8] = {};
       std::sscanf(action.c_str(), "%7s %d %d", verb, &x, &y);
       const std::string what = verb;
-      if (what == "click") steps.Click(x, y);
+      if (what == "click") steps.ClickAt(x, y);
       if (what == "down") steps.ButtonDown(x, y);
       if (what == "move") steps.Move(x, y);
       if (what == "up") steps.ButtonUp();
@@ -258,7 +258,7 @@ TEST(OptionsScenario, TheDefaultKeysComeBackAndNothingElseChanges) {
   for (const bool byPointer : {false, true}) {
     Steps steps;
     if (byPointer)
-      steps.KeyRow(0).Click(560, 490);  // the defaults button on page 2
+      steps.KeyRow(0).ClickAt(560, 490);  // the defaults button on page 2
     else
       steps.KeyRow(5).Press(kEnter);
     const OptionsRun result = RunOptions(steps, &start);
@@ -301,7 +301,7 @@ TEST(OptionsScenario, TheDisplayModeToggleStoresRestartsAndClosesThePanel) {
       std::sscanf(event.c_str(), "%7s %d %d", verb, &a, &b);
       const std::string what = verb;
       if (what == "press") steps.Press(a);
-      if (what == "click") steps.Click(a, b);
+      if (what == "click") steps.ClickAt(a, b);
       if (what == "both") steps.Add("key press 203", 0).Press(kEnter);
     }
     steps.Wait(10);

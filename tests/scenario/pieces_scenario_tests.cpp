@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/engine.h"
 #include "play_harness.h"
 
 namespace {
@@ -12,9 +13,7 @@ namespace {
 using play_harness::PlayRoot;
 using play_harness::RunHarness;
 
-constexpr int kEnter = 28, kFire = 57, kPause = 197;
-
-std::string Key(int frame, const char* how, int key) {
+std::string KeyLine(int frame, const char* how, int key) {
   return std::to_string(frame) + " key " + how + " " + std::to_string(key);
 }
 
@@ -29,8 +28,8 @@ std::vector<std::vector<int32_t>> DrillLevel() {
 
 // Enter on the first menu item, then the fire key every 40 frames; the bat never moves.
 std::vector<std::string> StillPlayer() {
-  std::vector<std::string> script{Key(300, "press", kEnter)};
-  for (int f = 520; f < 4000; f += 40) script.push_back(Key(f, "press", kFire));
+  std::vector<std::string> script{KeyLine(300, "press", Key::Enter)};
+  for (int f = 520; f < 4000; f += 40) script.push_back(KeyLine(f, "press", Key::Space));
   return script;
 }
 
@@ -120,7 +119,7 @@ TEST(PiecesScenario, EachOfTheThreeBackgroundsComesUpAndIsDrawn) {
 TEST(PiecesScenario, MenuMusicInTheMenuGameMusicInPlayAndThroughThePause) {
   PlayRoot root(true);
   root.WriteLevels({DrillLevel(), DrillLevel()});
-  std::vector<std::string> script{Key(300, "press", kEnter), Key(600, "press", kPause), Key(700, "press", kPause)};
+  std::vector<std::string> script{KeyLine(300, "press", Key::Enter), KeyLine(600, "press", Key::Pause), KeyLine(700, "press", Key::Pause)};
   struct Sample { int frames; const char* screen; const char* music; };
   for (const Sample s : {Sample{250, "ssMainMenu", "1"}, Sample{550, "ssPlaying", "2"}, Sample{650, "ssPaused", "2"},
                          Sample{750, "ssPlaying", "2"}}) {

@@ -89,13 +89,17 @@ TEST(PlayEndToEnd, TheMouseMovesTheBatInAWindowAndThePointerIsKeptInTheMiddle) {
   int screenWidth = 0, screenHeight = 0;
   std::sscanf(Xdotool(folder, {"getdisplaygeometry"}).c_str(), "%d %d", &screenWidth, &screenHeight);
 
-  // The light and the menu buttons take a few seconds; then Enter on the first item starts a game.
-  std::this_thread::sleep_for(6s);
-  Xdotool(folder, {"windowfocus", "--sync", window});
-  Xdotool(folder, {"key", "Return"});
-  // The loading picture, the level caption and the bat's slide-in.
-  std::this_thread::sleep_for(5s);
-  const auto before = BatCentre(folder, origin, "before");
+  // The light and the menu buttons take a few seconds (more on a busy machine); Enter on the first item starts a
+  // game, then the loading picture, the level caption and the bat's slide-in. An Enter that came before the menu
+  // read keys is lost, so it is pressed again until the bat shows, for a minute at most.
+  std::optional<double> before;
+  for (int attempt = 0; attempt < 12 && !before; ++attempt) {
+    std::this_thread::sleep_for(attempt == 0 ? 6s : 4s);
+    Xdotool(folder, {"windowfocus", "--sync", window});
+    Xdotool(folder, {"key", "Return"});
+    std::this_thread::sleep_for(5s);
+    before = BatCentre(folder, origin, "before");
+  }
   ASSERT_TRUE(before.has_value()) << "no bat found: " << folder / "before.png";
   EXPECT_NEAR(*before, 400, 40);
 

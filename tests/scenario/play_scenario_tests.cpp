@@ -2,6 +2,7 @@
 // is over and the menu comes back; and a one-block level finished into the next level with its time bonus.
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
 #include "play_harness.h"
 
 namespace {
@@ -9,21 +10,19 @@ namespace {
 using play_harness::PlayRoot;
 using play_harness::RunHarness;
 
-constexpr int kEnter = 28, kFire = 57, kLeft = 203, kRight = 205;
-
-std::string Key(int frame, const char* how, int key) {
+std::string KeyLine(int frame, const char* how, int key) {
   return std::to_string(frame) + " key " + how + " " + std::to_string(key);
 }
 
 // Enter on the first menu item once the menu is up, then a careless player: the fire key every 40 frames
 // while the bat swings left and right.
 std::vector<std::string> CarelessPlayer(int frames) {
-  std::vector<std::string> script{Key(300, "press", kEnter)};
-  for (int f = 520; f < frames; f += 40) script.push_back(Key(f, "press", kFire));
+  std::vector<std::string> script{KeyLine(300, "press", Key::Enter)};
+  for (int f = 520; f < frames; f += 40) script.push_back(KeyLine(f, "press", Key::Space));
   bool left = true;
   for (int f = 560; f + 70 < frames; f += 90, left = !left) {
-    script.push_back(Key(f, "down", left ? kLeft : kRight));
-    script.push_back(Key(f + 70, "up", left ? kLeft : kRight));
+    script.push_back(KeyLine(f, "down", left ? Key::Left : Key::Right));
+    script.push_back(KeyLine(f + 70, "up", left ? Key::Left : Key::Right));
   }
   return script;
 }
@@ -73,7 +72,7 @@ TEST(PlayScenario, AOneBlockLevelIsFinishedIntoTheNextWithItsTimeBonus) {
   auto second = play_harness::EmptyLevel();
   second[0][0] = 3;
   root.WriteLevels({first, second});
-  const std::vector<std::string> script{Key(300, "press", kEnter), Key(560, "press", kFire)};
+  const std::vector<std::string> script{KeyLine(300, "press", Key::Enter), KeyLine(560, "press", Key::Space)};
 
   // The block is hit and the level-complete caption counts the time bonus...
   const auto during = RunHarness(root, script, 700, 1);

@@ -6,16 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine.h"
 #include "menu_harness.h"
 
 namespace {
 using menu_harness::kMenuReady;
 using Bytes = std::vector<unsigned char>;
 
+// The keys of the typed names are named by the Cyrillic letter they give in the Russian layout.
 enum : int {
-  kEsc = 1, kDigit1 = 2, kBackspace = 14, kKeyQ = 16, kEnter = 28, kKeyA = 30, kKeyR = 35, kKeyO = 36,
-  kLeftShift = 42, kKeyZ = 44, kKeyB = 51, kRightShift = 54, kSpace = 57, kFire = 57, kUp = 200, kLeft = 203,
-  kRight = 205, kDown = 208,
+  kEsc = Key::Esc, kDigit1 = Key::Digit1, kBackspace = Key::Backspace, kKeyQ = Key::Q /* Й */, kEnter = Key::Enter,
+  kKeyA = Key::A /* Ф */, kKeyR = Key::H /* Р */, kKeyO = Key::J /* О */, kLeftShift = Key::LeftShift,
+  kKeyZ = Key::Z /* Я */, kKeyB = Key::Comma /* Б */, kRightShift = Key::RightShift, kSpace = Key::Space,
+  kFire = Key::Space, kUp = Key::Up, kLeft = Key::Left, kRight = Key::Right, kDown = Key::Down,
 };
 
 std::string At(int frame, const std::string& event) { return std::to_string(frame) + " " + event; }

@@ -5,6 +5,7 @@
 
 #include "harness_run.h"
 #include "menu_harness.h"
+#include "script.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -16,8 +17,7 @@ using menu_harness::kMenuReady;
 constexpr int kQuitYes = kMenuReady + 3;
 constexpr int kScreenMade = kQuitYes + 71;
 constexpr int kFirstShown = kScreenMade + 1;         // the first frame the screen runs: its countdown steps once
-const std::vector<std::string> kQuit = {std::to_string(kMenuReady) + " key press 1",
-                                        std::to_string(kQuitYes) + " key press 28"};
+const std::vector<std::string> kQuit = scenario::Script().WaitMenuReady().Press(Key::Esc).Press(Key::Enter).Lines();
 
 std::string At(int frame, const std::string& event) { return std::to_string(frame) + " " + event; }
 

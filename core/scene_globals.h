@@ -29,4 +29,3 @@ extern int32_t CursorTextures[kCursorFrames]; // "data\Cursor.dat" entries 0 .. 
 int CreateCursorSprite(const char* meshFile, const char* pictureFile, float scaleX, float scaleY);
 
 void ShowMenuBackdrop();             // MenuBackground and the three ornaments
-void HideMenuBackdrop();

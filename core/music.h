@@ -7,7 +7,11 @@
 // A volume setting 0 .. 100 as engine volume: setting / 300 + 0.66 (0.66 .. 0.9933).
 float VolumeFromSetting(int32_t setting);
 
-void PlayMusic(const std::string& which); // stops both tracks; "1" loops the menu music, "2" the game music
+// The two tracks by the names the game asks for them (and the harness reports).
+constexpr const char* kMenuTrack = "1";   // MenuMusic, looped under the menus
+constexpr const char* kGameTrack = "2";   // GameMusic, looped under play
+
+void PlayMusic(const std::string& which); // stops both tracks; kMenuTrack or kGameTrack loops that one
 void StopMusic();
 void PlayEffect(int sound);               // a menu sound, once, at Settings.SoundVolume
 

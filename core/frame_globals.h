@@ -1,4 +1,4 @@
-// The frame's globals: the clock of the previous frame, the opening light fade, the main-menu button fade,
+// The frame's globals: the frame step, the clock of the previous frame, the opening light fade, the main-menu button fade,
 // the ornament pulse, the pointer animation and the play clock's pulse.
 #pragma once
 
@@ -6,6 +6,7 @@
 
 #include "engine/engine.h"
 
+extern long double FrameStep;               // the previous frame in units of 13 ms; 0 for frames above 1 s or below 1 us
 extern long double CounterFrequencyInverse; // 1 / performance-counter frequency, set by every scene set-up
 extern int64_t LastCounter;                 // performance counter at the previous frame
 extern int32_t LightLevel;                  // opening light fade 1 .. 200; it runs while 0 < LightLevel < 200

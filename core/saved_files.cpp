@@ -1,14 +1,14 @@
 // The settings, the records table and the boss-key snapshot: read or created at start, rewritten whole.
-#include "shell/saved_files.h"
+#include "core/saved_files.h"
 
 #include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "core/frame_globals.h"
+#include "core/screen_state.h"
 #include "platform/platform.h"
-#include "shell/frame_globals.h"
-#include "shell/screen_state.h"
 
 static_assert(std::endian::native == std::endian::little, "the saved files are raw little-endian records");
 

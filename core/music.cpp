@@ -1,11 +1,11 @@
 // The two music tracks and the volume rule.
-#include "shell/music.h"
+#include "core/music.h"
 
 #include <map>
 
+#include "core/saved_files.h"
+#include "core/scene_globals.h"
 #include "engine/engine.h"
-#include "shell/saved_files.h"
-#include "shell/scene_globals.h"
 
 namespace {
 std::string currentMusic;
@@ -25,9 +25,9 @@ void PlayMusic(const std::string& which) {
   iSoundStop(MenuMusic, 0);
   iSoundStop(GameMusic, 0);
   int track = 0;
-  if (which == "1")
+  if (which == kMenuTrack)
     track = MenuMusic;
-  else if (which == "2")
+  else if (which == kGameTrack)
     track = GameMusic;
   currentMusic = track == 0 ? "" : which;
   if (track == 0) return;            // any other text: silence

@@ -1,5 +1,5 @@
 // The screen state byte and the names of its values.
-#include "shell/screen_state.h"
+#include "core/screen_state.h"
 
 uint8_t ScreenState = ssStartup;
 

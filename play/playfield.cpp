@@ -1,6 +1,6 @@
 // Showing and hiding every picture of play in one go: after an engine reopening during a game, at the start
 // of a level, and when play ends or is left. The pieces add their pictures here as they arrive.
-#include "shell/scene_setup.h"
+#include "play/playfield.h"
 
 #include "play/game.h"
 

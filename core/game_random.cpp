@@ -1,5 +1,5 @@
 // The program's one random generator.
-#include "shell/game_random.h"
+#include "core/game_random.h"
 
 #include "platform/platform.h"
 
