@@ -2,7 +2,7 @@
 // clock, a fixed random seed, scripted input), takes pictures of chosen frames and dumps the state at the end.
 //
 //   quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]
-//                    [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...
+//                    [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]... [--live-sending]
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +16,7 @@
 
 #include "core/game_random.h"
 #include "engine/engine_host.h"
+#include "harness/live_sending.h"
 #include "harness/script.h"
 #include "harness/state_dump.h"
 #include "online/conn_thread.h"
@@ -43,6 +44,7 @@ struct Options {
   uint32_t seed = 0;
   int frames = 300;
   int step = 1;
+  bool liveSending = false;
   std::string script, state;
   std::map<int, std::vector<std::string>> shots;  // frame -> picture files
   std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame
@@ -58,7 +60,8 @@ int hiddenWaitCalls = 0;
   std::fprintf(stderr,
                "quorvane-harness: %s\n"
                "usage: quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]\n"
-               "                        [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...\n",
+               "                        [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...\n"
+               "                        [--live-sending]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -103,7 +106,8 @@ void ParseArguments(int argc, char** argv) {
       if (colon == std::string::npos || colon + 1 == at.size()) Usage("a state is N:FILE.json");
       const int frame = static_cast<int>(Number(at.substr(0, colon), "state frame", 1, 100000000));
       options.states[frame].push_back(Absolute(at.substr(colon + 1)));
-    } else if (name == "--help" || name == "-h") Usage("runs the game headless");
+    } else if (name == "--live-sending") options.liveSending = true;
+    else if (name == "--help" || name == "-h") Usage("runs the game headless");
     else Usage("unknown option " + name);
   }
 }
@@ -152,6 +156,7 @@ void Apply(const ScriptEvent& event) {
 }
 
 void BeforeFrame(int frame) {
+  PaceLiveSendingFrame();
   fakeClock.micros += kMicrosPerFrameStep * options.step;
   hiddenWaitCalls = 0;
   while (nextEvent < events.size() && events[nextEvent].frame <= frame) Apply(events[nextEvent++]);
@@ -159,6 +164,7 @@ void BeforeFrame(int frame) {
 
 void AfterFrame(int frame) {
   lastFrame = frame;
+  NoteLiveSendingFrame(frame);
   if (auto shots = options.shots.find(frame); shots != options.shots.end()) {
     for (const std::string& file : shots->second) {
       if (!iHostScreenshot(file.c_str())) {
@@ -205,6 +211,7 @@ int main(int argc, char** argv) {
   platform::SetRoot(root);
   platform::UseSimulatedDesktop(true);
   SubmissionWaitsForWorker = true;   // a sending's outcome shows at the frame after it starts, however long it takes
+  if (options.liveSending) StartLiveSending(options.step);
   platform::SetClock(&fakeClock);
   iHostClockSet(FakeSeconds);
   iHostSoftwareRendererSet(1);

@@ -77,6 +77,7 @@ bool WriteStateFile(const std::string& file, int frame) {
   DumpScreensState(json);
   DumpGameState(json);
   DumpShareScreenState(json);
+  DumpLiveSendingState(json);
   json.EndObject();
 
   std::FILE* out = std::fopen(file.c_str(), "wb");

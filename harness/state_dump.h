@@ -13,6 +13,7 @@ void DumpOptMenuState(JsonWriter& json);   // the key "opt_menu"
 void CaptureLastFrameSounds();             // called once the last frame is over, while the engine is open
 void DumpEngineSounds(JsonWriter& json);   // the key "engine_sounds": what the capture saw
 void DumpShareScreenState(JsonWriter& json); // the key "share_screen": the closing screen and the shell opens
+void DumpLiveSendingState(JsonWriter& json); // the key "live_sending", only with --live-sending
 
 // Writes {frame, screen_state, screen_state_name, settings, records, shell, ...screens, game} to `file`.
 bool WriteStateFile(const std::string& file, int frame);

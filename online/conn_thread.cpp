@@ -4,6 +4,9 @@
 #include "platform/http_client.h"
 #include "platform/platform.h"
 
+// A settings file without a time-out leaves the client as it is made.
+static_assert(kDefaultRequestTimeoutMs == platform::kHttpTotalTimeoutMs);
+
 std::unique_ptr<platform::THttpClient> ScoreHttpClient;
 std::unique_ptr<TConnThread> ConnThrd;
 std::atomic<uint8_t> SubmissionOutcome{soPending};
@@ -102,7 +105,7 @@ std::string OnlineTableAddress() {
 void InitOnline() {
   if (ScoreHttpClient) return;
   OnlineSettings = LoadOnlineSettings();
-  ScoreHttpClient = std::make_unique<platform::THttpClient>();
+  ScoreHttpClient = std::make_unique<platform::THttpClient>(OnlineSettings.RequestTimeoutMs);
 }
 
 void ShutdownOnline() {

@@ -64,8 +64,8 @@ private:
 extern std::unique_ptr<platform::THttpClient> ScoreHttpClient; // made at the first scene set-up
 extern std::unique_ptr<TConnThread> ConnThrd;                  // the one worker, kept until the next starts
 extern std::atomic<uint8_t> SubmissionOutcome;                 // a TSubmissionOutcome; soPending while it works
-// The headless harness sets this: each frame in ssSubmitting then waits for the worker to end, so that a run gives
-// the same frames whatever the network's speed. The game itself never waits.
+// The headless harness sets this (unless told to send live): each frame in ssSubmitting then waits for the worker
+// to end, so that a run gives the same frames whatever the network's speed. The game itself never waits.
 extern bool SubmissionWaitsForWorker;
 
 // The yes of the send offer and of the retry question: frees the previous worker (waiting for its thread), makes a

@@ -11,6 +11,18 @@ TOnlineSettings OnlineSettings = DefaultOnlineSettings();
 
 namespace {
 constexpr size_t kMaxFileBytes = 64 * 1024;        // a settings file is a few lines; more is not one
+constexpr long kMinTimeoutMs = 100, kMaxTimeoutMs = 60000;
+
+// The decimal digits of `text` as a number; -1 when it is anything else (or too long to be a time-out).
+long WholeNumber(std::string_view text) {
+  if (text.empty() || text.size() > 9) return -1;
+  long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return -1;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
 
 std::string_view Trim(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -30,15 +42,26 @@ std::string ApplyLine(std::string_view name, std::string_view value, TOnlineSett
   } else if (name == "SymbolAlphabet") {
     if (std::string problem = AlphabetProblem(value); !problem.empty()) return problem;
     settings.SymbolAlphabet = value;
+  } else if (name == "RequestTimeoutMs") {
+    const long ms = WholeNumber(value);
+    if (ms < kMinTimeoutMs || ms > kMaxTimeoutMs)
+      return "the time-out must be a whole number of milliseconds from " + std::to_string(kMinTimeoutMs) +
+             " to " + std::to_string(kMaxTimeoutMs);
+    settings.RequestTimeoutMs = ms;
   } else {
-    return "unknown setting \"" + std::string(name) + "\" (known: ScoreServer, ScoreKey, SymbolAlphabet)";
+    return "unknown setting \"" + std::string(name) +
+           "\" (known: ScoreServer, ScoreKey, SymbolAlphabet, RequestTimeoutMs)";
   }
   return {};
 }
 }  // namespace
 
 TOnlineSettings DefaultOnlineSettings() {
-  return {std::string(kDefaultScoreServer), kDefaultScoreKey, std::string(kDefaultSymbolAlphabet), {}};
+  TOnlineSettings settings;
+  settings.ScoreServer = kDefaultScoreServer;
+  settings.ScoreKey = kDefaultScoreKey;
+  settings.SymbolAlphabet = kDefaultSymbolAlphabet;
+  return settings;
 }
 
 TOnlineSettings ParseOnlineSettings(std::string_view text, std::string_view fileName) {

@@ -6,11 +6,15 @@
 #include <string_view>
 
 inline constexpr const char* kOnlineSettingsFile = "data\\online.ini";
+inline constexpr long kDefaultRequestTimeoutMs = 10000;  // the HTTP client's own default: 10 s for a request
 
 struct TOnlineSettings {
   std::string ScoreServer;                         // "http://host:port", no "/" at the end
   char ScoreKey = 0;
   std::string SymbolAlphabet;                      // 32 distinct bytes
+  // How long one request may take in all (the HTTP client gives connecting at most 5 s of it). An operator on a
+  // slow line may want more, a test of a silent server far less.
+  long RequestTimeoutMs = kDefaultRequestTimeoutMs;
   std::string Problem;                             // empty when the settings are usable; else file, line and fault
 };
 

@@ -3,6 +3,7 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace platform {
@@ -35,7 +36,7 @@ struct EasyDeleter {
 };
 }  // namespace
 
-THttpClient::THttpClient() {
+THttpClient::THttpClient(long totalTimeoutMs) : TotalTimeoutMs(totalTimeoutMs) {
   if (InitialiseCurlOnce()) Multi = curl_multi_init();
 }
 
@@ -73,8 +74,8 @@ bool THttpClient::Get(const std::string& url, std::string& body, std::string& re
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, kHttpConnectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, kHttpTotalTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::min(kHttpConnectTimeoutMs, TotalTimeoutMs));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, TotalTimeoutMs);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kHttpMaxReplyBytes));
   curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);

@@ -1,5 +1,5 @@
 // The HTTP client the score worker uses: one GET of an http or https address that gives the reply body or
-// fails, on libcurl, with fixed time-outs and a size cap. Another thread may abort a running request.
+// fails, on libcurl, with time-outs and a size cap. Another thread may abort a running request.
 #pragma once
 
 #include <atomic>
@@ -13,7 +13,8 @@ inline constexpr size_t kHttpMaxReplyBytes = 64 * 1024; // a longer reply is a f
 
 class THttpClient {
 public:
-  THttpClient();
+  // `totalTimeoutMs` bounds each request, reply included; connecting gets at most kHttpConnectTimeoutMs of it.
+  explicit THttpClient(long totalTimeoutMs = kHttpTotalTimeoutMs);
   ~THttpClient();
   THttpClient(const THttpClient&) = delete;
   THttpClient& operator=(const THttpClient&) = delete;
@@ -29,6 +30,7 @@ public:
 
 private:
   void* Multi = nullptr;                           // CURLM*, woken by Abort
+  long TotalTimeoutMs;
   std::atomic<bool> AbortRequested{false};
 };
 

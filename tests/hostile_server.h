@@ -19,6 +19,7 @@ enum class Hostility {
   NotOk,           // a 200 reply whose body does not begin with "OK"
   Huge,            // a 200 reply of 10 MB
   Stall,           // reads the request and never answers
+  Trickle,         // announces 1000 bytes, sends "OK|", then one byte every 100 ms (never done in time)
   DropHalfWay,     // announces 1000 bytes, sends a few, closes
   ErrorStatus,     // 500 with a body that begins with "OK"
   Redirect,        // 302 to another address
@@ -92,6 +93,11 @@ private:
         break;
       }
       case Hostility::Stall: Open.push_back(s); return;   // kept open, never answered
+      case Hostility::Trickle:
+        Send(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nOK|");
+        while (!Stopping && send(s, "x", 1, MSG_NOSIGNAL) == 1)
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        break;
       case Hostility::DropHalfWay:
         Send(s, "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\nOK|a|b|c|to");
         break;

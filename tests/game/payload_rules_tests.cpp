@@ -126,9 +126,10 @@ TEST(Addresses, OnlyHttpAndHttpsServers) {
 TEST(SettingsFile, ValuesCommentsAndDefaults) {
   const TOnlineSettings read = ParseOnlineSettings(
       "# scores\n ScoreServer = https://scores.example.org/ \r\n\n; key\nScoreKey=K\n"
-      "SymbolAlphabet=ABCDEFGHIJKLMNOPQRSTUVWXYZ234567\n",
+      "SymbolAlphabet=ABCDEFGHIJKLMNOPQRSTUVWXYZ234567\nRequestTimeoutMs = 1500\n",
       "online.ini");
   EXPECT_EQ(read.Problem, "");
+  EXPECT_EQ(read.RequestTimeoutMs, 1500);
   EXPECT_EQ(read.ScoreServer, "https://scores.example.org");
   EXPECT_EQ(read.ScoreKey, 'K');
   EXPECT_EQ(read.SymbolAlphabet, kBase32);
@@ -138,6 +139,7 @@ TEST(SettingsFile, ValuesCommentsAndDefaults) {
   EXPECT_EQ(empty.ScoreServer, kDefaultScoreServer);
   EXPECT_EQ(empty.ScoreKey, kDefaultScoreKey);
   EXPECT_EQ(empty.SymbolAlphabet, kDefaultSymbolAlphabet);
+  EXPECT_EQ(empty.RequestTimeoutMs, 10000);
   EXPECT_EQ(AlphabetProblem(kDefaultSymbolAlphabet), "");
   EXPECT_EQ(ServerAddressProblem(kDefaultScoreServer), "");
 }
@@ -152,6 +154,12 @@ TEST(SettingsFile, ABadLineIsNamedWithItsFileAndNumber) {
       {"ScoreServer=ftp://x", "online.ini, line 1: the address does not begin"},
       {"Server=http://x", "online.ini, line 1: unknown setting \"Server\""},
       {"just words", "online.ini, line 1: expected Name=value"},
+      {"RequestTimeoutMs=99", "online.ini, line 1: the time-out must be a whole number of milliseconds"},
+      {"RequestTimeoutMs=60001", "online.ini, line 1: the time-out"},
+      {"RequestTimeoutMs=-5", "online.ini, line 1: the time-out"},
+      {"RequestTimeoutMs=2s", "online.ini, line 1: the time-out"},
+      {"RequestTimeoutMs=", "online.ini, line 1: the time-out"},
+      {"RequestTimeoutMs=99999999999999999999", "online.ini, line 1: the time-out"},
   };
   for (const Case& c : cases) {
     const TOnlineSettings settings = ParseOnlineSettings(c.text, "online.ini");

@@ -110,9 +110,10 @@ struct ScriptedRun {
 };
 
 // Runs the harness on `root` for `frames` frames of `step` with the script's lines and the seed; `extra`
-// is added to the command line. The script, state dump and stderr are kept in `root`.
+// is added to the command line. The script, state dump and stderr are kept in `root`. With `limitSeconds` a
+// harness still running after that long is ended (exit code 124 or 137).
 inline ScriptedRun RunScripted(const std::filesystem::path& root, const std::vector<std::string>& script, int seed,
-                               int step, int frames, const std::string& extra = "") {
+                               int step, int frames, const std::string& extra = "", int limitSeconds = 0) {
   const std::filesystem::path scriptFile = root / "script.txt";
   const std::filesystem::path stateFile = root / "state.json";
   const std::filesystem::path logFile = root / "stderr.txt";
@@ -121,7 +122,9 @@ inline ScriptedRun RunScripted(const std::filesystem::path& root, const std::vec
     for (const std::string& line : script) out << line << "\n";
   }
   std::filesystem::remove(stateFile);
-  const std::string command = std::string("SDL_AUDIODRIVER=dummy '") + QUORVANE_GAME_DIR + "/quorvane-harness' --root '" +
+  const std::string limit =
+      limitSeconds > 0 ? "timeout -k 5 " + std::to_string(limitSeconds) + " " : std::string();
+  const std::string command = "SDL_AUDIODRIVER=dummy " + limit + "'" + QUORVANE_GAME_DIR + "/quorvane-harness' --root '" +
                               root.string() + "' --seed " + std::to_string(seed) + " --step " + std::to_string(step) +
                               " --frames " + std::to_string(frames) + " --script '" + scriptFile.string() +
                               "' --state '" + stateFile.string() + "' " + extra + " 2> '" + logFile.string() + "'";
