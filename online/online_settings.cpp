@@ -1,8 +1,8 @@
 // Reading the score server's settings file.
 #include "online/online_settings.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <vector>
 
 #include "online/payload.h"
 #include "platform/platform.h"
@@ -37,7 +37,7 @@ std::string ApplyLine(std::string_view name, std::string_view value, TOnlineSett
     if (std::string problem = ServerAddressProblem(value); !problem.empty()) return problem;
     settings.ScoreServer = value;
   } else if (name == "ScoreKey") {
-    if (value.size() != 1) return "the key must be exactly one character";
+    if (std::string problem = KeyProblem(value); !problem.empty()) return problem;
     settings.ScoreKey = value[0];
   } else if (name == "SymbolAlphabet") {
     if (std::string problem = AlphabetProblem(value); !problem.empty()) return problem;
@@ -89,19 +89,13 @@ TOnlineSettings ParseOnlineSettings(std::string_view text, std::string_view file
 TOnlineSettings LoadOnlineSettings() {
   const std::string shown = "data/online.ini";
   if (!platform::FileExists(kOnlineSettingsFile)) return DefaultOnlineSettings();
-  std::ifstream file(platform::ResolvePath(kOnlineSettingsFile), std::ios::binary);
-  std::string text(kMaxFileBytes + 1, '\0');
-  file.read(text.data(), static_cast<std::streamsize>(text.size()));
-  if (file.bad() || (!file.eof() && !file)) {
+  // Only a regular file of settings size: a pipe or a device in its place would block or never end.
+  std::vector<uint8_t> bytes;
+  std::string reason;
+  if (!platform::ReadGameFile(platform::ResolvePath(kOnlineSettingsFile), kMaxFileBytes, bytes, &reason)) {
     TOnlineSettings settings = DefaultOnlineSettings();
-    settings.Problem = shown + ": the file cannot be read";
+    settings.Problem = shown + ": the file cannot be read (" + reason + ")";
     return settings;
   }
-  text.resize(static_cast<size_t>(file.gcount()));
-  if (text.size() > kMaxFileBytes) {
-    TOnlineSettings settings = DefaultOnlineSettings();
-    settings.Problem = shown + ": the file is longer than a settings file can be";
-    return settings;
-  }
-  return ParseOnlineSettings(text, shown);
+  return ParseOnlineSettings(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), shown);
 }

@@ -36,6 +36,12 @@ std::string AlphabetProblem(std::string_view alphabet) {
   return {};
 }
 
+std::string KeyProblem(std::string_view key) {
+  if (key.size() != 1) return "the key must be exactly one character";
+  if (key[0] == '|') return "the key cannot be \"|\", which separates the payload's fields";
+  return {};
+}
+
 std::string BuildPayload(const TScorePayload& fields) {
   std::string payload = "type=0|name=" + fields.Name + "|score=" + std::to_string(fields.Score) +
                         "|key=" + fields.Key + "|p=" + fields.Token + "|add=" + fields.AddText + "|z=";

@@ -16,6 +16,9 @@ inline constexpr size_t kAlphabetSize = 32;
 
 // An alphabet is 32 distinct bytes; empty text when it is, else what is wrong with it.
 std::string AlphabetProblem(std::string_view alphabet);
+// A key is one character, and not the "|" that separates the payload's fields (a payload carrying it could
+// never be read back); empty text when it is good, else what is wrong with it.
+std::string KeyProblem(std::string_view key);
 
 // ---- The record as it is sent ----------------------------------------------------------------------------------
 inline constexpr size_t kMaxEntryText = 10;        // bytes of a name and of the second text

@@ -21,9 +21,6 @@ constexpr ParticleSpec kBurstYellow{10, {0, 0, 100}, 10, {1, 1, 0}, {1, 1, 0}, 1
 constexpr ParticleSpec kTrail{100, {0, -100, 80}, 10, {1, 1, 0}, {1, 0, 0}, 0.2f,
                               {0, -1, 0}, {0, -1, 0}, {0.1f, 0.05f}, {0.1f, 0.2f}};
 
-// Shard sizes by shard number mod 5.
-constexpr float kShardSize[5][2] = {{30, 26}, {35, 31}, {35, 26}, {26, 22}, {31, 33}};
-
 constexpr uint32_t kBumpMs = 30;
 constexpr uint32_t kRecoilMs = 60;
 constexpr uint32_t kExplosionStepMs = 100;
@@ -31,7 +28,9 @@ constexpr int32_t kMissilesGoneAtStep = 6;
 constexpr long double kShardBurstAge = 0.3L;  // the bursts burn while the shards are younger
 constexpr long double kExplosionEndAge = 1.0L;
 
-const BatSizeRow& SizeRow(int32_t size) { return kBatSizeTable[size >= 1 && size <= kBatSizes ? size - 1 : 0]; }
+const assets::BatSizeRow& SizeRow(int32_t size) {
+  return assets::kBatSizeTable[size >= 1 && size <= kBatSizes ? size - 1 : 0];
+}
 
 int32_t BodyTexture(int32_t size, int32_t mode) {
   if (size < 1 || size > kBatSizes || mode < 1 || mode > kBatModes) return 0;
@@ -63,9 +62,11 @@ void TBita::MakeEngineObjects() {
   for (int i = 1; i <= kBatShards; ++i) {
     Shard& shard = Shards[i - 1];
     shard.Sprite.CreateBlank(16);
-    const int k = i % 5;
-    SetMeshScreenSize(shard.Sprite.Mesh, kShardSize[k][0], kShardSize[k][1]);
-    iMeshTextureSet(shard.Sprite.Mesh, Game.BatTex3[k == 0 ? 4 : k - 1]);
+    // The shard pictures take turns, each shown at the size it is drawn at.
+    const int picture = (i - 1) % kBatPieces;
+    const assets::PackRun& run = assets::kBatShards[picture];
+    SetMeshScreenSize(shard.Sprite.Mesh, run.Width, run.Height);
+    iMeshTextureSet(shard.Sprite.Mesh, Game.BatTex3[picture]);
   }
   for (Burst& burst : Bursts) {
     MakeParticles(kBurstRed, burst.SystemA, burst.EmitterA);
@@ -112,7 +113,7 @@ void TBita::Reposition() {
 
 void TBita::SetSize(int32_t size, int32_t mode) {
   if (size < 1 || size > kBatSizes) return;
-  const BatSizeRow& row = kBatSizeTable[size - 1];
+  const assets::BatSizeRow& row = assets::kBatSizeTable[size - 1];
   if (mode >= 1 && mode <= kBatModes) SetMeshScreenSize(BodySprite.Mesh, row.BodyWidth, row.BodyHeight);
   HalfWidth = row.HalfWidth;
   HalfHeight = row.HalfHeight;

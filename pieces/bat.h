@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "assets/bat_sizes.h"
 #include "pieces/collision.h"
 #include "pieces/missile.h"
 #include "play/effects.h"
@@ -12,30 +13,14 @@
 constexpr int kBatBursts = 5;
 constexpr int kBatShards = 15;
 constexpr int kBatSounds = 18;       // [0] explosion, [1] .. [16] bonus kind k caught, [17] shot
-constexpr int kBatSizes = 4;
+constexpr int kBatSizes = assets::kBatSizeCount;
 constexpr int kBatModes = 3;
 constexpr long double kBatLimit = 13; // the bat's centre stays within -13 .. 13
 constexpr long double kBatStep = 0.3L; // field units per 13 ms
 
 enum : int32_t { kBatModeNormal = 1, kBatModeSticky = 2, kBatModeGun = 3 };
-// The four bat sizes, numbered as the rows of the size table and of the bat's pictures.
+// The four bat sizes, numbered as the rows of the size table (assets::kBatSizeTable) and of the bat's pictures.
 enum : uint8_t { kBatNormal = 1, kBatSmall = 2, kBatLarge = 3, kBatLargest = 4 };
-
-
-// One row of the size table: sprite sizes in pixels, collision half sizes in field units.
-struct BatSizeRow {
-  float BodyWidth, BodyHeight;
-  long double HalfWidth, HalfHeight;
-  float GunWidth, GunHeight;
-  long double GunAbove;              // the gun overlay is drawn this far above Y
-  long double MissileOffset;         // side shots start this far left or right of X
-};
-constexpr BatSizeRow kBatSizeTable[kBatSizes] = {
-  {140, 65, 2.8L, 0.64L, 91, 34, 1.9L, 1.5L},
-  {95, 50, 1.88L, 0.48L, 56, 25, 1.5L, 1.0L},
-  {185, 58, 3.68L, 0.56L, 139, 35, 1.9L, 2.0L},
-  {235, 57, 4.68L, 0.56L, 188, 42, 1.7L, 3.5L},
-};
 
 struct Burst {
   int32_t SystemA = 0, EmitterA = 0; // red

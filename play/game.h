@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/pack_table.h"
 #include "pieces/ball.h"
 #include "pieces/bat.h"
 #include "pieces/block.h"
@@ -20,12 +21,12 @@ constexpr int kFragmentCount = 200;
 constexpr int kExplosionCount = 20;
 constexpr int kEnemyBurstCount = 9;  // EnemyBursts[k] belongs to Enemies[k]
 
-// Picture counts.
-constexpr int kBlockPictures = 10;
-constexpr int kExploPictures = 16;
-constexpr int kBackPictures = 7;
-constexpr int kBatPieces = 5;
-constexpr int kMissilePictures = 2;
+// Picture counts, as the pack table gives them.
+constexpr int kBlockPictures = assets::kBlocks.Count;
+constexpr int kExploPictures = assets::kBlasts.Count;
+constexpr int kBackPictures = assets::kPlayBackgrounds.Count + assets::kSkyBody.Count;
+constexpr int kBatPieces = assets::kBatShardPictures;
+constexpr int kMissilePictures = assets::kMissiles.Count;
 
 constexpr long double kGameOverWait = 3.0L;  // seconds the game-over (or congratulations) picture stays
 

@@ -8,6 +8,7 @@
 #include "platform/platform.h"
 #include "play/background.h"
 #include "play/game.h"
+#include "sprites/pack_pictures.h"
 
 namespace {
 
@@ -20,12 +21,14 @@ constexpr ParticleSpec kExplosionSpark{10, {0, 0, 100}, 10, {1, 1, 0}, {1, 1, 0}
 // Enemy bursts have the colour of their enemy's kind: orange, light blue, green.
 constexpr iColor3 kBurstColours[kEnemyKinds] = {{1, 156 / 255.0f, 0}, {0, 156 / 255.0f, 1}, {0, 1, 84 / 255.0f}};
 
-constexpr int kFragmentWidth = 16, kFragmentHeight = 15;
-constexpr int kBackgroundTextureId = 1004060;
-constexpr int kArcTextureId = 1004066;
-constexpr int kHudTextureId = 1002050;
-constexpr int kFloorTextureId = 1004100;
 constexpr long double kDroneStartY = -10;
+
+// The pictures of play must fill the game's texture tables exactly.
+static_assert(kEnemyKinds == assets::kEnemyKindCount);
+static_assert(kBonusKinds * kBonusFrames == assets::kBonusPictures.Count);
+static_assert(kAsteroidFrames == assets::kAsteroidPictures.Count);
+static_assert(kBatModes == assets::kBatBodies[0].Count);
+static_assert(kBackPictures == assets::kPlayBackgrounds.Count + assets::kSkyBody.Count);
 
 ParticleSpec BurstSpec(int index) {
   const iColor3 colour = kBurstColours[index / kEnemiesPerKind];
@@ -33,30 +36,24 @@ ParticleSpec BurstSpec(int index) {
 }
 
 void LoadBlockTextures(TGame& game) {
-  for (int i = 1; i <= kBlockPictures; ++i) game.BlockTex[i - 1] = LoadPackTexture("data\\Blocks.dat", i - 1, 1002079 + i);
-  for (int i = 1; i <= kBlockPictures; ++i)
-    game.BlockShardTex[i - 1] = LoadPackTexture("data\\BlocksExplo.dat", i - 1, 1004100 + i);
+  LoadRunTextures(assets::kBlocks, game.BlockTex);
+  LoadRunTextures(assets::kBlockDebris, game.BlockShardTex);
 }
 
 void LoadExploAndAsteroidTextures(TGame& game) {
-  for (int i = 1; i <= kExploPictures; ++i) game.ExploTex[i - 1] = LoadPackTexture("data\\Explo.dat", i - 1, 1002999 + i);
-  for (int i = 1; i <= kAsteroidFrames; ++i)
-    game.AsteroidTex[i - 1] = LoadPackTexture("data\\Asteroid.dat", i - 1, 1004085 + i);
+  LoadRunTextures(assets::kBlasts, game.ExploTex);
+  LoadRunTextures(assets::kAsteroidPictures, game.AsteroidTex);
 }
 
 void LoadPieceTextures(TGame& game) {
-  for (int j = 1; j <= kBatSizes; ++j)
-    for (int k = 1; k <= kBatModes; ++k)
-      game.BatTex[j - 1][k - 1] = LoadPackTexture("data\\Bita.dat", 3 * j + k - 4, 1003046 + 3 * j + k);
-  for (int j = 1; j <= kBatSizes; ++j) game.BatTex2[j - 1] = LoadPackTexture("data\\Bita.dat", j + 11, 1003061 + j);
-  for (int j = 1; j <= kBatPieces; ++j) game.BatTex3[j - 1] = LoadPackTexture("data\\Bita.dat", j + 17, 1003067 + j);
-  for (int j = 1; j <= kMissilePictures; ++j) game.BatTex4[j - 1] = LoadPackTexture("data\\Bita.dat", j + 15, 1003065 + j);
-  for (int j = 0; j < kEnemyKinds; ++j)
-    for (int k = 0; k < kEnemyFrames; ++k)
-      game.EnemyTex[j][k] = LoadPackTexture("data\\Enemies.dat", 5 * j + k, 1004010 + 5 * j + k);
-  for (int j = 0; j < kBonusKinds; ++j)
-    for (int k = 0; k < kBonusFrames; ++k)
-      game.BonusTex[j][k] = LoadPackTexture("data\\Bonuses.dat", 8 * j + k, 1003085 + 8 * j + k);
+  for (int size = 0; size < kBatSizes; ++size) LoadRunTextures(assets::kBatBodies[size], game.BatTex[size]);  // by mode
+  for (int size = 0; size < kBatSizes; ++size) game.BatTex2[size] = LoadRunTexture(assets::kBatGuns[size], 0);
+  for (int k = 0; k < kBatPieces; ++k) game.BatTex3[k] = LoadRunTexture(assets::kBatShards[k], 0);
+  LoadRunTextures(assets::kMissiles, game.BatTex4);
+  for (int kind = 0; kind < kEnemyKinds; ++kind) LoadRunTextures(assets::kEnemyPictures[kind], game.EnemyTex[kind]);
+  for (int kind = 0; kind < kBonusKinds; ++kind)
+    for (int frame = 0; frame < kBonusFrames; ++frame)
+      game.BonusTex[kind][frame] = LoadRunTexture(assets::kBonusPictures, kBonusFrames * kind + frame);
 }
 
 void LoadBallTextures(TGame& game) {
@@ -66,7 +63,9 @@ void LoadBallTextures(TGame& game) {
 }
 
 void LoadBackTextures(TGame& game) {
-  for (int j = 1; j <= kBackPictures; ++j) game.BackTex[j - 1] = LoadPackTexture("data\\GameBack.dat", j - 1, 1004059 + j);
+  // The background pictures, then the body that crosses the sky.
+  LoadRunTextures(assets::kPlayBackgrounds, game.BackTex);
+  game.BackTex[assets::kPlayBackgrounds.Count] = LoadRunTexture(assets::kSkyBody, 0);
 }
 
 }  // namespace
@@ -80,7 +79,7 @@ void TGame::MakeSounds() {
 void TGame::MakeFragmentSprites() {
   for (Fragment& fragment : Fragments) {
     fragment.Sprite.CreateBlank(14);
-    SetMeshScreenSize(fragment.Sprite.Mesh, kFragmentWidth, kFragmentHeight);
+    SetMeshScreenSize(fragment.Sprite.Mesh, assets::kBlockDebris.Width, assets::kBlockDebris.Height);
   }
 }
 
@@ -98,17 +97,17 @@ void TGame::MakeEnemyBurst(int index) {
 void TGame::MakeBackgroundSprites() {
   TMeshSprite* layers[4] = {&BackSlowA, &BackSlowB, &BackFastA, &BackFastB};
   for (int k = 0; k < 4; ++k) {
-    layers[k]->CreateFromPack("data\\GameBack.dat", 0, kBackgroundTextureId, 800, 600, 0, 0, 10, false);
+    CreateRunSprite(*layers[k], assets::kPlayBackgrounds, 0, 0, 0, 10, false);
     iMeshTextureModeSet(layers[k]->Mesh, 3);
     iMeshTextureSet(layers[k]->Mesh, BackTex[k % 2]);
   }
-  ArcSprite.CreateFromPack("data\\GameBack.dat", 6, kArcTextureId, 153, 153, 0, 0, 10, false);
+  CreateRunSprite(ArcSprite, assets::kSkyBody, 0, 0, 0, 10, false);
   iMeshTextureModeSet(ArcSprite.Mesh, 3);
   iMeshTextureSet(ArcSprite.Mesh, BackTex[6]);
 }
 
 void TGame::MakeDrone() {
-  FloorSprite.CreateFromPack("data\\Interface.dat", 1, kFloorTextureId, 802, 22, 0, 560, 10, false);
+  CreateRunSprite(FloorSprite, assets::kSafetyFloor, 0, 0, 560, 10, false);
   DroneSprite.Create("data\\DB.png", 129, 33, 0, 0, 10, false);
   DroneX = 0;
   DroneY = kDroneStartY;
@@ -117,9 +116,9 @@ void TGame::MakeDrone() {
 
 void TGame::MakeHud() {
   HudSprite.CreateBlank(17);
-  SetMeshScreenSize(HudSprite.Mesh, 802, 600);
+  SetMeshScreenSize(HudSprite.Mesh, assets::kHudFrame.Width, assets::kHudFrame.Height);
   SetMeshScreenPos(HudSprite.Mesh, 400, 300);
-  HudTex = LoadPackTexture("data\\Interface.dat", 0, kHudTextureId);
+  HudTex = LoadRunTexture(assets::kHudFrame, 0);
 }
 
 void TGame::CreateResources() {

@@ -2,8 +2,8 @@
 // pointer, and the countdown before the exit button lights up.
 #include "promo/share_screen.h"
 
-#include <fstream>
-#include <iterator>
+#include <cstdint>
+#include <vector>
 
 #include "engine/engine.h"
 #include "platform/platform.h"
@@ -34,11 +34,14 @@ PictureRect RectFrom(const std::vector<int32_t>& numbers) {
   return numbers.size() == 4 ? PictureRect{numbers[0], numbers[1], numbers[2], numbers[3]} : PictureRect{};
 }
 
+// A description of the most buttons is a few kilobytes; a pipe, a device or anything larger is no description.
+constexpr size_t kLargestConfigFile = 64 * 1024;
+
 bool ReadWholeFile(const std::string& gamePath, std::string& text) {
-  std::ifstream in(platform::ResolvePath(gamePath), std::ios::binary);
-  if (!in) return false;
-  text.assign(std::istreambuf_iterator<char>(in), {});
-  return !in.bad();
+  std::vector<uint8_t> bytes;
+  if (!platform::ReadGameFile(platform::ResolvePath(gamePath), kLargestConfigFile, bytes)) return false;
+  text.assign(bytes.begin(), bytes.end());
+  return true;
 }
 }  // namespace
 

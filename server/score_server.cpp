@@ -218,7 +218,7 @@ bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::str
       options.Database = value;
       good = !value.empty();
     } else if (option == "--key") {
-      good = value.size() == 1;
+      good = KeyProblem(value).empty();
       if (good) options.Key = value[0];
     } else if (option == "--alphabet") {
       options.Alphabet = value;
@@ -236,7 +236,7 @@ bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::str
     if (!good) {
       message = option + " " + value + ": bad value";
       if (option == "--alphabet") message += " (" + AlphabetProblem(value) + ")";
-      if (option == "--key") message += " (one character)";
+      if (option == "--key") message += " (" + KeyProblem(value) + ")";
       return false;
     }
   }

@@ -23,18 +23,19 @@
 #include "play/game.h"
 #include "play/playfield.h"
 #include "shell/share_hook.h"
+#include "sprites/pack_pictures.h"
 
 namespace {
-constexpr const char* kBackgroundPack = "data\\Background.dat";
 constexpr const char* kTextFontFile = "data\\_fontg\\Trebuchet MS.wid";
 constexpr const char* kPromoFontFile = "data\\_fontl\\Arial.wid";
 constexpr float kCursorScale = 5.12f;
 
-struct OrnamentLayout { TMeshSprite* sprite; uint16_t entry; int32_t textureId; float w, h, x, y; };
+// Where the three ornaments stand, corners in screen pixels; their pictures are the pack table's kOrnaments.
+struct OrnamentLayout { TMeshSprite* sprite; float x, y; };
 const OrnamentLayout kOrnaments[3] = {
-  {&Ornament1, 0, 1000007, 118, 110, -10, 493},
-  {&Ornament2, 1, 1001444, 304, 92, 15, 498},
-  {&Ornament3, 2, 1001445, 212, 47, 64, 548},
+  {&Ornament1, -10, 493},
+  {&Ornament2, 15, 498},
+  {&Ornament3, 64, 548},
 };
 
 void CreateCamera() {
@@ -50,7 +51,7 @@ void ShowLoadingPicture() {
 }
 
 void CreateMenuBackground() {
-  MenuBackground.CreateFromPack(kBackgroundPack, 3, 1000005, 800, 600, 0, 0, 0, false);
+  CreateRunSprite(MenuBackground, assets::kMenuBackdrop, 0, 0, 0, 0, false);
 }
 
 void CreateMusic() {
@@ -63,7 +64,7 @@ void CreateOrnaments() {
   OrnamentPhase = 0;
   for (int i = 0; i < 3; ++i) {
     const OrnamentLayout& o = kOrnaments[i];
-    o.sprite->CreateFromPack(kBackgroundPack, o.entry, o.textureId, o.w, o.h, o.x, o.y, 2, false);
+    CreateRunSprite(*o.sprite, assets::kOrnaments[i], 0, o.x, o.y, 2, false);
     o.sprite->SetAlpha(static_cast<float>(std::cos(i * kPi / 3)));
   }
 }
@@ -74,7 +75,7 @@ void CreateEndPictures() {
 }
 
 void LoadDigits() {
-  for (int i = 0; i < kDigitCount; ++i) DigitTextures[i] = LoadPackTexture("data\\Numbers.dat", i, 1002030 + i);
+  LoadRunTextures(assets::kDigits, DigitTextures);
 }
 
 void CreateFonts() {
@@ -89,7 +90,7 @@ void CreateCursor() {
   CursorSprite = CreateCursorSprite("data\\sprite.x", "data\\cursor.png", 1.0f, 1.0f);
   iMouseReset(iVector2{0.5f, 0.5f});
   iSpriteScaleSet(CursorSprite, iVector2{kCursorScale, kCursorScale});
-  for (int k = 0; k < kCursorFrames; ++k) CursorTextures[k] = LoadPackTexture("data\\Cursor.dat", k, 1004120 + k);
+  LoadRunTextures(assets::kCursorPictures, CursorTextures);
   CursorFrame = 1;
   iSpriteTextureReset(CursorSprite);
   iSpriteTextureSet(CursorSprite, CursorTextures[0]);

@@ -41,6 +41,11 @@ bool MakePictures(const std::string& outDir, const std::string& contactSheetPng,
   pics::AddPiecePictures(set);
   pics::AddFieldPictures(set);
   pics::AddClosingScreen(set);
+  if (!set.Errors().empty()) {
+    // The packs must hold what the game loads: nothing is written from a set that breaks the pack table.
+    for (const std::string& error : set.Errors()) std::fprintf(stderr, "forge: %s\n", error.c_str());
+    return false;
+  }
 
   const std::filesystem::path root(outDir);
   for (const pics::OutFile& file : set.Files()) {

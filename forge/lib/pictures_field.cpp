@@ -379,8 +379,18 @@ CanvasPtr Splash() {  // a soft white-blue flash, shown at low alpha over everyt
 void AddFieldPictures(PictureSet& set) {
   auto [slowA, slowB] = SlowLayer();
   auto [fastA, fastB] = FastLayer();
-  set.Pack("data/GameBack.dat", {slowA, slowB, fastA, fastB, Horizon(), Nebula(), ArcBody()});
-  set.Pack("data/Interface.dat", {Hud(), Floor()});
+  // The slow layer's two pictures, the fast layer's two, then the two still backgrounds.
+  PackDrawing back(assets::kGameBackPack);
+  back.Draw(assets::kPlayBackgrounds, [&](int i) {
+    const CanvasPtr layers[4] = {slowA, slowB, fastA, fastB};
+    return i < 4 ? layers[i] : i == 4 ? Horizon() : Nebula();
+  });
+  back.Draw(assets::kSkyBody, [](int) { return ArcBody(); });
+  set.Pack(back);
+  PackDrawing frame(assets::kInterfacePack);
+  frame.Draw(assets::kHudFrame, [](int) { return Hud(); });
+  frame.Draw(assets::kSafetyFloor, [](int) { return Floor(); });
+  set.Pack(frame);
   set.Png("data/Pause.png", Overlay("ПАУЗА", "P — продолжить,  Esc — бросить игру", pal::Cyan, 0.3));
   set.Png("data/GameOver.png", Overlay("ИГРА ОКОНЧЕНА", "", Rgb255(255, 80, 50), 0.4));
   set.Png("data/Congratulations.png", Congratulations());

@@ -399,24 +399,23 @@ CanvasPtr Loading() {
 }  // namespace
 
 void AddMenuPictures(PictureSet& set) {
-  set.Pack("data/Background.dat", {Ornament1(), Ornament2(), Ornament3(), MenuBackdrop()});
-  std::vector<CanvasPtr> items;
-  for (int i = 0; i < 6; ++i) {
-    items.push_back(MenuItem(kItemNames[i], false));
-    items.push_back(MenuItem(kItemNames[i], true));
-  }
-  for (int which : {7, 8}) {
-    items.push_back(LinkItem(which, false));
-    items.push_back(LinkItem(which, true));
-  }
-  set.Pack("data/MainMenu.dat", items);
-  std::vector<CanvasPtr> cursor;
-  for (int k = 0; k < 11; ++k) cursor.push_back(CursorFrame(k));
-  set.Pack("data/Cursor.dat", cursor);
-  set.Png("data/cursor.png", cursor.front());
-  std::vector<CanvasPtr> digits;
-  for (int d = 0; d < 10; ++d) digits.push_back(Digit(d));
-  set.Pack("data/Numbers.dat", digits);
+  const CanvasPtr ornaments[3] = {Ornament1(), Ornament2(), Ornament3()};
+  PackDrawing background(assets::kBackgroundPack);
+  for (int k = 0; k < 3; ++k) background.Draw(assets::kOrnaments[k], [&](int) { return ornaments[k]; });
+  background.Draw(assets::kMenuBackdrop, [](int) { return MenuBackdrop(); });
+  set.Pack(background);
+  // Each item is a face and its glow, one after the other.
+  PackDrawing items(assets::kMainMenuPack);
+  items.Draw(assets::kMainMenuItems, [](int i) { return MenuItem(kItemNames[i / 2], i % 2 == 1); });
+  items.Draw(assets::kMainMenuLinks, [](int i) { return LinkItem(7 + i / 2, i % 2 == 1); });
+  set.Pack(items);
+  PackDrawing cursor(assets::kCursorPack);
+  cursor.Draw(assets::kCursorPictures, [](int k) { return CursorFrame(k); });
+  set.Pack(cursor);
+  set.Png("data/cursor.png", cursor.Picture(assets::kCursorPictures.First));
+  PackDrawing digits(assets::kNumbersPack);
+  digits.Draw(assets::kDigits, [](int d) { return Digit(d); });
+  set.Pack(digits);
   set.Jpeg("data/loading.jpg", Loading(), 92);
 }
 

@@ -265,32 +265,24 @@ CanvasPtr Knob(bool lit) {  // 100 x 100, the marker in the middle
 }
 
 void AddOptions(PictureSet& set) {
-  std::vector<CanvasPtr> e(33);
-  for (auto& p : e) p = Spare();
-  e[0] = OptionsFrame();
-  e[1] = OptionsPage1();
-  e[2] = OptionsPage2();
-  e[6] = Tab("Экран и звук", 2);
-  e[7] = Tab("Клавиши", 2);
-  e[9] = TitlePlate("НАСТРОЙКИ");
-  e[10] = Tab("Экран и звук", 0);
-  e[11] = Tab("Экран и звук", 1);
-  e[12] = Tab("Клавиши", 0);
-  e[13] = Tab("Клавиши", 1);
-  e[14] = Button(300, 200, 220, 40, "Стандартные клавиши", false);
-  e[15] = Button(300, 200, 220, 40, "Стандартные клавиши", true);
+  PackDrawing e(assets::kOptMenuPack);
+  e.Draw(assets::kOptionsPanels, [](int i) { return i == 0 ? OptionsFrame() : i == 1 ? OptionsPage1() : OptionsPage2(); });
+  e.Draw(assets::kOptionsActiveTabs, [](int i) { return Tab(i == 0 ? "Экран и звук" : "Клавиши", 2); });
+  e.Draw(assets::kOptionsTitle, [](int) { return TitlePlate("НАСТРОЙКИ"); });
+  // The two tabs, normal and lit, then the default keys button, normal and lit.
+  e.Draw(assets::kOptionsButtons, [](int i) {
+    if (i < 4) return Tab(i < 2 ? "Экран и звук" : "Клавиши", i % 2);
+    return Button(300, 200, 220, 40, "Стандартные клавиши", i == 5);
+  });
   // The two display choices overlap as pictures; their pills sit apart (window at the right, full screen left).
-  e[20] = Button(200, 50, 86, 30, "Окно", false, pal::Cyan, 50, 0);
-  e[21] = Button(200, 50, 86, 30, "Окно", true, pal::Cyan, 50, 0);
-  e[22] = Button(200, 50, 124, 30, "Полный экран", false, pal::Cyan, -38, 0);
-  e[23] = Button(200, 50, 124, 30, "Полный экран", true, pal::Cyan, -38, 0);
-  e[24] = Knob(false);
-  e[25] = Knob(true);
-  e[26] = Band(450, 80, 440, 48);
-  e[27] = Band(450, 80, 440, 44);
-  e[28] = Band(450, 80, 440, 44);
-  for (int i = 29; i <= 32; ++i) e[i] = Band(500, 100, 470, 40);
-  set.Pack("data/OptMenu.dat", e);
+  e.Draw(assets::kOptionsDisplayButtons, [](int i) {
+    return i < 2 ? Button(200, 50, 86, 30, "Окно", i == 1, pal::Cyan, 50, 0)
+                 : Button(200, 50, 124, 30, "Полный экран", i == 3, pal::Cyan, -38, 0);
+  });
+  e.Draw(assets::kOptionsKnobs, [](int i) { return Knob(i == 1); });
+  e.Draw(assets::kOptionsRowLights, [](int i) { return Band(450, 80, 440, i == 0 ? 48 : 44); });
+  e.Draw(assets::kOptionsKeyRowLights, [](int) { return Band(500, 100, 470, 40); });
+  set.Pack(e);
 }
 
 // ---- Records, name entry, help, dialog ----------------------------------------------------------------------
@@ -381,32 +373,25 @@ CanvasPtr DialogFrame() {  // 512 x 256, centred on the screen
 }
 
 void AddForms(PictureSet& set) {
-  std::vector<CanvasPtr> e(55);
-  for (auto& p : e) p = Spare();
-  e[1] = PanelFrame(500, 400, 8);
-  e[2] = RecordsFrame();
-  e[3] = DialogFrame();
-  e[4] = Button(200, 100, 120, 40, "Да", false);
-  e[5] = Button(200, 100, 120, 40, "Да", true);
-  e[6] = Button(200, 100, 120, 40, "Нет", false);
-  e[7] = Button(200, 100, 120, 40, "Нет", true);
-  e[16] = Button(300, 200, 160, 40, "Назад", false, pal::Cyan, 0, 0, -1);
-  e[17] = Button(300, 200, 160, 40, "Назад", true, pal::Cyan, 0, 0, -1);
-  e[18] = Button(300, 200, 160, 40, "Далее", false, pal::Cyan, 0, 0, 1);
-  e[19] = Button(300, 200, 160, 40, "Далее", true, pal::Cyan, 0, 0, 1);
-  e[20] = Button(250, 150, 166, 40, "Очистить", false, pal::Amber);
-  e[21] = Button(250, 150, 166, 40, "Очистить", true, pal::Amber);
-  e[22] = Button(250, 150, 190, 40, "Таблица онлайн", false);
-  e[23] = Button(250, 150, 190, 40, "Таблица онлайн", true);
-  e[40] = TitlePlate("РЕКОРДЫ");
-  e[41] = TitlePlate("ПОМОЩЬ");
-  e[46] = FieldLight();
-  e[48] = Button(200, 100, 130, 40, "Готово", false);
-  e[49] = Button(200, 100, 130, 40, "Готово", true);
-  e[50] = Button(200, 100, 130, 40, "Отмена", false, pal::Amber);
-  e[51] = Button(200, 100, 130, 40, "Отмена", true, pal::Amber);
-  e[54] = EntryFrame();
-  set.Pack("data/Forms.dat", e);
+  PackDrawing e(assets::kFormsPack);
+  e.Draw(assets::kFormsPanels, [](int i) { return i == 0 ? PanelFrame(500, 400, 8) : RecordsFrame(); });
+  e.Draw(assets::kDialogFrame, [](int) { return DialogFrame(); });
+  e.Draw(assets::kDialogButtons, [](int i) { return Button(200, 100, 120, 40, i < 2 ? "Да" : "Нет", i % 2 == 1); });
+  e.Draw(assets::kPageButtons, [](int i) {
+    return i < 2 ? Button(300, 200, 160, 40, "Назад", i == 1, pal::Cyan, 0, 0, -1)
+                 : Button(300, 200, 160, 40, "Далее", i == 3, pal::Cyan, 0, 0, 1);
+  });
+  e.Draw(assets::kRecordsButtons, [](int i) {
+    return i < 2 ? Button(250, 150, 166, 40, "Очистить", i == 1, pal::Amber)
+                 : Button(250, 150, 190, 40, "Таблица онлайн", i == 3);
+  });
+  e.Draw(assets::kFormsTitles, [](int i) { return TitlePlate(i == 0 ? "РЕКОРДЫ" : "ПОМОЩЬ"); });
+  e.Draw(assets::kFieldLight, [](int) { return FieldLight(); });
+  e.Draw(assets::kEntryButtons, [](int i) {
+    return i < 2 ? Button(200, 100, 130, 40, "Готово", i == 1) : Button(200, 100, 130, 40, "Отмена", i == 3, pal::Amber);
+  });
+  e.Draw(assets::kEntryFrame, [](int) { return EntryFrame(); });
+  set.Pack(e);
 }
 
 // ---- Help pages ---------------------------------------------------------------------------------------------

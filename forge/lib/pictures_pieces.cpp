@@ -333,17 +333,21 @@ CanvasPtr Asteroid(int frame) {
 }
 
 // ---- Bat ----------------------------------------------------------------------------------------------------
+// The bat's sizes in the picture's pixels, from the game's size table at 25 pixels to the field unit.
 struct BatSize {
   int w, h;            // body picture
-  double halfH;        // collision half height, pixels
+  double halfH;        // collision half height
   int gunW, gunH;      // gun overlay
-  double gunLift;      // overlay centre above the collision centre, pixels
-  double sideOffset;   // missile side offset, pixels
+  double gunLift;      // overlay centre above the collision centre
+  double sideOffset;   // missile side offset
 };
-constexpr BatSize kBatSizes[4] = {{140, 65, 16, 91, 34, 47.5, 37.5},
-                                  {95, 50, 12, 56, 25, 37.5, 25.0},
-                                  {185, 58, 14, 139, 35, 47.5, 50.0},
-                                  {235, 57, 14, 188, 42, 42.5, 87.5}};
+BatSize BatPixels(int size) {
+  const assets::BatSizeRow& row = assets::kBatSizeTable[size - 1];
+  constexpr long double kPixelsPerUnit = assets::kPixelsPerFieldUnit;
+  return {row.BodyWidth, row.BodyHeight, static_cast<double>(row.HalfHeight * kPixelsPerUnit), row.GunWidth,
+          row.GunHeight, static_cast<double>(row.GunAbove * kPixelsPerUnit),
+          static_cast<double>(row.MissileOffset * kPixelsPerUnit)};
+}
 
 void HullPath(cairo_t* cr, double x0, double top, double x1, double bottom) {
   const double h = bottom - top;
@@ -359,7 +363,7 @@ void HullPath(cairo_t* cr, double x0, double top, double x1, double bottom) {
 }
 
 CanvasPtr Bat(int size, int mode) {
-  const BatSize& s = kBatSizes[size - 1];
+  const BatSize s = BatPixels(size);
   auto c = NewCanvas(s.w, s.h);
   cairo_t* cr = c->Cr();
   const double centreY = s.h / 2.0 + 10;  // the collision centre lies 10 px below the picture's centre
@@ -509,7 +513,7 @@ CanvasPtr Bat(int size, int mode) {
 }
 
 CanvasPtr GunOverlay(int size) {
-  const BatSize& s = kBatSizes[size - 1];
+  const BatSize s = BatPixels(size);
   auto c = NewCanvas(s.gunW, s.gunH);
   cairo_t* cr = c->Cr();
   const double mid = s.gunW / 2.0;
@@ -1271,30 +1275,25 @@ CanvasPtr DrawDrone() { return Drone(); }
 CanvasPtr DrawAsteroid(int frame) { return Asteroid(frame); }
 
 void AddPiecePictures(PictureSet& set) {
-  std::vector<CanvasPtr> blocks, shards, blasts, rocks, bat, enemies, bonuses;
-  for (int t = 1; t <= 10; ++t) blocks.push_back(Block(t));
-  for (int t = 1; t <= 10; ++t) shards.push_back(Shard(t));
-  for (int k = 0; k < 16; ++k) blasts.push_back(Blast(k));
-  for (int k = 0; k < 12; ++k) rocks.push_back(Asteroid(k));
-  for (int size = 1; size <= 4; ++size)
-    for (int mode = 1; mode <= 3; ++mode) bat.push_back(Bat(size, mode));
-  for (int size = 1; size <= 4; ++size) bat.push_back(GunOverlay(size));
-  bat.push_back(Missile(0));
-  bat.push_back(Missile(1));
-  // The five shard pictures, in the order of their entries (sizes as the bat's shards show them).
-  static constexpr int kShardSizes[5][2] = {{35, 31}, {35, 26}, {26, 22}, {31, 33}, {30, 26}};
-  for (int k = 0; k < 5; ++k) bat.push_back(BatShard(kShardSizes[k][0], kShardSizes[k][1], 101 + k));
-  for (int kind = 1; kind <= 3; ++kind)
-    for (int f = 0; f < 5; ++f) enemies.push_back(DrawEnemy(kind, f));
-  for (int kind = 1; kind <= 16; ++kind)
-    for (int f = 0; f < 8; ++f) bonuses.push_back(Bonus(kind, f));
-  set.Pack("data/Blocks.dat", blocks);
-  set.Pack("data/BlocksExplo.dat", shards);
-  set.Pack("data/Explo.dat", blasts);
-  set.Pack("data/Asteroid.dat", rocks);
-  set.Pack("data/Bita.dat", bat);
-  set.Pack("data/Enemies.dat", enemies);
-  set.Pack("data/Bonuses.dat", bonuses);
+  PackDrawing blocks(assets::kBlocksPack), debris(assets::kBlocksExploPack), blasts(assets::kExploPack),
+      rocks(assets::kAsteroidPack), bat(assets::kBitaPack), enemies(assets::kEnemiesPack), bonuses(assets::kBonusesPack);
+  blocks.Draw(assets::kBlocks, [](int i) { return Block(i + 1); });
+  debris.Draw(assets::kBlockDebris, [](int i) { return Shard(i + 1); });
+  blasts.Draw(assets::kBlasts, [](int k) { return Blast(k); });
+  rocks.Draw(assets::kAsteroidPictures, [](int k) { return Asteroid(k); });
+  for (int size = 1; size <= assets::kBatSizeCount; ++size)
+    bat.Draw(assets::kBatBodies[size - 1], [&](int mode) { return Bat(size, mode + 1); });
+  for (int size = 1; size <= assets::kBatSizeCount; ++size)
+    bat.Draw(assets::kBatGuns[size - 1], [&](int) { return GunOverlay(size); });
+  bat.Draw(assets::kMissiles, [](int variant) { return Missile(variant); });
+  for (int k = 0; k < assets::kBatShardPictures; ++k) {
+    const assets::PackRun& shard = assets::kBatShards[k];
+    bat.Draw(shard, [&](int) { return BatShard(shard.Width, shard.Height, 101 + k); });
+  }
+  for (int kind = 1; kind <= assets::kEnemyKindCount; ++kind)
+    enemies.Draw(assets::kEnemyPictures[kind - 1], [&](int f) { return DrawEnemy(kind, f); });
+  bonuses.Draw(assets::kBonusPictures, [](int i) { return Bonus(i / 8 + 1, i % 8); });
+  for (const PackDrawing* pack : {&blocks, &debris, &blasts, &rocks, &bat, &enemies, &bonuses}) set.Pack(*pack);
   set.Png("data/Bubble.png", Ball(0));
   set.Png("data/BubbleGlare.png", Ball(1));
   set.Png("data/BubbleArmored.png", Ball(2));

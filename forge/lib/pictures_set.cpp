@@ -11,12 +11,53 @@ static std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-void PictureSet::Pack(const std::string& path, const std::vector<art::CanvasPtr>& pictures) {
+// "data\\Bita.dat" as the game names it becomes the file's path under the working folder, "data/Bita.dat".
+static std::string PackPath(const std::string& pack) {
+  std::string path = pack;
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
+
+PackDrawing::PackDrawing(const char* pack)
+    : pack_(pack), pictures_(static_cast<size_t>(assets::PackEntryCount(pack))) {
+  if (pictures_.empty()) errors_.push_back(BaseName(PackPath(pack_)) + " is not a pack of the pack table");
+}
+
+void PackDrawing::Draw(const assets::PackRun& run, const std::function<art::CanvasPtr(int i)>& draw) {
+  const std::string name = BaseName(PackPath(pack_));
+  if (run.Pack != pack_ || run.End() > static_cast<int>(pictures_.size())) {
+    errors_.push_back(name + ": a run of " + BaseName(PackPath(run.Pack)) + " drawn into it");
+    return;
+  }
+  for (int i = 0; i < run.Count; ++i) {
+    const int entry = run.Entry(i);
+    art::CanvasPtr picture = draw(i);
+    const std::string where = name + " entry " + std::to_string(entry);
+    if (pictures_[static_cast<size_t>(entry)]) errors_.push_back(where + " is drawn twice");
+    if (!picture) continue;  // reported with the pack's undrawn entries
+    if (picture->Width() != run.Width || picture->Height() != run.Height)
+      errors_.push_back(where + " is drawn " + std::to_string(picture->Width()) + " x " +
+                        std::to_string(picture->Height()) + ", its row says " + std::to_string(run.Width) + " x " +
+                        std::to_string(run.Height));
+    pictures_[static_cast<size_t>(entry)] = std::move(picture);
+  }
+}
+
+void PictureSet::Pack(const PackDrawing& pack) {
+  errors_.insert(errors_.end(), pack.Errors().begin(), pack.Errors().end());
   OutFile file;
-  file.path = path;
+  file.path = PackPath(pack.Pack());
   file.pack = true;
-  for (size_t i = 0; i < pictures.size(); ++i)
-    file.entries.push_back({BaseName(path) + ":" + std::to_string(i), pictures[i], art::EncodePng(*pictures[i])});
+  const std::string name = BaseName(file.path);
+  for (int i = 0; i < assets::PackEntryCount(pack.Pack()); ++i) {
+    art::CanvasPtr picture = pack.Picture(i);
+    if (!picture) {
+      if (assets::FindPackRun(pack.Pack(), i)) errors_.push_back(name + " entry " + std::to_string(i) + " is not drawn");
+      picture = Spare();
+    }
+    file.entries.push_back({name + ":" + std::to_string(i), picture, art::EncodePng(*picture)});
+  }
   files_.push_back(std::move(file));
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pack_table.h"
 #include "forge/lib/art.h"
 
 namespace forge::pics {
@@ -23,16 +24,39 @@ struct OutFile {
   std::string text;        // a text file's contents
 };
 
+// One pack drawn from its runs of the pack table, each run's pictures by a drawing function of the picture's
+// place in the run. A picture drawn at another size than its row's, a run of another pack or a run drawn twice is
+// an error of the generator, kept here and reported when the pack joins the set.
+class PackDrawing {
+ public:
+  explicit PackDrawing(const char* pack);  // the pack's name as the game opens it: "data\\Bita.dat"
+  void Draw(const assets::PackRun& run, const std::function<art::CanvasPtr(int i)>& draw);
+  const std::string& Pack() const { return pack_; }
+  // The picture of an entry: null for an entry no run has drawn yet.
+  const art::CanvasPtr& Picture(int entry) const { return pictures_[static_cast<size_t>(entry)]; }
+  const std::vector<std::string>& Errors() const { return errors_; }
+
+ private:
+  std::string pack_;
+  std::vector<art::CanvasPtr> pictures_;   // by entry, as many as the table gives the pack
+  std::vector<std::string> errors_;
+};
+
 class PictureSet {
  public:
-  void Pack(const std::string& path, const std::vector<art::CanvasPtr>& pictures);
+  // Adds a drawn pack: entries no run of the table names become spares; a run of the table left undrawn is an
+  // error, as are the drawing's own.
+  void Pack(const PackDrawing& pack);
   void Png(const std::string& path, const art::CanvasPtr& picture);
   void Jpeg(const std::string& path, const art::CanvasPtr& picture, int quality = 92);
   void Text(const std::string& path, const std::string& text);
   const std::vector<OutFile>& Files() const { return files_; }
+  // What went wrong while the set was made: nothing of a set with errors may be written.
+  const std::vector<std::string>& Errors() const { return errors_; }
 
  private:
   std::vector<OutFile> files_;
+  std::vector<std::string> errors_;
 };
 
 // The bytes of a pack: a directory of (Offset, Size) little-endian u32 pairs, entry i at i * 8, then the images.

@@ -1,21 +1,27 @@
-// The pictures: every pack holds the entries the game loads, every picture decodes at the size the game shows
-// it, the closing screen's config.ini names pictures that exist, and two runs give the same bytes.
+// The pictures: every pack holds the entries of the pack table, every picture decodes at its row's size (the
+// size the game shows it at), the generator refuses a pack that breaks the table, the closing screen's
+// config.ini names pictures that exist, and two runs give the same bytes.
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
+#include "assets/pack_table.h"
 #include "forge/lib/pages.h"
 #include "forge/lib/pictures.h"
+#include "forge/lib/pictures_set.h"
 
 namespace fs = std::filesystem;
 
@@ -72,79 +78,97 @@ class Pictures : public ::testing::Test {
   static inline bool made_ = false;
 };
 
-struct PackCount {
+// The single pictures (the packs are the pack table's) at the size the game shows them.
+struct Single {
   const char* file;
-  size_t entries;
-};
-constexpr PackCount kPacks[] = {
-    {"MainMenu.dat", 16}, {"OptMenu.dat", 33},   {"Forms.dat", 55},    {"Background.dat", 4}, {"Numbers.dat", 10},
-    {"Cursor.dat", 11},   {"Blocks.dat", 10},    {"BlocksExplo.dat", 10}, {"Explo.dat", 16}, {"Asteroid.dat", 12},
-    {"Bita.dat", 23},     {"Enemies.dat", 15},   {"Bonuses.dat", 128}, {"GameBack.dat", 7},   {"Interface.dat", 2}};
-
-struct Sized {
-  const char* file;
-  int first, last;  // entries first..last of a pack; -1 for a single picture
   int w, h;
 };
-constexpr Sized kSizes[] = {
-    {"MainMenu.dat", 0, 11, 366, 133}, {"MainMenu.dat", 12, 15, 256, 128},
-    {"OptMenu.dat", 0, 2, 500, 400},   {"OptMenu.dat", 6, 7, 300, 200},   {"OptMenu.dat", 9, 9, 400, 100},
-    {"OptMenu.dat", 10, 15, 300, 200}, {"OptMenu.dat", 20, 23, 200, 50},  {"OptMenu.dat", 24, 25, 100, 100},
-    {"OptMenu.dat", 26, 28, 450, 80},  {"OptMenu.dat", 29, 32, 500, 100},
-    {"Forms.dat", 1, 2, 500, 400},     {"Forms.dat", 3, 3, 512, 256},     {"Forms.dat", 4, 7, 200, 100},
-    {"Forms.dat", 16, 19, 300, 200},   {"Forms.dat", 20, 23, 250, 150},   {"Forms.dat", 40, 41, 400, 100},
-    {"Forms.dat", 46, 46, 450, 80},    {"Forms.dat", 48, 51, 200, 100},   {"Forms.dat", 54, 54, 500, 400},
-    {"Background.dat", 0, 0, 118, 110}, {"Background.dat", 1, 1, 304, 92}, {"Background.dat", 2, 2, 212, 47},
-    {"Background.dat", 3, 3, 800, 600}, {"Cursor.dat", 0, 10, 256, 256},
-    {"Blocks.dat", 0, 9, 40, 30},      {"BlocksExplo.dat", 0, 9, 16, 15}, {"Asteroid.dat", 0, 11, 54, 53},
-    {"Bita.dat", 0, 2, 140, 65},       {"Bita.dat", 3, 5, 95, 50},        {"Bita.dat", 6, 8, 185, 58},
-    {"Bita.dat", 9, 11, 235, 57},      {"Bita.dat", 12, 12, 91, 34},      {"Bita.dat", 13, 13, 56, 25},
-    {"Bita.dat", 14, 14, 139, 35},     {"Bita.dat", 15, 15, 188, 42},     {"Bita.dat", 16, 17, 18, 49},
-    {"Bita.dat", 18, 18, 35, 31},      {"Bita.dat", 19, 19, 35, 26},      {"Bita.dat", 20, 20, 26, 22},
-    {"Bita.dat", 21, 21, 31, 33},      {"Bita.dat", 22, 22, 30, 26},
-    {"Enemies.dat", 0, 4, 94, 65},     {"Enemies.dat", 5, 9, 70, 70},     {"Enemies.dat", 10, 14, 79, 81},
-    {"Bonuses.dat", 0, 127, 63, 49},   {"GameBack.dat", 0, 5, 800, 600},  {"GameBack.dat", 6, 6, 153, 153},
-    {"Interface.dat", 0, 0, 802, 600}, {"Interface.dat", 1, 1, 802, 22},
-    {"loading.jpg", -1, -1, 800, 600}, {"GameOver.png", -1, -1, 800, 600}, {"Congratulations.png", -1, -1, 800, 600},
-    {"Pause.png", -1, -1, 800, 600},   {"splash.png", -1, -1, 800, 600},  {"cursor.png", -1, -1, 256, 256},
-    {"DB.png", -1, -1, 129, 33},       {"Bubble.png", -1, -1, 100, 100},  {"BubbleGlare.png", -1, -1, 100, 100},
-    {"BubbleArmored.png", -1, -1, 100, 100}, {"Over1.png", -1, -1, 323, 241}, {"Over2.png", -1, -1, 323, 241},
-    {"Over3.png", -1, -1, 323, 241},   {"Over4.png", -1, -1, 343, 241},   {"Over5.png", -1, -1, 343, 241},
-    {"Over6.png", -1, -1, 333, 241}};
+constexpr Single kSingles[] = {
+    {"loading.jpg", 800, 600},      {"GameOver.png", 800, 600},    {"Congratulations.png", 800, 600},
+    {"Pause.png", 800, 600},        {"splash.png", 800, 600},      {"cursor.png", 256, 256},
+    {"DB.png", 129, 33},            {"Bubble.png", 100, 100},      {"BubbleGlare.png", 100, 100},
+    {"BubbleArmored.png", 100, 100}, {"Over1.png", 323, 241},      {"Over2.png", 323, 241},
+    {"Over3.png", 323, 241},        {"Over4.png", 343, 241},       {"Over5.png", 343, 241},
+    {"Over6.png", 333, 241}};
 
-TEST_F(Pictures, EveryPackHoldsTheEntriesTheGameLoadsAndEachDecodes) {
+// The pack's file under the working folder: "data\\Bita.dat" is data/Bita.dat.
+fs::path PackFile(const fs::path& game, std::string_view pack) {
+  std::string path(pack);
+  std::replace(path.begin(), path.end(), '\\', '/');
+  return game / path;
+}
+
+TEST_F(Pictures, EveryPackHoldsTheEntriesOfThePackTableAndEachDecodes) {
   ASSERT_TRUE(made_);
-  for (const PackCount& p : kPacks) {
-    const std::vector<Bytes> entries = Entries(Read(Game() / "data" / p.file));
-    EXPECT_GE(entries.size(), p.entries) << p.file;
+  std::set<std::string_view> packs;
+  for (const assets::PackRun& run : assets::kPackRuns) packs.insert(run.Pack);
+  EXPECT_EQ(packs.size(), 15u);
+  for (std::string_view pack : packs) {
+    const std::vector<Bytes> entries = Entries(Read(PackFile(Game(), pack)));
+    EXPECT_EQ(entries.size(), static_cast<size_t>(assets::PackEntryCount(pack))) << pack;
     for (size_t i = 0; i < entries.size(); ++i)
-      EXPECT_GT(Decode(entries[i].data(), entries[i].size()).first, 0) << p.file << " entry " << i;
+      EXPECT_GT(Decode(entries[i].data(), entries[i].size()).first, 0) << pack << " entry " << i;
   }
 }
 
-TEST_F(Pictures, PicturesHaveTheSizeTheGameShowsThemAt) {
+TEST_F(Pictures, PicturesHaveTheSizeOfTheirRowInThePackTable) {
   ASSERT_TRUE(made_);
-  std::map<std::string, std::vector<Bytes>> packs;
-  for (const Sized& s : kSizes) {
-    const fs::path path = Game() / "data" / s.file;
-    if (s.first < 0) {
-      const Bytes b = Read(path);
-      EXPECT_EQ(Decode(b.data(), b.size()), std::make_pair(s.w, s.h)) << s.file;
-      continue;
-    }
-    auto it = packs.find(s.file);
-    if (it == packs.end()) it = packs.emplace(s.file, Entries(Read(path))).first;
-    for (int i = s.first; i <= s.last; ++i) {
-      ASSERT_LT(static_cast<size_t>(i), it->second.size()) << s.file;
+  std::map<std::string_view, std::vector<Bytes>> packs;
+  for (const assets::PackRun& run : assets::kPackRuns) {
+    auto it = packs.find(run.Pack);
+    if (it == packs.end()) it = packs.emplace(run.Pack, Entries(Read(PackFile(Game(), run.Pack)))).first;
+    for (int i = run.First; i < run.End(); ++i) {
+      ASSERT_LT(static_cast<size_t>(i), it->second.size()) << run.Pack;
       const Bytes& b = it->second[static_cast<size_t>(i)];
-      EXPECT_EQ(Decode(b.data(), b.size()), std::make_pair(s.w, s.h)) << s.file << " entry " << i;
+      EXPECT_EQ(Decode(b.data(), b.size()), std::make_pair(run.Width, run.Height)) << run.Pack << " entry " << i;
     }
+  }
+  for (const Single& s : kSingles) {
+    const Bytes b = Read(Game() / "data" / s.file);
+    EXPECT_EQ(Decode(b.data(), b.size()), std::make_pair(s.w, s.h)) << s.file;
   }
   // The loading picture is a JPEG, as its name says.
   const Bytes jpeg = Read(Game() / "data" / "loading.jpg");
   ASSERT_GE(jpeg.size(), 3u);
   EXPECT_EQ(jpeg[0], 0xFF);
   EXPECT_EQ(jpeg[1], 0xD8);
+}
+
+// The generator's own check: a pack is written only as the table has it.
+TEST(PackDrawing, APictureOfAnotherSizeThanItsRowOrARunLeftUndrawnIsAnError) {
+  using forge::pics::PackDrawing;
+  auto blank = [](int w, int h) { return [w, h](int) { return forge::art::NewCanvas(w, h); }; };
+  // Drawn as the table says: no error, spares where no run is, each entry at its row's size.
+  forge::pics::PictureSet good;
+  PackDrawing frame(assets::kInterfacePack);
+  frame.Draw(assets::kHudFrame, blank(802, 600));
+  frame.Draw(assets::kSafetyFloor, blank(802, 22));
+  good.Pack(frame);
+  EXPECT_TRUE(good.Errors().empty());
+  ASSERT_EQ(good.Files().size(), 1u);
+  EXPECT_EQ(good.Files()[0].path, "data/Interface.dat");
+  ASSERT_EQ(good.Files()[0].entries.size(), 2u);
+  EXPECT_EQ(good.Files()[0].entries[1].canvas->Height(), 22);
+
+  forge::pics::PictureSet bad;
+  PackDrawing bat(assets::kBitaPack);
+  bat.Draw(assets::kMissiles, blank(18, 50));          // one pixel too tall
+  bat.Draw(assets::kHudFrame, blank(802, 600));        // a run of another pack
+  bat.Draw(assets::kBatShards[0], blank(35, 31));
+  bat.Draw(assets::kBatShards[0], blank(35, 31));      // twice
+  bad.Pack(bat);                                       // the bodies, the guns and four shards never drawn
+  auto said = [&](const std::string& text) {
+    for (const std::string& e : bad.Errors())
+      if (e.find(text) != std::string::npos) return true;
+    return false;
+  };
+  EXPECT_TRUE(said("Bita.dat entry 16 is drawn 18 x 50, its row says 18 x 49"));
+  EXPECT_TRUE(said("Bita.dat entry 17 is drawn 18 x 50"));
+  EXPECT_TRUE(said("Interface.dat drawn into it"));
+  EXPECT_TRUE(said("Bita.dat entry 18 is drawn twice"));
+  EXPECT_TRUE(said("Bita.dat entry 0 is not drawn"));
+  EXPECT_TRUE(said("Bita.dat entry 22 is not drawn"));
+  EXPECT_FALSE(said("entry 18 is not drawn"));
 }
 
 // Reads the closing screen's configuration as the game does and checks every picture it names.
@@ -197,7 +221,9 @@ TEST_F(Pictures, ClosingScreenConfigNamesPicturesThatExistAtTheirBoxSizes) {
   numbers(2);
   EXPECT_GT(numbers(1)[0], 0);
   for (int c : numbers(3)) EXPECT_TRUE(c >= 0 && c <= 255);
-  if (text() == "TRUE") EXPECT_GT(numbers(1)[0], 0);
+  if (text() == "TRUE") {
+    EXPECT_GT(numbers(1)[0], 0);
+  }
 }
 
 TEST_F(Pictures, TwoRunsMakeTheSameBytes) {

@@ -24,6 +24,8 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:allocator_may_return_null=0}
 export LSAN_OPTIONS="suppressions=$source/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
+# Targets whose input names other files of the working folder (config.ini) look them up there.
+export QUORVANE_FUZZ_GAME="$game"
 # -timeout: one input taking 10 s counts as a hang; -rss_limit_mb: memory growing without end is a finding.
 exec "$binary" -artifact_prefix="$work/" -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
   "$@" "$work/corpus" "$work/seeds"

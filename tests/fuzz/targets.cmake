@@ -7,10 +7,14 @@
 # SOURCES: extra sources (relative to the project root) for code that is not in the game's libraries.
 # PACKAGES: extra pkg-config modules those sources need.
 quorvane_fuzz_target(dds          SEEDS "game/data/*.dds")
-quorvane_fuzz_target(picture      SEEDS "game/data/*.png;game/data/*.jpg;game/data/*.dds" OPTIONS "-max_len=4096")
+quorvane_fuzz_target(picture      SEEDS "game/data/*.png;game/data/*.jpg;game/data/*.dds;source/tests/fuzz/seeds/picture/*" OPTIONS "-max_len=4096")
 quorvane_fuzz_target(wid          SEEDS "game/data/*.wid;game/data/*/*.wid" OPTIONS "-max_len=8192")
 quorvane_fuzz_target(mesh_x       SEEDS "game/data/*.x")
 quorvane_fuzz_target(pack         SEEDS "game/data/*.dat" OPTIONS "-max_len=8192")
 quorvane_fuzz_target(level_files  SEEDS "game/data/Levels.dat;game/data/Dynamic.dat")
 quorvane_fuzz_target(saved_files  SEEDS "")
 quorvane_fuzz_target(level_source SEEDS "source/levels/*.txt" SOURCES forge/lib/levels.cpp forge/lib/output.cpp)
+quorvane_fuzz_target(config_ini    SEEDS "game/wdata/config.ini")
+quorvane_fuzz_target(online_ini    SEEDS "game/data/online.ini" OPTIONS "-max_len=4096" SOURCES server/score_checks.cpp)
+quorvane_fuzz_target(score_payload SEEDS "source/tests/fuzz/seeds/score_payload/*" OPTIONS "-max_len=1024" SOURCES server/score_checks.cpp)
+quorvane_fuzz_target(score_reply   SEEDS "source/tests/fuzz/seeds/score_reply/*" OPTIONS "-max_len=1024")

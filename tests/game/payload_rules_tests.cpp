@@ -151,6 +151,7 @@ TEST(SettingsFile, ABadLineIsNamedWithItsFileAndNumber) {
       {"SymbolAlphabet=AACDEFGHIJKLMNOPQRSTUVWXYZ234567", "online.ini, line 1: the alphabet holds 'A' twice"},
       {"\n\nScoreKey=\n", "online.ini, line 3: the key must be exactly one character"},
       {"ScoreKey=QQ", "online.ini, line 1: the key"},
+      {"ScoreKey=|", "online.ini, line 1: the key cannot be \"|\""},   // no payload could carry it
       {"ScoreServer=ftp://x", "online.ini, line 1: the address does not begin"},
       {"Server=http://x", "online.ini, line 1: unknown setting \"Server\""},
       {"just words", "online.ini, line 1: expected Name=value"},

@@ -115,9 +115,9 @@ TEST_F(LiveServer, LimitsRequestsPerAddressPerMinute) {
 }
 
 TEST(ServerCommandLine, BadOptionsAreRefusedWithUsage) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"--alphabet", "abc"}, {"--key", "QQ"},
+  for (std::vector<std::string> args : {std::vector<std::string>{"--alphabet", "abc"}, {"--key", "QQ"}, {"--key", "|"},
                                         {"--listen", "nowhere"}, {"--bogus", "1"}, {"--rate"}}) {
-    std::string line = std::string(QUORVANE_SCORES_BIN);
+    std::string line = "timeout 10 " + std::string(QUORVANE_SCORES_BIN);   // a server that starts fails, never hangs
     for (const std::string& a : args) line += " '" + a + "'";
     const int status = std::system((line + " >/dev/null 2>&1").c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << line;
