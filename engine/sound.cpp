@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/internal.h"
 
@@ -25,6 +26,9 @@ static bool AudioOpen() {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
       }
     }
+    // Said once: the game goes on silently, and the player knows why there is no sound.
+    if (Audio == AudioState::Absent)
+      std::fprintf(stderr, "no sound device (%s): playing without sound\n", SDL_GetError());
   }
   return Audio == AudioState::Open;
 }

@@ -1,4 +1,5 @@
-// The asset generator's command line: forge --out DIR --levels DIR [--contact-sheet FILE] [--texts FILE]
+// The asset generator's command line:
+//   forge --out DIR --levels DIR [--contact-sheet FILE] [--texts FILE] [--icons DIR]
 // Makes every file of the game's working folder DIR (data/, sound/, wdata/), the same bytes on every run.
 #include <chrono>
 #include <cstdio>
@@ -10,7 +11,9 @@
 namespace {
 
 int Usage(const char* why) {
-  std::fprintf(stderr, "forge: %s\nusage: forge --out DIR --levels DIR [--contact-sheet FILE] [--texts FILE]\n", why);
+  std::fprintf(stderr,
+               "forge: %s\nusage: forge --out DIR --levels DIR [--contact-sheet FILE] [--texts FILE] [--icons DIR]\n",
+               why);
   return 2;
 }
 
@@ -25,6 +28,7 @@ int main(int argc, char** argv) {
     else if (arg == "--levels") options.LevelsDir = argv[++i];
     else if (arg == "--contact-sheet") options.ContactSheet = argv[++i];
     else if (arg == "--texts") options.TextList = argv[++i];
+    else if (arg == "--icons") options.IconsDir = argv[++i];
     else return Usage(("unknown option " + arg).c_str());
   }
   if (options.OutDir.empty()) return Usage("--out is missing");

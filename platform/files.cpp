@@ -1,5 +1,7 @@
 // The game's file names: "data\Levels.dat" becomes a real path inside the working folder, matched
-// case-insensitively component by component, as on the file system the game was made for.
+// case-insensitively component by component, as on the file system the game was made for. An installed game
+// has two such folders: its read-only pictures, sounds and levels, and the player's own folder for the files
+// the game writes; a name is looked up in the player's folder first.
 #include <dirent.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -13,6 +15,7 @@
 namespace platform {
 namespace {
 std::string root;                                 // absolute, without a trailing slash (except "/")
+std::string player;                               // the player's folder; empty: the same as root
 
 // A name under the root that no game file has: paths that try to leave the root end up here.
 constexpr const char* kRefusedFolder = ".refused-outside-path";
@@ -55,16 +58,9 @@ std::string MatchEntry(const std::string& folder, const std::string& name) {
 std::string Join(const std::string& folder, const std::string& name) {
   return folder == "/" ? "/" + name : folder + "/" + name;
 }
-}  // namespace
 
-void SetRoot(const std::string& folder) { root = AbsoluteFolder(folder); }
-
-std::string Root() {
-  if (root.empty()) root = AbsoluteFolder(".");
-  return root;
-}
-
-std::string ResolvePath(const std::string& gamePath) {
+// The real path of gamePath inside `base`; names that try to leave it end up in its refused folder.
+std::string ResolveUnder(const std::string& base, const std::string& gamePath) {
   std::string path = gamePath;
   for (char& c : path)
     if (c == '\\') c = '/';
@@ -84,10 +80,10 @@ std::string ResolvePath(const std::string& gamePath) {
   if (refused || parts.empty()) {
     std::string leaf = path.substr(path.find_last_of('/') + 1);
     if (leaf.empty() || leaf == "." || leaf == "..") leaf = "nothing";
-    return Join(Join(Root(), kRefusedFolder), leaf);
+    return Join(Join(base, kRefusedFolder), leaf);
   }
 
-  std::string result = Root();
+  std::string result = base;
   bool matching = true;                           // once a component is missing, the rest is kept as written
   for (const std::string& part : parts) {
     const std::string name = matching && IsDirectory(result) ? MatchEntry(result, part) : part;
@@ -95,6 +91,27 @@ std::string ResolvePath(const std::string& gamePath) {
     if (matching && !Exists(result)) matching = false;
   }
   return result;
+}
+}  // namespace
+
+void SetRoot(const std::string& folder) { root = AbsoluteFolder(folder); }
+
+std::string Root() {
+  if (root.empty()) root = AbsoluteFolder(".");
+  return root;
+}
+
+void SetPlayerFolder(const std::string& folder) { player = folder.empty() ? "" : AbsoluteFolder(folder); }
+
+std::string PlayerFolder() { return player.empty() ? Root() : player; }
+
+std::string ResolvePath(const std::string& gamePath) {
+  const std::string own = ResolveUnder(PlayerFolder(), gamePath);
+  if (PlayerFolder() == Root() || Exists(own)) return own;
+  // Only what the installed game brings and the player has not made is read from the install; everything
+  // else, new files included, belongs to the player.
+  const std::string shipped = ResolveUnder(Root(), gamePath);
+  return Exists(shipped) ? shipped : own;
 }
 
 bool FileExists(const std::string& gamePath) { return Exists(ResolvePath(gamePath)); }

@@ -95,7 +95,11 @@ void    FatalFileError(const std::string& file, const std::string& reason); // m
 // ---- Files -----------------------------------------------------------------------------------------------------------
 void        SetRoot(const std::string& folder);   // the working folder (default: current folder)
 std::string Root();
-std::string ResolvePath(const std::string& gamePath); // "data\\Levels.dat" -> real path inside Root(), case-insensitive
+void        SetPlayerFolder(const std::string& folder); // where the player's files go (default, or empty: Root())
+std::string PlayerFolder();
+// "data\\Levels.dat" -> real path inside PlayerFolder() when there, else inside Root() when there, else inside
+// PlayerFolder() (where a new file is made); case-insensitive.
+std::string ResolvePath(const std::string& gamePath);
 bool        FileExists(const std::string& gamePath);
 bool        DeleteFile(const std::string& gamePath);
 // Game files are read only when they are regular files: a device or a pipe in a file's place (which never
@@ -124,6 +128,23 @@ bool        WriteFileAtomically(const std::string& gamePath, const void* bytes, 
 void        SetBeforeReplaceHook(void (*hook)(const std::string& realPath)); // tests: runs just before the rename
 // Removes what an interrupted save of this file may have left beside it (its temporary files).
 void        RemoveStaleTemporaries(const std::string& gamePath);
+
+// ---- The game's folders and display (game_folders.cpp, display.cpp) ---------------------------------------------
+struct GameFolders {
+  std::string Data;                               // pictures, sounds, levels (read-only when installed)
+  std::string Player;                             // settings, records, boss snapshot (Data unless installed)
+  bool Installed = false;
+  std::string Problem;                            // why no folder was found; empty when both are set
+};
+// --root DIR wins; then a data/ folder beside the executable (the build's game folder); then the installed
+// data (installedData holds data/) with the player's files in playerHome.
+GameFolders ChooseGameFolders(const std::string& rootOption, const std::string& executableFolder,
+                              const std::string& installedData, const std::string& playerHome);
+std::string PlayerDataHome(const char* xdgDataHome, const char* home); // "$XDG_DATA_HOME/quorvane" or "" when neither
+std::string ExecutableFolder();                   // the folder of the running program, "" when unknown
+bool        MakePlayerFolder(const std::string& folder, std::string& reason); // folder/data, with its parents
+// True when a window can be opened; otherwise why not, in one line naming DISPLAY and WAYLAND_DISPLAY.
+bool        DisplayAvailable(std::string& why);
 
 // ---- Simulated desktop (harness and tests): no real windows, cursor, shell or boxes ---------------------------------
 void    UseSimulatedDesktop(bool on);             // shell opens and boxes are written to stderr, never carried out

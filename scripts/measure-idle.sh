@@ -16,7 +16,7 @@ cat >"$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
 cd "$1"
-SDL_AUDIODRIVER=dummy "$2/quorvane" 2>game.err &
+SDL_AUDIODRIVER=dummy "$2/quorvane" --root "$1" 2>game.err &
 pid=$!
 until xdotool search --name '^Quorvane$' >/dev/null; do sleep 0.1; done
 sleep 6                                            # the opening fades

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "forge/lib/fonts.h"
+#include "forge/lib/icons.h"
 #include "forge/lib/levels.h"
 #include "forge/lib/mesh_files.h"
 #include "forge/lib/online_settings_file.h"
@@ -28,7 +29,7 @@ bool Generate(const GenerateOptions& options, std::string& error) {
   std::thread sounds([&] { soundOk = MakeSounds(out, soundError); });
 
   bool ok = MakeMeshFiles(out, error) && MakeFonts(out, error) && MakeOnlineSettings(out, error) &&
-            MakePages(out, error);
+            MakePages(out, error) && (options.IconsDir.empty() || MakeIcons(options.IconsDir, error));
   if (ok && !MakePictures(out, options.ContactSheet, options.TextList)) {
     error = "the pictures could not be made";
     ok = false;

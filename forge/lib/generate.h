@@ -10,6 +10,7 @@ struct GenerateOptions {
   std::string LevelsDir;     // the level sources
   std::string ContactSheet;  // where the labelled sheet of every picture goes (outside the working folder)
   std::string TextList;      // where the list of every text drawn into the pictures goes (empty: nowhere)
+  std::string IconsDir;      // where the desktop icons go, in the hicolor layout (empty: not made)
 };
 
 // Makes the folders and runs every generator; false (and why) on the first failure.

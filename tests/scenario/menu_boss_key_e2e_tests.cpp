@@ -24,7 +24,7 @@ export DISPLAY=":$(cat "$ROOT/display")"
 openbox >/dev/null 2>&1 & WPID=$!
 sleep 1
 cd "$ROOT"
-SDL_AUDIODRIVER=dummy "$GAME" >"$ROOT/game.log" 2>&1 & GPID=$!
+SDL_AUDIODRIVER=dummy "$GAME" --root "$ROOT" >"$ROOT/game.log" 2>&1 & GPID=$!
 cleanup() { kill $GPID $WPID $XPID 2>/dev/null; wait 2>/dev/null; }
 trap cleanup EXIT
 W=""

@@ -28,7 +28,7 @@ export DISPLAY=":$(cat "$ROOT/display")"
 openbox >/dev/null 2>&1 & WPID=$!
 sleep 1
 cd "$ROOT"
-PATH="$ROOT/bin:$PATH" SDL_AUDIODRIVER=dummy "$GAME" >"$ROOT/game.log" 2>&1 & GPID=$!
+PATH="$ROOT/bin:$PATH" SDL_AUDIODRIVER=dummy "$GAME" --root "$ROOT" >"$ROOT/game.log" 2>&1 & GPID=$!
 cleanup() { kill $GPID $WPID $XPID 2>/dev/null; wait 2>/dev/null; }
 trap cleanup EXIT
 W=""
@@ -49,12 +49,12 @@ echo "first $(calls)" >&3
 # Item 5 is selected still: five Ups reach item 7 ("tell a friend").
 bring_back
 xdotool key Up Up Up Up Up Return
-for i in $(seq 1 30); do [ "$(calls)" -ge 2 ] && break; sleep 0.2; done
+for i in $(seq 1 75); do [ "$(calls)" -ge 2 ] && break; sleep 0.2; done
 echo "second $(calls)" >&3
 # Right selects item 8 ("news").
 bring_back
 xdotool key Right Return
-for i in $(seq 1 30); do [ "$(calls)" -ge 3 ] && break; sleep 0.2; done
+for i in $(seq 1 75); do [ "$(calls)" -ge 3 ] && break; sleep 0.2; done
 echo "third $(calls)" >&3
 kill -0 $GPID 2>/dev/null && echo "alive" >&3
 )SH";

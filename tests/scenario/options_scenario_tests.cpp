@@ -200,16 +200,7 @@ TEST(OptionsScenario, BindingTheBossKey) {
   for (const Case& c : cases) {
     Steps steps;
     steps.KeyRow(4).Press(kEnter);
-    for (const std::string& event : c.events) {
-      char verb[8] = {};
-      int a = 0, b = 0;
-      std::sscanf(event.c_str(), "%7s %d %d", verb, &a, &b);
-      const std::string what = verb;
-      if (what == "press") steps.Press(a);
-      if (what == "down") steps.KeyDown(a);
-      if (what == "up") steps.KeyUp(a);
-      if (what == "move") steps.Move(a, b);
-    }
+    for (const std::string& event : c.events) steps.Step(event);
     const OptionsRun result = RunOptions(steps);
     ASSERT_EQ(result.run.exitCode, 0) << c.name << "\n" << result.run.output;
     EXPECT_EQ(result.run.state["screen_state_name"], c.state) << c.name;
@@ -295,15 +286,9 @@ TEST(OptionsScenario, TheDisplayModeToggleStoresRestartsAndClosesThePanel) {
   };
   for (const Case& c : cases) {
     Steps steps;
-    for (const std::string& event : c.events) {
-      char verb[8] = {};
-      int a = 0, b = 0;
-      std::sscanf(event.c_str(), "%7s %d %d", verb, &a, &b);
-      const std::string what = verb;
-      if (what == "press") steps.Press(a);
-      if (what == "click") steps.ClickAt(a, b);
-      if (what == "both") steps.Add("key press 203", 0).Press(kEnter);
-    }
+    for (const std::string& event : c.events)
+      if (event == "both") steps.Add("key press 203", 0).Press(kEnter);
+      else steps.Step(event);
     steps.Wait(10);
     const OptionsRun result = RunOptions(steps);
     ASSERT_EQ(result.run.exitCode, 0) << c.name << "\n" << result.run.output;

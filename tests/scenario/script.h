@@ -3,6 +3,7 @@
 // said otherwise, enough for the game to take one key before the next); At() and Wait() move it by hand.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,22 @@ public:
   Self& ClickAt(int x, int y) { return Move(x, y, 0).Click(); }
   Self& ButtonDown(int x, int y) { return Move(x, y, 0).Add("mouse down 0"); }
   Self& ButtonUp() { return Add("mouse up 0"); }
+
+  // A step written as a short word and its numbers, for tables of cases: "press N", "down N", "up N",
+  // "move X Y", "click X Y". Anything else is left to the caller.
+  bool Step(const std::string& event) {
+    char verb[8] = {};
+    int a = 0, b = 0;
+    std::sscanf(event.c_str(), "%7s %d %d", verb, &a, &b);
+    const std::string what = verb;
+    if (what == "press") Press(a);
+    else if (what == "down") KeyDown(a);
+    else if (what == "up") KeyUp(a);
+    else if (what == "move") Move(a, b);
+    else if (what == "click") ClickAt(a, b);
+    else return false;
+    return true;
+  }
 
   // One event on the current frame, then `gap` frames on (0: the next step shares the frame).
   Self& Add(const std::string& event, int gap = kGap) {
