@@ -113,6 +113,7 @@ int   iFontCreate(const char* fontFile, int camera);         // ".wid" bitmap fo
 void  iPrintColorSet(float r, float g, float b, float a);
 void  iPrint(const char* text, iVector2 position, iVector2 scale, float size, int font); // position = left end, vertical middle; lives one frame
 void  iPrintsHide();                                         // drops the lines printed so far
+float iPrintWidth(const char* text, float scaleX, int font);  // text-space width of the line printed at that scale; 0 for no font
 
 // ---- Input and time -------------------------------------------------------------------------------------------
 // Engine key codes: the keyboard's scan codes as the key tests take them (DirectInput's numbering). Written as
