@@ -33,6 +33,7 @@ Reading ReadAs(uint8_t windowed) {
 
   RestartEngine = 0;
   HiddenByBossKey = 0;
+  platform::SetRoot(QUORVANE_GAME_DIR);      // the link files the generator writes: a link that leads somewhere
   OpenLink("moregames.url");
   reading.linkHides = RestartEngine != 0 && HiddenByBossKey != 0;
 
