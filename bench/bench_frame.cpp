@@ -1,7 +1,11 @@
 // Frame benchmark: one heavy frame of the engine (600 textured quads of mixed sizes with four full-screen
 // layers, 90 particle systems of 100 live particles, 30 lines of text) drawn at 800 x 600 in a window, first
 // with SDL's software renderer, then with the renderer SDL picks. Reports the time per frame and the overdraw.
-// Run:  xvfb-run -a ./bench_frame [frames]
+// Then the real game's heaviest frames, the whole game running in a window with the software renderer: the
+// main menu with every button glowing (the glows flicker so that every frame changes), and play with 20 balls,
+// every fragment and explosion in flight and the moving background. Each reports the median and the 99th
+// percentile of the frame (the game's run phase and its render).
+// Run:  xvfb-run -a -s "-screen 0 1024x768x24" ./bench_frame [frames] [split]
 #include <SDL.h>
 #include <SDL_image.h>
 
@@ -14,8 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/full_play.h"
+#include "core/screen_state.h"
 #include "engine/engine_host.h"
 #include "engine/file_formats.h"
+#include "menus/main_menu.h"
+#include "platform/platform.h"
+#include "shell/main_loop.h"
 
 namespace {
 
@@ -240,6 +249,138 @@ void Run(const char* label, bool software, int frames, Part part = Part::All) {
   SDL_DestroyWindow(window);
 }
 
+// ---- The real game ------------------------------------------------------------------------------------------
+// The frames of the game's own loop, timed from the start of its run phase to the end of its render; the
+// fake clock moves 13 ms a frame, as the harness's does.
+struct GameClock final : platform::Clock {
+  int64_t micros = 10'000'000;
+  uint32_t TickCount() override { return static_cast<uint32_t>(micros / 1000); }
+  int64_t Counter() override { return micros; }
+  int64_t CounterFrequency() override { return 1'000'000; }
+};
+GameClock gameClock;
+double GameSeconds() { return static_cast<double>(gameClock.micros) / 1e6; }
+
+constexpr int kMenuUp = 300;                    // the opening has faded into the main menu
+int gameFrames = 100;
+int menuEnd = 0, playStart = 0, playEnd = 0;    // frame numbers of the phases, set from gameFrames
+double frameStart = 0, frameCpuStart = 0;
+std::vector<double> menuTimes, playTimes, menuCpu, playCpu;
+
+void Report(const char* label, std::vector<double> times, std::vector<double> cpu) {
+  if (times.empty()) {
+    std::printf("%-9s no frames (the game did not get there)\n", label);
+    return;
+  }
+  std::sort(times.begin(), times.end());
+  std::sort(cpu.begin(), cpu.end());
+  auto p99 = [](const std::vector<double>& v) { return v[std::min(v.size() - 1, v.size() * 99 / 100)]; };
+  EngineRenderStats stats = iHostRenderStats();
+  std::printf("%-9s renderer software frames %d  wall median %.2f ms  99th %.2f ms  cpu median %.2f ms  99th %.2f ms  "
+              "last frame: quads %d overdraw %.2f redrawn %.0f%%\n",
+              label, int(times.size()), times[times.size() / 2], p99(times), cpu[cpu.size() / 2], p99(cpu),
+              stats.lastQuads, stats.lastPixels / 480000.0, stats.lastRedrawn / 4800.0);
+}
+
+// How many pixels of what the game's window shows differ from the whole picture drawn afresh: the window
+// gets only the changed parts of each frame drawn, so this must stay 0.
+int WindowDiffersFromWholePicture() {
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 64 && !window; ++id)
+    if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::strcmp(SDL_GetWindowTitle(w), "Quorvane") == 0) window = w;
+  SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+  std::string file = Folder + "/whole.png";
+  SDL_Surface* whole = iHostScreenshot(file.c_str()) ? IMG_Load(file.c_str()) : nullptr;
+  if (!renderer || !whole) {
+    if (whole) SDL_FreeSurface(whole);
+    return -1;
+  }
+  SDL_Surface* wholeArgb = SDL_ConvertSurfaceFormat(whole, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(whole);
+  std::vector<uint32_t> shown(800 * 600);
+  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 800 * 4);
+  int different = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      uint32_t a = shown[size_t(y) * 800 + x] & 0xFFFFFF;
+      uint32_t b = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(wholeArgb->pixels) + y * wholeArgb->pitch)[x] & 0xFFFFFF;
+      different += a != b;
+    }
+  SDL_FreeSurface(wholeArgb);
+  return different;
+}
+
+void BeforeGameFrame(int frame) {
+  gameClock.micros += 13000;
+  if (frame == menuEnd) iHostKey(Key::Enter, true);             // a new game
+  if (frame == menuEnd + 1) iHostKey(Key::Enter, false);
+  if (frame == playStart - 2) iHostKey(Key::Space, true);       // serves the first ball
+  if (frame == playStart - 1) iHostKey(Key::Space, false);
+  if (frame >= kMenuUp && frame < menuEnd) {
+    // Every glow up, a step apart from one frame to the next: the whole menu changes every frame.
+    for (TMeshButton& button : MainMenu.Buttons) button.GlowAlpha = frame % 2 ? 0.99f : 0.9f;
+  }
+  if (frame >= playStart && ScreenState == ssPlaying) FillPlayPools(static_cast<uint32_t>(frame));
+  frameStart = Seconds();
+  frameCpuStart = CpuSeconds();
+}
+
+void AfterGameFrame(int frame) {
+  double took = (Seconds() - frameStart) * 1000, cpu = (CpuSeconds() - frameCpuStart) * 1000;
+  if (frame >= kMenuUp + 5 && frame < menuEnd) {
+    menuTimes.push_back(took);
+    menuCpu.push_back(cpu);
+  }
+  if (frame >= playStart + 5 && frame < playEnd) {
+    playTimes.push_back(took);
+    playCpu.push_back(cpu);
+  }
+  if (frame == menuEnd - 1 || frame == playEnd - 1) {
+    bool menu = frame == menuEnd - 1;
+    Report(menu ? "menu" : "play", menu ? menuTimes : playTimes, menu ? menuCpu : playCpu);
+    std::printf("          the window differs from the whole picture in %d pixels\n", WindowDiffersFromWholePicture());
+    iHostScreenshot((Folder + (menu ? "/game_menu.png" : "/game_play.png")).c_str());
+  }
+  if (frame >= playEnd) platform::SimulateMessage(platform::Message{platform::MessageKind::Close, nullptr, 0});
+}
+
+// A working folder of its own: the generated files linked in, fresh saved files.
+std::string GameFolder() {
+  namespace fs = std::filesystem;
+  fs::path root = fs::path(Folder) / "game";
+  fs::remove_all(root);
+  fs::create_directories(root / "data");
+  fs::path built(QUORVANE_GAME_DIR);
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(built / "data", ignored)) {
+    std::string name = entry.path().filename().string();
+    if (name != "settings.dat" && name != "records.dat" && name != "boss.dat")
+      fs::create_symlink(entry.path(), root / "data" / name, ignored);
+  }
+  fs::create_directory_symlink(built / "sound", root / "sound", ignored);
+  fs::create_directory_symlink(built / "wdata", root / "wdata", ignored);
+  return root.string();
+}
+
+void RunGame(int frames) {
+  gameFrames = frames;
+  menuEnd = kMenuUp + frames + 5;
+  playStart = menuEnd + 260;                    // the level's caption and the bat's entry are over
+  playEnd = playStart + frames + 5;
+  std::string root = GameFolder();
+  platform::SetRoot(root);
+  platform::UseSimulatedDesktop(true);          // no shell, no boxes; the window is a real one
+  platform::SetClock(&gameClock);
+  iHostClockSet(GameSeconds);
+  iHostSoftwareRendererSet(1);
+  iHostPacingSet(0);
+  iHostDrawOnDemandSet(0);
+  SetFrameHook(BeforeGameFrame, AfterGameFrame);
+  RunMainBlock();
+  std::printf("          pictures of the last frames: %s/game_menu.png, %s/game_play.png\n", Folder.c_str(),
+              Folder.c_str());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,6 +400,8 @@ int main(int argc, char** argv) {
     Run("no-parts", true, frames, Part::NoParticles);
     Run("parts", true, frames, Part::OnlyParticles);
   }
+  iHostClockSet(nullptr);
+  RunGame(frames);
   SDL_Quit();
   return 0;
 }

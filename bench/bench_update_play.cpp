@@ -2,6 +2,8 @@
 // level of 400 blocks, on the store-only engine (no window, no drawing). Run by hand:
 //   build/bench/bench_update_play [iterations]
 // The pools are filled again before every timed frame, outside the timing.
+// Then the cost of recording the game for its replay: the recorder's work of one frame (a frame with two key
+// events and a pointer move), and the writing of a one-hour replay when the game is over.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -18,6 +20,8 @@
 #include "platform/platform.h"
 #include "play/game.h"
 #include "play/level_mask.h"
+#include "core/replay_store.h"
+#include "shell/replay_recorder.h"
 
 namespace {
 
@@ -114,6 +118,43 @@ int main(int argc, char** argv) {
   for (double m : micros) sum += m;
   std::printf("UpdatePlay over %d frames: mean %.1f us, median %.1f us, 95th %.1f us, max %.1f us\n", iterations,
               sum / iterations, micros[iterations / 2], micros[iterations * 95 / 100], micros.back());
+
+  // Recording: what a frame of play adds, with the timing of UpdatePlay above to compare.
+  BeginReplay();
+  std::vector<double> recordNanos;
+  recordNanos.reserve(iterations);
+  uint32_t tick = platform::TickCount();
+  for (int i = 0; i < iterations; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    iHostKey(Key::Left, i % 2 == 0);
+    iHostKey(Key::Space, i % 2 == 0);
+    iHostMouseMove(0.5f, (i % 100) / 100.0f);
+    NoteReplayFrame(13000, tick += 13);
+    EndReplayFrame();
+    const auto end = std::chrono::steady_clock::now();
+    recordNanos.push_back(std::chrono::duration<double, std::nano>(end - start).count());
+  }
+  std::sort(recordNanos.begin(), recordNanos.end());
+  double recordSum = 0;
+  for (double n : recordNanos) recordSum += n;
+  std::printf("recording over %d frames: mean %.0f ns, median %.0f ns, 95th %.0f ns, max %.0f ns a frame\n", iterations,
+              recordSum / iterations, recordNanos[iterations / 2], recordNanos[iterations * 95 / 100],
+              recordNanos.back());
+
+  // A one-hour game at 77 frames a second, a key event every tenth frame, encoded and saved at its end.
+  Replay hour;
+  hour.settings = Settings;
+  for (int f = 0; f < 77 * 3600; ++f) {
+    hour.AddFrame(13000, 13);
+    if (f % 10 == 0) hour.AddEvent({ReplayEventKind::KeyDown, Key::Left});
+  }
+  const auto encodeStart = std::chrono::steady_clock::now();
+  std::vector<uint8_t> bytes = EncodeReplay(hour);
+  const size_t size = bytes.size();
+  KeepLastReplay(std::move(bytes), 0, "bench");
+  const auto encodeEnd = std::chrono::steady_clock::now();
+  std::printf("a one-hour replay (%d frames): %zu bytes, encoded and saved in %.1f ms\n", 77 * 3600, size,
+              std::chrono::duration<double, std::milli>(encodeEnd - encodeStart).count());
   i3ImpactClose();
   return 0;
 }

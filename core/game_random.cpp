@@ -4,6 +4,8 @@
 #include "platform/platform.h"
 
 uint32_t RandSeed = 0;
+uint32_t RandomizeCount = 0;
+uint32_t RandomizedSeed = 0;
 
 namespace {
 bool fixedSeed = false;
@@ -18,6 +20,8 @@ int Random(int n) {
 
 void Randomize() {
   RandSeed = fixedSeed ? seedValue : static_cast<uint32_t>(platform::PerformanceCounter());
+  RandomizedSeed = RandSeed;
+  ++RandomizeCount;
 }
 
 void SetFixedSeed(bool on, uint32_t seed) {

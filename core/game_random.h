@@ -7,3 +7,5 @@ int  Random(int n);                  // uniform integer 0 .. n - 1; 0 when n <= 
 void Randomize();                    // seeds from the clock, or from the fixed seed when one is set
 void SetFixedSeed(bool on, uint32_t seed); // the harness makes every Randomize use `seed`
 extern uint32_t RandSeed;
+extern uint32_t RandomizeCount;
+extern uint32_t RandomizedSeed;      // the seed the last Randomize gave      // how many times Randomize has run (a replay notes each new seed)

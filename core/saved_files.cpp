@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/frame_globals.h"
+#include "core/replay_store.h"
 #include "core/screen_state.h"
 #include "platform/platform.h"
 
@@ -122,4 +123,7 @@ void StoreDraft() {
   Settings = SettingsDraft;
 }
 
-void SaveRecords() { WriteOrDie(kRecordsFile, &Records, sizeof(Records)); }
+void SaveRecords() {
+  WriteOrDie(kRecordsFile, &Records, sizeof(Records));
+  PruneRecordReplays(Records);         // a replay whose entry has left the table goes with it
+}

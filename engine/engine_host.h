@@ -22,6 +22,11 @@ void  iHostKey(int engineKeyCode, bool down);
 void  iHostMouseMove(float x01, float y01);       // position in the 800 x 600 picture, 0..1
 void  iHostMouseButton(int button, bool down);    // 0 left, 1 right
 int   iHostKeyCodeFromScancode(int sdlScancode);  // EngineKeyCode for an SDL scancode, 0 when none
+// Sees every input fed above, in order, as it arrives (the game records it for its replays); the pointer
+// that the game puts back itself (iMouseReset) is not input and is not seen. nullptr = nobody watches.
+enum class EngineInputKind { Key, Button, Move };
+using EngineInputWatch = void (*)(EngineInputKind kind, int codeOrButton, bool down, float x01, float y01);
+void  iHostInputWatchSet(EngineInputWatch watch);
 
 // ---- Screenshots --------------------------------------------------------------------------------------------
 bool  iHostScreenshot(const char* pngFile);       // draws the current scene and writes it, 800 x 600
@@ -49,6 +54,7 @@ struct EngineRenderStats {
   double lastPixels;                              // pixels covered by the last drawn frame (overdraw x 480,000)
   int    lastQuads;                               // quads in the last drawn frame
   int    lastBatches;                             // geometry calls of the last drawn frame
+  double lastRedrawn;                             // pixels of the picture drawn anew in the last drawn frame
 };
 EngineRenderStats iHostRenderStats();
 const char* iHostRendererName();                  // the window renderer's SDL name, "" without a window

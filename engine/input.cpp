@@ -87,8 +87,20 @@ void RemoveEventWatch() {
 
 using namespace eng;
 
+namespace {
+EngineInputWatch inputWatch = nullptr;
+
+void PlacePointer(float x01, float y01) {
+  Engine.mouseX = std::clamp(x01, 0.0f, 1.0f);
+  Engine.mouseY = std::clamp(y01, 0.0f, 1.0f);
+}
+}  // namespace
+
+void iHostInputWatchSet(EngineInputWatch watch) { inputWatch = watch; }
+
 void iHostKey(int engineKeyCode, bool down) {
   if (engineKeyCode <= 0 || engineKeyCode >= kKeyCount) return;
+  if (inputWatch) inputWatch(EngineInputKind::Key, engineKeyCode, down, 0, 0);
   bool& held = Engine.keyDown[engineKeyCode];
   if (down && !held) {
     Engine.keyClick[engineKeyCode] = true;
@@ -99,12 +111,13 @@ void iHostKey(int engineKeyCode, bool down) {
 }
 
 void iHostMouseMove(float x01, float y01) {
-  Engine.mouseX = std::clamp(x01, 0.0f, 1.0f);
-  Engine.mouseY = std::clamp(y01, 0.0f, 1.0f);
+  PlacePointer(x01, y01);
+  if (inputWatch) inputWatch(EngineInputKind::Move, 0, false, Engine.mouseX, Engine.mouseY);
 }
 
 void iHostMouseButton(int button, bool down) {
   if (button < 0 || button >= kMouseButtons) return;
+  if (inputWatch) inputWatch(EngineInputKind::Button, button, down, 0, 0);
   bool& held = Engine.buttonDown[button];
   if (down && !held) Engine.buttonClick[button] = true;
   if (!down && held) Engine.buttonUpPass[button] = Engine.passes;
@@ -125,4 +138,4 @@ int iMouseButtonClick(int button) {
 int iMouseButtonDown(int button) { return button >= 0 && button < kMouseButtons && Engine.buttonDown[button] ? 1 : 0; }
 float iMouseX() { return Engine.mouseX; }
 float iMouseY() { return Engine.mouseY; }
-void iMouseReset(iVector2 position) { iHostMouseMove(position.x, position.y); }
+void iMouseReset(iVector2 position) { PlacePointer(position.x, position.y); }

@@ -46,15 +46,20 @@ constexpr int kPieceCell = 32;                          // pixels; pictures of m
 void FindOpaqueBox(Image& image);                       // fills trim* (one transparent pixel of margin) and pieces
 
 // Where a texture's pixels come from; shared by every texture of the same file or memory id and kept for
-// the whole process, so reopening the engine does not decode the pictures again.
+// the whole process, so reopening the engine does not read the pictures again. One decoded copy at most:
+// once the window's renderer holds a picture, its decoded pixels are dropped (the file bytes, a fraction of
+// their size, stay to decode them again should another renderer or a screenshot want them).
 struct TextureSource {
   uint64_t serial = 0;                                  // unique per source; keys the renderers' caches
-  std::vector<uint8_t> encoded;                         // the file bytes until decoded
-  std::shared_ptr<Image> image;                         // decoded on first use
+  std::vector<uint8_t> encoded;                         // the file bytes (none once they failed to decode)
+  std::shared_ptr<Image> image;                         // size, visible box and pieces from the first use on
   bool failed = false;
+  bool keepPixels = false;                              // particle pictures: the engine scales them itself
 };
 std::shared_ptr<TextureSource> SourceFromBytes(const std::string& key, const uint8_t* bytes, size_t size);
-const Image* DecodedImage(TextureSource& source);       // nullptr when the bytes cannot be decoded
+const Image* DecodedImage(TextureSource& source);       // nullptr when the bytes cannot be decoded; pixels may be gone
+const Image* ImageWithPixels(TextureSource& source);    // the same with its pixels, decoded again when dropped
+void DropPixels(TextureSource& source);                 // unless keepPixels
 bool LooksLikePicture(const uint8_t* bytes, size_t size);
 
 // ---- Readers of the engine's formats (pure functions, no SDL) -------------------------------------------------

@@ -125,6 +125,7 @@ int iParticleCreate(const char* textureFile, int count) {
   if (!texture) return 0;
   ParticleSystem system;
   system.texture = Engine.textures[texture].source;
+  system.texture->keepPixels = true;   // glows are scaled from its pixels by the engine itself
   Engine.textures.erase(texture);   // the system keeps the pixels; the handle was only a way to load them
   system.capacity = std::min(count, 100000);
   system.particles.reserve(size_t(system.capacity));

@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <vector>
 
 #include "engine/internal.h"
@@ -16,6 +17,8 @@ struct DrawQuad {
   TextureSource* source;                                // its picture is decoded; null = the glow layer
   Blend blend;
   SDL_Vertex corners[4];                                // clockwise from the top left of the picture
+  SDL_Rect box;                                         // the picture pixels it may touch, inside the picture
+  bool clipsExactly;                                    // drawn in parts, it gives the same pixels as drawn whole
 };
 
 // A glowing particle: drawn by the engine itself into one additive layer, because thousands of tiny quads
@@ -34,5 +37,18 @@ struct DrawList {
   double pixels = 0;                                    // picture pixels covered by all quads (overdraw)
   uint64_t Hash() const;                                // changes whenever the picture would change
 };
+
+// The picture in tiles: a tile's hash sums up everything drawn over it, in order, so a window whose pixels
+// stay between frames (the software renderer's) redraws and presents only the tiles whose hash changed.
+constexpr int kTile = 32;
+constexpr int kTilesX = (kScreenW + kTile - 1) / kTile, kTilesY = (kScreenH + kTile - 1) / kTile;
+using TileHashes = std::array<uint64_t, kTilesX * kTilesY>;
+void HashTiles(const DrawList& list, TileHashes& out);
+using TileMask = std::array<bool, kTilesX * kTilesY>;
+TileMask ChangedTiles(const TileHashes& before, const TileHashes& after);
+// A quad that does not clip exactly and reaches a changed tile is drawn whole: every tile it covers changes.
+void WidenToWholeQuads(const DrawList& list, TileMask& changed);
+// The changed tiles joined into few rectangles of picture pixels (none when nothing changed).
+std::vector<SDL_Rect> RegionsOf(const TileMask& changed);
 
 }  // namespace eng

@@ -16,11 +16,18 @@ static SDL_Color Colour(float r, float g, float b, float a) {
   return SDL_Color{byte(r), byte(g), byte(b), byte(a)};
 }
 
+// The whole pixels a shape within (x0, y0)-(x1, y1) may touch, one pixel wider for filtering, within the picture.
+static SDL_Rect PixelBox(float x0, float y0, float x1, float y1) {
+  int left = std::max(0, int(std::floor(x0)) - 1), top = std::max(0, int(std::floor(y0)) - 1);
+  int right = std::min(kScreenW, int(std::ceil(x1)) + 1), bottom = std::min(kScreenH, int(std::ceil(y1)) + 1);
+  return SDL_Rect{left, top, std::max(0, right - left), std::max(0, bottom - top)};
+}
+
 // Adds one quad for the picture pixels (x0, y0)-(x1, y1).
 static void AddQuad(DrawList& list, TextureSource* source, const Image& image, Blend blend, const ImageMap& map,
                     float x0, float y0, float x1, float y1, SDL_Color colour) {
   const float px[4] = {x0, x1, x1, x0}, py[4] = {y0, y0, y1, y1};
-  DrawQuad quad{source, blend, {}};
+  DrawQuad quad{source, blend, {}, {}, true};
   float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
   for (int i = 0; i < 4; ++i) {
     SDL_Vertex& v = quad.corners[i];
@@ -46,6 +53,10 @@ static void AddQuad(DrawList& list, TextureSource* source, const Image& image, B
                     (std::min(maxY, float(kScreenH)) - std::max(minY, 0.0f));
   float quadArea = std::fabs((x1 - x0) * (y1 - y0) * (map.axx * map.ayy - map.axy * map.ayx));
   list.pixels += quadArea * shownArea / boxArea;
+  quad.box = PixelBox(minX, minY, maxX, maxY);
+  // A software renderer copies a straight quad as a scaled blit, and a clipped scaled blit picks its source
+  // pixels a little differently from the whole one; turned quads and unscaled copies clip exactly.
+  quad.clipsExactly = !straight || (std::fabs(map.axx - 1) < 1e-4f && std::fabs(map.ayy - 1) < 1e-4f);
   list.quads.push_back(quad);
 }
 
@@ -115,7 +126,7 @@ static void AddParticles(DrawList& list, float brightness) {
   for (auto& [handle, system] : Engine.systems) {
     if (!system.visible || !system.texture) continue;
     bool additive = system.renderMode == 0;
-    const Image* image = DecodedImage(*system.texture);
+    const Image* image = ImageWithPixels(*system.texture);
     if (!image || image->trimW == 0) continue;
     for (const Particle& p : system.particles) {
       float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
@@ -154,7 +165,8 @@ static void AddParticles(DrawList& list, float brightness) {
   list.glowX1 = std::min(float(kScreenW), std::ceil(bx1));
   list.glowY1 = std::min(float(kScreenH), std::ceil(by1));
   list.pixels += (list.glowX1 - list.glowX0) * (list.glowY1 - list.glowY0);
-  list.quads.push_back(DrawQuad{nullptr, Blend::Add, {}});
+  list.quads.push_back(
+      DrawQuad{nullptr, Blend::Add, {}, PixelBox(list.glowX0, list.glowY0, list.glowX1, list.glowY1), true});
 }
 
 static void AddSprite(DrawList& list, const Sprite& sprite) {

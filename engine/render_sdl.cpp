@@ -9,6 +9,7 @@
 #include <emmintrin.h>
 #endif
 #include <cstring>
+#include <filesystem>
 #include <unordered_map>
 
 #include "engine/render.h"
@@ -17,11 +18,14 @@ namespace eng {
 
 struct RenderContext {
   SDL_Renderer* renderer = nullptr;
+  SDL_Window* window = nullptr;                         // the window whose surface a software renderer draws on
   SDL_Surface* surface = nullptr;                       // the picture of a screenshot context
   std::unordered_map<uint64_t, SDL_Texture*> textures;  // by TextureSource serial
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   SDL_Texture* glowLayer = nullptr;                     // 800 x 600, rewritten where glows are each frame
+  TileHashes shownTiles{};                              // what the window shows now, tile by tile
+  bool tilesShown = false;                              // false: the window must be drawn whole
 };
 
 static RenderContext* ScreenshotContext = nullptr;
@@ -49,9 +53,16 @@ static bool DrawnByTheCpu(SDL_Renderer* renderer) {
   return false;
 }
 
+// Without a graphics device every OpenGL driver draws on the CPU, and merely trying one maps a software
+// rasterizer of some 50 MB into the process for good: the software renderer is then taken at once.
+static bool HasGraphicsDevice() {
+  std::error_code error;
+  return std::filesystem::directory_iterator("/dev/dri", error) != std::filesystem::directory_iterator();
+}
+
 RenderContext* CreateWindowContext(SDL_Window* window) {
   SDL_Renderer* renderer = nullptr;
-  if (!Engine.forceSoftware) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!Engine.forceSoftware && HasGraphicsDevice()) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (renderer && DrawnByTheCpu(renderer)) {
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
@@ -62,7 +73,9 @@ RenderContext* CreateWindowContext(SDL_Window* window) {
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer) return nullptr;
-  return NewContext(renderer, nullptr);
+  RenderContext* context = NewContext(renderer, nullptr);
+  context->window = window;
+  return context;
 }
 
 void DestroyRenderContext(RenderContext*& context) {
@@ -80,7 +93,7 @@ void DestroyScreenshotContext() { DestroyRenderContext(ScreenshotContext); }
 // The visible box of a picture as a texture of this renderer.
 static SDL_Texture* TextureFor(RenderContext& context, TextureSource& source) {
   if (auto found = context.textures.find(source.serial); found != context.textures.end()) return found->second;
-  const Image* image = DecodedImage(source);
+  const Image* image = ImageWithPixels(source);
   SDL_Texture* texture = nullptr;
   if (image && image->trimW > 0) {
     texture = SDL_CreateTexture(context.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->trimW,
@@ -95,6 +108,7 @@ static SDL_Texture* TextureFor(RenderContext& context, TextureSource& source) {
     }
   }
   context.textures[source.serial] = texture;
+  if (texture && context.window) DropPixels(source);   // the window's renderer keeps its own copy
   return texture;
 }
 
@@ -162,16 +176,18 @@ static void DrawGlow(const GlowSprite& glow, uint8_t* pixels, int pitch, int lef
   }
 }
 
-// The glow layer: every glowing particle added up on the CPU, then added to the picture in one copy.
-static void DrawGlowLayer(RenderContext& context, const DrawList& list) {
+// The glow layer: every glowing particle added up on the CPU, then added to the picture in one copy, within
+// `region` of the picture.
+static void DrawGlowLayer(RenderContext& context, const DrawList& list, const SDL_Rect& region) {
   if (!context.glowLayer) {
     context.glowLayer =
         SDL_CreateTexture(context.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenW, kScreenH);
     if (!context.glowLayer) return;
     SDL_SetTextureBlendMode(context.glowLayer, SDL_BLENDMODE_ADD);
   }
-  SDL_Rect box{int(list.glowX0), int(list.glowY0), int(list.glowX1 - list.glowX0), int(list.glowY1 - list.glowY0)};
-  if (box.w <= 0 || box.h <= 0) return;
+  SDL_Rect all{int(list.glowX0), int(list.glowY0), int(list.glowX1 - list.glowX0), int(list.glowY1 - list.glowY0)};
+  SDL_Rect box;
+  if (!SDL_IntersectRect(&all, &region, &box)) return;
   void* locked = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(context.glowLayer, &box, &locked, &pitch) != 0) return;
@@ -182,53 +198,134 @@ static void DrawGlowLayer(RenderContext& context, const DrawList& list) {
   SDL_RenderCopy(context.renderer, context.glowLayer, &box, &box);
 }
 
-// Clears and draws the quads; the caller presents or reads the picture.
-static void DrawQuads(RenderContext& context, const DrawList& list) {
+constexpr SDL_Rect kWholePicture{0, 0, kScreenW, kScreenH};
+
+// One geometry call for the quads `use` picks out of list.quads[from, to).
+template <typename Use>
+static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, size_t to, Use use) {
+  context.vertices.clear();
+  context.indices.clear();
+  for (size_t i = from; i < to; ++i) {
+    if (!use(list.quads[i])) continue;
+    int base = int(context.vertices.size());
+    context.vertices.insert(context.vertices.end(), list.quads[i].corners, list.quads[i].corners + 4);
+    for (int corner : {0, 1, 2, 0, 2, 3}) context.indices.push_back(base + corner);
+  }
+  if (context.vertices.empty()) return false;
+  SDL_Texture* texture = TextureFor(context, *list.quads[from].source);
+  if (!texture) return false;
+  Blend blend = list.quads[from].blend;
+  SDL_SetTextureBlendMode(texture, blend == Blend::Add      ? SDL_BLENDMODE_ADD
+                                   : blend == Blend::Opaque ? SDL_BLENDMODE_NONE
+                                                            : SDL_BLENDMODE_BLEND);
+  SDL_RenderGeometry(context.renderer, texture, context.vertices.data(), int(context.vertices.size()),
+                     context.indices.data(), int(context.indices.size()));
+  return true;
+}
+
+// Clears the regions of the picture (parts that do not overlap) and draws the quads that reach into them;
+// the caller presents or reads the picture. Returns the geometry calls made.
+static int DrawRegions(RenderContext& context, const DrawList& list, const std::vector<SDL_Rect>& regions) {
+  const bool whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &kWholePicture);
   SDL_SetRenderDrawColor(context.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(context.renderer);
+  SDL_RenderSetClipRect(context.renderer, nullptr);
+  if (whole) {
+    SDL_RenderClear(context.renderer);
+  } else {
+    SDL_SetRenderDrawBlendMode(context.renderer, SDL_BLENDMODE_NONE);
+    SDL_RenderFillRects(context.renderer, regions.data(), int(regions.size()));
+  }
   int batches = 0;
   size_t i = 0;
   while (i < list.quads.size()) {
-    TextureSource* source = list.quads[i].source;
-    if (!source) {
-      DrawGlowLayer(context, list);
+    const DrawQuad& first = list.quads[i];
+    if (!first.source) {
+      SDL_RenderSetClipRect(context.renderer, nullptr);
+      for (const SDL_Rect& region : regions) DrawGlowLayer(context, list, region);
       ++batches;
       ++i;
       continue;
     }
-    Blend blend = list.quads[i].blend;
-    size_t end = i;
-    context.vertices.clear();
-    context.indices.clear();
-    while (end < list.quads.size() && list.quads[end].source == source && list.quads[end].blend == blend) {
-      int base = int(context.vertices.size());
-      context.vertices.insert(context.vertices.end(), list.quads[end].corners, list.quads[end].corners + 4);
-      for (int corner : {0, 1, 2, 0, 2, 3}) context.indices.push_back(base + corner);
+    // A run: quads of one picture, blending and way of clipping, one call per region they reach.
+    size_t end = i + 1;
+    while (end < list.quads.size() && list.quads[end].source == first.source && list.quads[end].blend == first.blend &&
+           (whole || list.quads[end].clipsExactly == first.clipsExactly))
       ++end;
-    }
-    if (SDL_Texture* texture = TextureFor(context, *source)) {
-      SDL_SetTextureBlendMode(texture, blend == Blend::Add      ? SDL_BLENDMODE_ADD
-                                       : blend == Blend::Opaque ? SDL_BLENDMODE_NONE
-                                                                : SDL_BLENDMODE_BLEND);
-      SDL_RenderGeometry(context.renderer, texture, context.vertices.data(), int(context.vertices.size()),
-                         context.indices.data(), int(context.indices.size()));
-      ++batches;
+    if (whole) {
+      batches += DrawRun(context, list, i, end, [](const DrawQuad&) { return true; });
+    } else if (!first.clipsExactly) {
+      // Every pixel of these lies in the regions (see WidenToWholeQuads): drawn whole, unclipped.
+      SDL_RenderSetClipRect(context.renderer, nullptr);
+      batches += DrawRun(context, list, i, end, [&](const DrawQuad& quad) {
+        for (const SDL_Rect& region : regions)
+          if (SDL_HasIntersection(&quad.box, &region)) return true;
+        return false;
+      });
+    } else {
+      for (const SDL_Rect& region : regions) {
+        SDL_RenderSetClipRect(context.renderer, &region);
+        batches += DrawRun(context, list, i, end, [&](const DrawQuad& quad) { return SDL_HasIntersection(&quad.box, &region); });
+      }
     }
     i = end;
   }
+  SDL_RenderSetClipRect(context.renderer, nullptr);
+  return batches;
+}
+
+static void NoteFrame(const DrawList& list, int batches, double redrawn) {
   Engine.stats.lastPixels = list.pixels;
   Engine.stats.lastQuads = int(list.quads.size());
   Engine.stats.lastBatches = batches;
+  Engine.stats.lastRedrawn = redrawn;
+}
+
+// Clears and draws the whole picture.
+static void DrawQuads(RenderContext& context, const DrawList& list) {
+  NoteFrame(list, DrawRegions(context, list, {kWholePicture}), double(kScreenW) * kScreenH);
+}
+
+// A software renderer draws into the window's own surface, which keeps its pixels from frame to frame when
+// the picture is shown unscaled: only the changed tiles are then drawn and handed to the window.
+static bool KeepsItsPixels(RenderContext& context) {
+  SDL_RendererInfo info;
+  int w = 0, h = 0;
+  return context.window && SDL_GetRendererInfo(context.renderer, &info) == 0 &&
+         (info.flags & SDL_RENDERER_SOFTWARE) && SDL_GetRendererOutputSize(context.renderer, &w, &h) == 0 &&
+         w == kScreenW && h == kScreenH;
 }
 
 bool DrawWindowFrame() {
   static DrawList list;
+  static TileHashes tiles;
+  RenderContext& context = *Engine.windowContext;
   BuildDrawList(list, true, Engine.prints);
-  uint64_t hash = list.Hash();
-  if (!Engine.redrawNeeded && hash == Engine.lastPictureHash) return false;
-  DrawQuads(*Engine.windowContext, list);
-  SDL_RenderPresent(Engine.windowContext->renderer);
-  Engine.lastPictureHash = hash;
+  if (!KeepsItsPixels(context)) {
+    context.tilesShown = false;
+    uint64_t hash = list.Hash();
+    if (!Engine.redrawNeeded && hash == Engine.lastPictureHash) return false;
+    DrawQuads(context, list);
+    SDL_RenderPresent(context.renderer);
+    Engine.lastPictureHash = hash;
+    Engine.redrawNeeded = false;
+    return true;
+  }
+  HashTiles(list, tiles);
+  std::vector<SDL_Rect> regions{kWholePicture};
+  if (!Engine.redrawNeeded && context.tilesShown) {
+    TileMask changed = ChangedTiles(context.shownTiles, tiles);
+    WidenToWholeQuads(list, changed);
+    regions = RegionsOf(changed);
+  }
+  if (regions.empty()) return false;
+  int batches = DrawRegions(context, list, regions);
+  double redrawn = 0;
+  for (const SDL_Rect& region : regions) redrawn += double(region.w) * region.h;
+  NoteFrame(list, batches, redrawn);
+  SDL_RenderFlush(context.renderer);
+  SDL_UpdateWindowSurfaceRects(context.window, regions.data(), int(regions.size()));
+  context.shownTiles = tiles;
+  context.tilesShown = true;
   Engine.redrawNeeded = false;
   return true;
 }

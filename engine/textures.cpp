@@ -150,22 +150,39 @@ static bool DecodeWithSdlImage(const std::vector<uint8_t>& bytes, Image& out) {
   return out.width > 0 && out.height > 0;
 }
 
+static bool Decode(const std::vector<uint8_t>& bytes, Image& out) {
+  return bytes.size() >= 4 && std::memcmp(bytes.data(), "DDS ", 4) == 0 ? ReadDds(bytes.data(), bytes.size(), out)
+                                                                       : DecodeWithSdlImage(bytes, out);
+}
+
 const Image* DecodedImage(TextureSource& source) {
   if (source.image) return source.image.get();
   if (source.failed) return nullptr;
   auto image = std::make_shared<Image>();
-  bool ok = source.encoded.size() >= 4 && std::memcmp(source.encoded.data(), "DDS ", 4) == 0
-                ? ReadDds(source.encoded.data(), source.encoded.size(), *image)
-                : DecodeWithSdlImage(source.encoded, *image);
-  source.encoded.clear();
-  source.encoded.shrink_to_fit();
-  if (!ok) {
+  if (!Decode(source.encoded, *image)) {
     source.failed = true;
+    source.encoded.clear();
+    source.encoded.shrink_to_fit();
     return nullptr;
   }
   FindOpaqueBox(*image);
   source.image = image;
   return source.image.get();
+}
+
+const Image* ImageWithPixels(TextureSource& source) {
+  const Image* image = DecodedImage(source);
+  if (!image || !image->rgba.empty()) return image;
+  Image again;
+  if (!Decode(source.encoded, again) || again.width != image->width || again.height != image->height) return nullptr;
+  source.image->rgba = std::move(again.rgba);
+  return image;
+}
+
+void DropPixels(TextureSource& source) {
+  if (!source.image || source.keepPixels) return;
+  source.image->rgba.clear();
+  source.image->rgba.shrink_to_fit();
 }
 
 static std::string FileKey(const std::string& path) {

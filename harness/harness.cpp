@@ -3,6 +3,7 @@
 //
 //   quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]
 //                    [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]... [--live-sending]
+//                    [--replay FILE] [--player DIR]
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include "core/game_random.h"
 #include "engine/engine_host.h"
 #include "harness/live_sending.h"
+#include "harness/replay_playback.h"
 #include "harness/script.h"
 #include "harness/state_dump.h"
 #include "online/conn_thread.h"
@@ -29,14 +31,21 @@ constexpr int64_t kMicrosPerFrameStep = 13000;    // one FrameStep unit: 13 ms
 constexpr int64_t kClockStart = 10'000'000;       // the fake clock starts 10 s after "boot"
 
 // ---- the fake clock: it moves only when a frame begins -------------------------------------------------------
+// Counter and tick move together (the tick is the counter in ms), except while a replay gives each its own.
 struct FakeClock final : platform::Clock {
-  int64_t micros = kClockStart;
-  uint32_t TickCount() override { return static_cast<uint32_t>(micros / 1000); }
-  int64_t Counter() override { return micros; }
-  int64_t CounterFrequency() override { return 1'000'000; }
+  HarnessClockState state{kClockStart, 1'000'000, static_cast<uint32_t>(kClockStart / 1000)};
+  uint32_t TickCount() override { return state.tick; }
+  int64_t Counter() override { return state.counter; }
+  int64_t CounterFrequency() override { return state.frequency; }
+  void Advance(int step) {
+    state.counter += state.frequency * kMicrosPerFrameStep / 1'000'000 * step;
+    state.tick = static_cast<uint32_t>(state.counter / (state.frequency / 1000 > 0 ? state.frequency / 1000 : 1));
+  }
 };
 FakeClock fakeClock;
-double FakeSeconds() { return static_cast<double>(fakeClock.micros) / 1e6; }
+double FakeSeconds() {
+  return static_cast<double>(fakeClock.state.counter) / static_cast<double>(fakeClock.state.frequency);
+}
 
 // ---- the run's options and progress -----------------------------------------------------------------------------
 struct Options {
@@ -46,7 +55,7 @@ struct Options {
   int frames = 300;
   int step = 1;
   bool liveSending = false;
-  std::string script, state;
+  std::string script, state, replay, player;
   std::map<int, std::vector<std::string>> shots;  // frame -> picture files
   std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame
 };
@@ -62,7 +71,7 @@ int hiddenWaitCalls = 0;
                "quorvane-harness: %s\n"
                "usage: quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]\n"
                "                        [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...\n"
-               "                        [--live-sending]\n",
+               "                        [--live-sending] [--replay FILE] [--player DIR]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -108,6 +117,8 @@ void ParseArguments(int argc, char** argv) {
       const int frame = static_cast<int>(Number(at.substr(0, colon), "state frame", 1, 100000000));
       options.states[frame].push_back(Absolute(at.substr(colon + 1)));
     } else if (name == "--live-sending") options.liveSending = true;
+    else if (name == "--replay") options.replay = Absolute(value());
+    else if (name == "--player") options.player = Absolute(value());
     else if (name == "--help" || name == "-h") Usage("runs the game headless");
     else Usage("unknown option " + name);
   }
@@ -161,7 +172,7 @@ void Apply(const ScriptEvent& event) {
 
 void BeforeFrame(int frame) {
   PaceLiveSendingFrame();
-  fakeClock.micros += kMicrosPerFrameStep * options.step;
+  if (!PlaybackLoaded() || !PlaybackBeforeFrame(frame)) fakeClock.Advance(options.step);
   hiddenWaitCalls = 0;
   while (nextEvent < events.size() && events[nextEvent].frame <= frame) Apply(events[nextEvent++]);
 }
@@ -169,6 +180,7 @@ void BeforeFrame(int frame) {
 void AfterFrame(int frame) {
   lastFrame = frame;
   NoteLiveSendingFrame(frame);
+  WatchReplayAfterFrame(frame);
   if (auto shots = options.shots.find(frame); shots != options.shots.end()) {
     for (const std::string& file : shots->second) {
       if (!iHostScreenshot(file.c_str())) {
@@ -178,6 +190,7 @@ void AfterFrame(int frame) {
     }
   }
   if (auto states = options.states.find(frame); states != options.states.end()) {
+    CaptureLastFrameSounds();          // the dump shows the sounds of this frame
     for (const std::string& file : states->second) {
       if (!WriteStateFile(file, frame)) {
         std::fprintf(stderr, "quorvane-harness: cannot write the state of frame %d to %s\n", frame, file.c_str());
@@ -186,7 +199,8 @@ void AfterFrame(int frame) {
     }
   }
   // The last frame is over: the window is closed, as a player would close it.
-  if (frame >= options.frames) {
+  if (frame >= options.frames || (PlaybackLoaded() && PlaybackAfterFrame(frame))) {
+    options.frames = frame;
     CaptureLastFrameSounds();
     platform::SimulateMessage(platform::Message{platform::MessageKind::Close, nullptr, 0});
   }
@@ -214,6 +228,16 @@ void WhileHidden() {
 int main(int argc, char** argv) {
   ParseArguments(argc, argv);
   LoadScript();
+  if (!options.replay.empty()) {
+    std::string error;
+    if (!LoadPlayback(options.replay, error)) {
+      std::fprintf(stderr, "quorvane-harness: the replay %s cannot be played: %s\n", options.replay.c_str(),
+                   error.c_str());
+      return 2;
+    }
+    options.frames = 100000000;      // the replay says when the run ends
+    StartPlayback(&fakeClock.state);
+  }
 
   // Headless: no display, no sound device, no pacing, pictures only when asked for.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -222,6 +246,18 @@ int main(int argc, char** argv) {
   const std::string root = Absolute(options.root);
   if (chdir(root.c_str()) != 0) Usage("cannot enter the working folder " + root);
   platform::SetRoot(root);
+  // The player's files (settings, records, replays) in a folder of their own: a root shared by several runs
+  // at once (the score server's checks) is only read.
+  if (!options.player.empty()) {
+    std::error_code error;
+    const std::filesystem::path own = std::filesystem::path(options.player) / "data";
+    std::filesystem::create_directories(own, error);
+    // The player's copies start as the root's, so that every save lands in the player's folder.
+    for (const char* name : {"settings.dat", "records.dat"})
+      if (std::filesystem::exists(std::filesystem::path(root) / "data" / name) && !std::filesystem::exists(own / name))
+        std::filesystem::copy_file(std::filesystem::path(root) / "data" / name, own / name, error);
+    platform::SetPlayerFolder(options.player);
+  }
   platform::UseSimulatedDesktop(true);
   SubmissionWaitsForWorker = true;   // a sending's outcome shows at the frame after it starts, however long it takes
   if (options.liveSending) StartLiveSending(options.step);
@@ -246,6 +282,15 @@ int main(int argc, char** argv) {
   if (!options.state.empty() && !WriteStateFile(options.state, lastFrame)) {
     std::fprintf(stderr, "quorvane-harness: cannot write the state to %s\n", options.state.c_str());
     failed = true;
+  }
+  if (PlaybackLoaded()) {
+    // The outcome for whoever checks the replay: the score the game ended with, or why it did not end.
+    if (!PlaybackInStep()) {
+      std::fprintf(stderr, "quorvane-harness: the replay does not play back: %s\n", PlaybackProblem().c_str());
+      std::printf("replay-out-of-step\n");
+      return failed ? 1 : 3;
+    }
+    std::printf("replay-score %d\n", PlaybackScore());
   }
   return failed ? 1 : 0;
 }

@@ -80,6 +80,7 @@ bool WriteStateFile(const std::string& file, int frame) {
   DumpGameState(json);
   DumpShareScreenState(json);
   DumpLiveSendingState(json);
+  DumpReplayState(json);
   json.EndObject();
 
   std::FILE* out = std::fopen(file.c_str(), "wb");

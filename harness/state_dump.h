@@ -14,6 +14,8 @@ void CaptureLastFrameSounds();             // called once the last frame is over
 void DumpEngineSounds(JsonWriter& json);   // the key "engine_sounds": what the capture saw
 void DumpShareScreenState(JsonWriter& json); // the key "share_screen": the closing screen and the shell opens
 void DumpLiveSendingState(JsonWriter& json); // the key "live_sending", only with --live-sending
+void DumpReplayState(JsonWriter& json);     // the key "replay": the games recorded so far
+void WatchReplayAfterFrame(int frame);      // notes the frame a recorded game ends in
 
 // Writes {frame, screen_state, screen_state_name, settings, records, shell, ...screens, game} to `file`.
 bool WriteStateFile(const std::string& file, int frame);

@@ -6,6 +6,7 @@
 
 #include "core/frame_globals.h"
 #include "core/music.h"
+#include "core/replay_store.h"
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
@@ -295,6 +296,7 @@ void CheckForRecord() {
 
 void AcceptEntry() {
   InsertRecord(Records, InsertRank, RecordInputMenu.NameField, Game.GetScore());
+  KeepRecordReplay(Game.GetScore());   // beside the records, and ready to go with the sending
   // The second text is kept for the next entry and for the sending. The options' copy takes it too, so that
   // the next time the settings are stored (a new game stores them) it is written rather than undone.
   Settings.AddText.Assign(RecordInputMenu.AddTextField);

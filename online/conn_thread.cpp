@@ -24,8 +24,12 @@ std::string OnlineTableUrl(const TOnlineSettings& settings) {
   return settings.ScoreServer + "/cgi/version.pl?prg=Quorvane&show&type=0";
 }
 
+std::string ReplayRequestUrl(const TOnlineSettings& settings, std::string_view token) {
+  return settings.ScoreServer + "/cgi/version.pl?replay&prg=Quorvane&p=" + PercentEncode(token);
+}
+
 TSubmissionOutcome ExecuteSubmission(const THttpGet& get, const TOnlineSettings& settings,
-                                     const TSubmissionRecord& record) {
+                                     const TSubmissionRecord& record, const THttpPost& post) {
   if (!settings.Problem.empty()) return soFailed;
   const std::optional<std::string> reply = get(VersionRequestUrl(settings));
   if (!reply || !ReplyIsOk(*reply)) return soFailed;
@@ -36,6 +40,7 @@ TSubmissionOutcome ExecuteSubmission(const THttpGet& get, const TOnlineSettings&
   payload.Token = TokenFromReply(*reply);
   payload.AddText = record.AddText.substr(0, kMaxEntryText);
   get(ScoreRequestUrl(settings, EncodePayload(BuildPayload(payload), settings.SymbolAlphabet)));
+  if (post && !record.Replay.empty() && !payload.Token.empty()) post(ReplayRequestUrl(settings, payload.Token), record.Replay);
   return soDone;
 }
 
@@ -68,7 +73,12 @@ void TConnThread::Execute() {
     if (!Client.Get(url, body, reason)) return std::nullopt;
     return body;
   };
-  Outcome = ExecuteSubmission(get, Settings, Record);
+  const THttpPost post = [this](const std::string& url, const std::string& upload) -> std::optional<std::string> {
+    std::string body, reason;
+    if (!Client.Post(url, upload, body, reason)) return std::nullopt;
+    return body;
+  };
+  Outcome = ExecuteSubmission(get, Settings, Record, post);
 }
 
 namespace {

@@ -19,6 +19,8 @@ enum TSubmissionOutcome : uint8_t { soPending = 0, soFailed = 1, soDone = 2 };
 
 // One GET: the reply body, or nothing when the request failed.
 using THttpGet = std::function<std::optional<std::string>(const std::string& url)>;
+// One POST of `body`: the same.
+using THttpPost = std::function<std::optional<std::string>(const std::string& url, const std::string& body)>;
 
 // What is sent: the name, the score and the second text of the new record (copied when the worker starts, so that
 // the worker reads nothing the main thread owns).
@@ -26,17 +28,22 @@ struct TSubmissionRecord {
   std::string Name;
   int64_t Score = 0;
   std::string AddText;
+  std::string Replay;                // the game's replay file, sent after the record; empty: none to send
 };
 
 // The two addresses of a submission.
 std::string VersionRequestUrl(const TOnlineSettings& settings);
 std::string ScoreRequestUrl(const TOnlineSettings& settings, std::string_view encodedPayload);
 std::string OnlineTableUrl(const TOnlineSettings& settings);
+// The third request: the record's replay, posted with the token the record was sent with.
+std::string ReplayRequestUrl(const TOnlineSettings& settings, std::string_view token);
 
 // The worker's body: the version request decides; its reply's token goes into the payload, which is encoded and
-// sent with the second request, whose reply and failure are ignored. Unusable settings fail at once.
+// sent with the second request, whose reply and failure are ignored. Unusable settings fail at once. Then, with
+// `post` and a replay, the replay goes with the same token in a third request, whose reply and failure are
+// ignored too (a server that does not check replays answers 404): the record counts as sent either way.
 TSubmissionOutcome ExecuteSubmission(const THttpGet& get, const TOnlineSettings& settings,
-                                     const TSubmissionRecord& record);
+                                     const TSubmissionRecord& record, const THttpPost& post = nullptr);
 
 class TConnThread {
 public:

@@ -12,17 +12,27 @@ struct RealClock final : Clock {
 };
 RealClock realClock;
 Clock* current = &realClock;
+bool held = false;
+uint32_t heldTick = 0;
+int64_t heldCounter = 0;
 }  // namespace
 
 void SetClock(Clock* clock) { current = clock ? clock : &realClock; }
-uint32_t TickCount() { return current->TickCount(); }
-int64_t PerformanceCounter() { return current->Counter(); }
+void HoldClock(bool hold) {
+  if (hold && !held) {
+    heldTick = current->TickCount();
+    heldCounter = current->Counter();
+  }
+  held = hold;
+}
+uint32_t TickCount() { return held ? heldTick : current->TickCount(); }
+int64_t PerformanceCounter() { return held ? heldCounter : current->Counter(); }
 int64_t PerformanceFrequency() { return current->CounterFrequency(); }
 
 double Seconds() {
   const int64_t frequency = current->CounterFrequency();
   if (frequency <= 0) return 0;
-  const int64_t counter = current->Counter();
+  const int64_t counter = current->Counter();   // the engine's own clock is never held
   // Whole seconds and the remainder apart, so that a large counter keeps its precision.
   return static_cast<double>(counter / frequency) +
          static_cast<double>(counter % frequency) / static_cast<double>(frequency);

@@ -15,6 +15,7 @@ bool simulated = false;
 bool videoStarted = false;
 bool videoFailed = false;
 int simulatedCursorX = 0, simulatedCursorY = 0;
+int simulatedWidth = detail::kSimulatedDesktopWidth, simulatedHeight = detail::kSimulatedDesktopHeight;
 int cursorCounter = 0;                            // Win32's display counter: the pointer shows while it is >= 0
 }  // namespace
 
@@ -52,17 +53,22 @@ void SimulateCursor(int x, int y) {
   simulatedCursorY = y;
 }
 
+void SimulateDesktopSize(int width, int height) {
+  simulatedWidth = width;
+  simulatedHeight = height;
+}
+
 int DesktopWidth() {
   SDL_DisplayMode mode;
   if (simulated || !detail::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
-    return detail::kSimulatedDesktopWidth;
+    return simulatedWidth;
   return mode.w;
 }
 
 int DesktopHeight() {
   SDL_DisplayMode mode;
   if (simulated || !detail::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
-    return detail::kSimulatedDesktopHeight;
+    return simulatedHeight;
   return mode.h;
 }
 

@@ -52,6 +52,15 @@ void THttpClient::Abort() {
 void THttpClient::Rearm() { AbortRequested = false; }
 
 bool THttpClient::Get(const std::string& url, std::string& body, std::string& reason) {
+  return Transfer(url, nullptr, body, reason);
+}
+
+bool THttpClient::Post(const std::string& url, const std::string& upload, std::string& body, std::string& reason) {
+  return Transfer(url, &upload, body, reason);
+}
+
+bool THttpClient::Transfer(const std::string& url, const std::string* upload, std::string& body,
+                           std::string& reason) {
   body.clear();
   if (!Multi) {
     reason = "libcurl could not start";
@@ -84,6 +93,15 @@ bool THttpClient::Get(const std::string& url, std::string& body, std::string& re
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, TakeBytes);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &reply);
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, error);
+  std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(nullptr, curl_slist_free_all);
+  if (upload) {
+    // "Expect:" off: the body goes at once instead of after a second's wait for a "100 Continue".
+    headers.reset(curl_slist_append(curl_slist_append(nullptr, "Content-Type: application/octet-stream"), "Expect:"));
+    curl_easy_setopt(e, CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(e, CURLOPT_POST, 1L);
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, upload->data());
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(upload->size()));
+  }
 
   auto* multi = static_cast<CURLM*>(Multi);
   if (curl_multi_add_handle(multi, e) != CURLM_OK) {

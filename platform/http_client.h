@@ -23,12 +23,15 @@ public:
   // http or https, no connection, an error status, a redirect (never followed), a TLS certificate that does not
   // verify, a reply past the size cap, a time-out, or an abort.
   bool Get(const std::string& url, std::string& body, std::string& reason);
+  // The same with a POST of `upload` (application/octet-stream) instead of the GET.
+  bool Post(const std::string& url, const std::string& upload, std::string& body, std::string& reason);
   // From any thread: a running Get ends within a moment and fails; every later Get fails until Rearm.
   void Abort();
   void Rearm();
   bool Aborted() const { return AbortRequested.load(); }
 
 private:
+  bool Transfer(const std::string& url, const std::string* upload, std::string& body, std::string& reason);
   void* Multi = nullptr;                           // CURLM*, woken by Abort
   long TotalTimeoutMs;
   std::atomic<bool> AbortRequested{false};

@@ -76,6 +76,9 @@ struct Clock {
   virtual ~Clock() = default;
 };
 void     SetClock(Clock* clock);                  // nullptr = the real clock
+// While held, the tick and the counter read as they did when the hold began: every part of a frame sees the
+// same time, so that a replay, which keeps one time a frame, plays the frame exactly as it ran.
+void     HoldClock(bool hold);
 uint32_t TickCount();
 int64_t  PerformanceCounter();
 int64_t  PerformanceFrequency();
@@ -154,6 +157,7 @@ bool        DisplayAvailable(std::string& why);
 // ---- Simulated desktop (harness and tests): no real windows, cursor, shell or boxes ---------------------------------
 void    UseSimulatedDesktop(bool on);             // shell opens and boxes are written to stderr, never carried out
 void    SimulateCursor(int x, int y);             // desktop pixels
+void    SimulateDesktopSize(int width, int height); // the simulated desktop's size (default 1280 x 1024)
 void    SimulateMessage(const Message& message);  // queued as if the window had received it (window nullptr = the newest)
 const std::vector<std::string>& SimulatedShellOpens(); // every file handed to the shell so far, in order
 void    SetSimulatedWaitHook(void (*hook)());     // called when GetMessage would wait on a simulated desktop; it may

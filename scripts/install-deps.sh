@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libcpp-httplib-dev libsqlite3-dev
+  libpq-dev postgresql
   xvfb xauth x11-utils xdotool imagemagick openbox libx11-dev libxfixes-dev
   desktop-file-utils appstream dpkg-dev file
 )

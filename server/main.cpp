@@ -1,10 +1,22 @@
 // quorvane-scores: the score server the game sends its new records to. SIGTERM or SIGINT stop it cleanly.
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
 #include "server/score_server.h"
+#include "server/score_store.h"
+
+namespace {
+// A password given in the database address is not left readable in the process list.
+void HidePasswordFromProcessList(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string starred = StarredAddress(argv[i]);
+    std::copy(starred.begin(), starred.end(), argv[i]);
+  }
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   TServerOptions options;
@@ -14,6 +26,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvane-scores: %s\n%s", message.c_str(), ServerUsage().c_str());
     return 2;
   }
+  HidePasswordFromProcessList(argc, argv);
   if (help) {
     std::printf("%s", ServerUsage().c_str());
     return 0;

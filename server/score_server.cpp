@@ -183,10 +183,12 @@ bool ParseCount(const std::string& text, int low, int high, int& value) {
 }  // namespace
 
 std::string ServerUsage() {
-  return "usage: quorvane-scores [--listen HOST:PORT] [--db FILE] [--key K] [--alphabet A]\n"
+  return "usage: quorvane-scores [--listen HOST:PORT] [--db FILE|URL] [--key K] [--alphabet A]\n"
          "                       [--rate N] [--workers N] [--queue N]\n"
          "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8642; port 0 picks a free one)\n"
-         "  --db FILE           SQLite database of scores and tokens (default scores.sqlite; made if missing)\n"
+         "  --db FILE|URL       where scores and tokens are kept: a SQLite file (default scores.sqlite; made if\n"
+         "                      missing) or a PostgreSQL database that several servers can share,\n"
+         "                      postgresql://USER@HOST:PORT/DATABASE (the password from PGPASSWORD or ~/.pgpass)\n"
          "  --key K             the one character every game payload carries (default Q)\n"
          "  --alphabet A        the game's 32 distinct symbols (default " +
          std::string(kDefaultSymbolAlphabet) +
@@ -246,7 +248,7 @@ bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::str
 int RunScoreServer(const TServerOptions& options) {
   TScoreStore store;
   std::string error;
-  if (!store.Open(options.Database, error)) {
+  if (!store.Open(options.Database, error, options.Workers)) {
     std::fprintf(stderr, "quorvane-scores: cannot open the database %s\n", error.c_str());
     return 1;
   }

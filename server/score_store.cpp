@@ -1,42 +1,14 @@
-// SQLite storage of scores and tokens.
+// The rules every storage backend shares, and the choice of backend from the --db value.
 #include "server/score_store.h"
 
-#include <sqlite3.h>
-
-#include <array>
-#include <cstdio>
+#include <algorithm>
+#include <cctype>
 #include <random>
 
-namespace {
-constexpr int64_t kPurgeEverySeconds = 60;
-constexpr int64_t kKeepTokensSeconds = 24 * 60 * 60; // used and expired tokens are forgotten after a day
+#include "server/postgres_store.h"
+#include "server/sqlite_store.h"
 
-constexpr const char* kSchema = R"(
-  CREATE TABLE IF NOT EXISTS scores (
-    id INTEGER PRIMARY KEY,
-    name BLOB NOT NULL,
-    score INTEGER NOT NULL,
-    add_text BLOB NOT NULL,
-    created INTEGER NOT NULL
-  );
-  CREATE INDEX IF NOT EXISTS scores_by_score ON scores (score DESC, created);
-  CREATE INDEX IF NOT EXISTS scores_by_time ON scores (created);
-  CREATE TABLE IF NOT EXISTS tokens (
-    token TEXT PRIMARY KEY,
-    issued INTEGER NOT NULL,
-    used INTEGER NOT NULL DEFAULT 0
-  ) WITHOUT ROWID;
-)";
-
-// A prepared statement that is finalised whatever happens.
-struct Statement {
-  sqlite3_stmt* s = nullptr;
-  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
-  ~Statement() { sqlite3_finalize(s); }
-  explicit operator bool() const { return s != nullptr; }
-};
-
-std::string RandomToken() {
+std::string NewToken() {
   static thread_local std::random_device device;     // the kernel's generator
   static constexpr char kHex[] = "0123456789abcdef";
   std::string token;
@@ -47,102 +19,115 @@ std::string RandomToken() {
   return token;
 }
 
-std::string ColumnBytes(sqlite3_stmt* s, int column) {
-  const void* bytes = sqlite3_column_blob(s, column);
-  return bytes ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(s, column)))
-               : std::string();
+TIssuedWindow GoodTokenWindow(int64_t now) { return {now - kTokenLifetimeSeconds, now + kTokenClockSlackSeconds}; }
+
+bool TokenStillGood(int64_t issued, int64_t now) {
+  const TIssuedWindow window = GoodTokenWindow(now);
+  return issued > window.After && issued <= window.Until;
+}
+
+TStoreResult TokenRefusal(bool known, bool used, int64_t issued, int64_t now) {
+  if (!known) return TStoreResult::TokenUnknown;
+  if (used) return TStoreResult::TokenUsed;
+  return TokenStillGood(issued, now) ? TStoreResult::Failed : TStoreResult::TokenExpired;
+}
+
+bool IsPostgresAddress(const std::string& where) {
+  return where.starts_with("postgresql://") || where.starts_with("postgres://");
+}
+
+namespace {
+struct TSpan {
+  size_t At = 0, Length = 0;
+};
+
+// Where the passwords sit in a PostgreSQL address: postgresql://user:PASSWORD@host/…?password=PASSWORD&…
+std::vector<TSpan> PasswordSpans(const std::string& where) {
+  std::vector<TSpan> spans;
+  if (!IsPostgresAddress(where)) return spans;
+  const size_t start = where.find("://") + 3;
+  const size_t query = where.find('?', start);
+  const size_t hostEnd = std::min(where.find('/', start), query);
+  const size_t at = where.rfind('@', hostEnd == std::string::npos ? where.size() : hostEnd);
+  if (at != std::string::npos && at >= start) {
+    const size_t colon = where.find(':', start);
+    if (colon < at) spans.push_back({colon + 1, at - colon - 1});
+  }
+  for (size_t key = query; key != std::string::npos && key < where.size(); key = where.find('&', key + 1)) {
+    if (where.compare(key + 1, 9, "password=") != 0) continue;
+    const size_t value = key + 10;
+    const size_t stop = where.find('&', value);
+    spans.push_back({value, (stop == std::string::npos ? where.size() : stop) - value});
+  }
+  return spans;
+}
+
+std::string PercentDecoded(const std::string& text) {
+  std::string decoded;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
+        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
+      decoded += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      decoded += text[i];
+    }
+  }
+  return decoded;
+}
+
+void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
+  if (what.empty()) return;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
 }
 }  // namespace
 
-TScoreStore::~TScoreStore() {
-  if (Db) sqlite3_close_v2(Db);
+std::string MaskedAddress(const std::string& where) {
+  std::string masked = where;
+  const std::vector<TSpan> spans = PasswordSpans(where);
+  for (auto span = spans.rbegin(); span != spans.rend(); ++span) masked.replace(span->At, span->Length, "***");
+  return masked;
 }
 
-bool TScoreStore::Exec(const char* sql) { return sqlite3_exec(Db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+std::string StarredAddress(const std::string& where) {
+  std::string starred = where;
+  for (const TSpan& span : PasswordSpans(where)) starred.replace(span.At, span.Length, span.Length, '*');
+  return starred;
+}
 
-bool TScoreStore::Open(const std::string& path, std::string& error) {
-  if (sqlite3_open_v2(path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                      nullptr) != SQLITE_OK) {
-    error = path + ": " + (Db ? sqlite3_errmsg(Db) : "cannot open");
-    return false;
+std::string WithoutPassword(std::string message, const std::string& where) {
+  ReplaceAll(message, where, MaskedAddress(where));
+  for (const TSpan& span : PasswordSpans(where)) {
+    const std::string password = where.substr(span.At, span.Length);
+    ReplaceAll(message, password, "***");
+    ReplaceAll(message, PercentDecoded(password), "***");
   }
-  sqlite3_busy_timeout(Db, 5000);
-  // WAL with full sync: a score is on disk before its "OK" is sent, and survives the server being killed.
-  if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") || !Exec(kSchema)) {
-    error = path + ": " + sqlite3_errmsg(Db);
-    return false;
+  return message;
+}
+
+TScoreStore::~TScoreStore() = default;
+
+bool TScoreStore::Open(const std::string& where, std::string& error, int connections) {
+  std::unique_ptr<TStoreBackend> backend;
+  if (IsPostgresAddress(where)) {
+    backend = OpenPostgresStore(where, connections, error);
+  } else {
+    backend = OpenSqliteStore(where, error);
   }
+  if (!backend) return false;
+  Backend = std::move(backend);
   return true;
 }
 
-std::string TScoreStore::IssueToken(int64_t now) {
-  std::lock_guard guard(Lock);
-  if (now - LastPurge >= kPurgeEverySeconds) {
-    Statement purge(Db, "DELETE FROM tokens WHERE issued < ?");
-    if (purge) {
-      sqlite3_bind_int64(purge.s, 1, now - kKeepTokensSeconds);
-      sqlite3_step(purge.s);
-    }
-    LastPurge = now;
-  }
-  Statement insert(Db, "INSERT INTO tokens (token, issued) VALUES (?, ?)");
-  if (!insert) return {};
-  const std::string token = RandomToken();
-  sqlite3_bind_text(insert.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int64(insert.s, 2, now);
-  return sqlite3_step(insert.s) == SQLITE_DONE ? token : std::string();
-}
+std::string TScoreStore::IssueToken(int64_t now) { return Backend ? Backend->IssueToken(now) : std::string(); }
 
 TStoreResult TScoreStore::Store(const TCheckedScore& entry, int64_t now) {
-  std::lock_guard guard(Lock);
-  if (!Exec("BEGIN IMMEDIATE")) return TStoreResult::Failed;
-  auto rollback = [&](TStoreResult result) {
-    Exec("ROLLBACK");
-    return result;
-  };
-  {
-    Statement find(Db, "SELECT issued, used FROM tokens WHERE token = ?");
-    if (!find) return rollback(TStoreResult::Failed);
-    sqlite3_bind_text(find.s, 1, entry.Token.data(), static_cast<int>(entry.Token.size()), SQLITE_TRANSIENT);
-    const int step = sqlite3_step(find.s);
-    if (step == SQLITE_DONE) return rollback(TStoreResult::TokenUnknown);
-    if (step != SQLITE_ROW) return rollback(TStoreResult::Failed);
-    if (sqlite3_column_int64(find.s, 1) != 0) return rollback(TStoreResult::TokenUsed);
-    const int64_t issued = sqlite3_column_int64(find.s, 0);
-    if (now - issued >= kTokenLifetimeSeconds || issued > now + 60) return rollback(TStoreResult::TokenExpired);
-  }
-  Statement use(Db, "UPDATE tokens SET used = 1 WHERE token = ?");
-  Statement insert(Db, "INSERT INTO scores (name, score, add_text, created) VALUES (?, ?, ?, ?)");
-  if (!use || !insert) return rollback(TStoreResult::Failed);
-  sqlite3_bind_text(use.s, 1, entry.Token.data(), static_cast<int>(entry.Token.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_blob(insert.s, 1, entry.Name.data(), static_cast<int>(entry.Name.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int64(insert.s, 2, entry.Score);
-  sqlite3_bind_blob(insert.s, 3, entry.AddText.data(), static_cast<int>(entry.AddText.size()), SQLITE_TRANSIENT);
-  sqlite3_bind_int64(insert.s, 4, now);
-  if (sqlite3_step(use.s) != SQLITE_DONE || sqlite3_step(insert.s) != SQLITE_DONE)
-    return rollback(TStoreResult::Failed);
-  if (!Exec("COMMIT")) return rollback(TStoreResult::Failed);
-  return TStoreResult::Stored;
+  return Backend ? Backend->Store(entry, now) : TStoreResult::Failed;
 }
 
 std::vector<TScoreRow> TScoreStore::Best(int limit, int64_t since) {
-  std::lock_guard guard(Lock);
-  std::vector<TScoreRow> rows;
-  Statement query(Db, since > 0 ? "SELECT name, score, add_text, created FROM scores WHERE created >= ?2 "
-                                  "ORDER BY score DESC, created, id LIMIT ?1"
-                                : "SELECT name, score, add_text, created FROM scores "
-                                  "ORDER BY score DESC, created, id LIMIT ?1");
-  if (!query) return rows;
-  sqlite3_bind_int(query.s, 1, limit);
-  if (since > 0) sqlite3_bind_int64(query.s, 2, since);
-  while (sqlite3_step(query.s) == SQLITE_ROW)
-    rows.push_back({ColumnBytes(query.s, 0), sqlite3_column_int64(query.s, 1), ColumnBytes(query.s, 2),
-                    sqlite3_column_int64(query.s, 3)});
-  return rows;
+  return Backend ? Backend->Best(limit, since) : std::vector<TScoreRow>();
 }
 
-int64_t TScoreStore::Count() {
-  std::lock_guard guard(Lock);
-  Statement query(Db, "SELECT count(*) FROM scores");
-  return query && sqlite3_step(query.s) == SQLITE_ROW ? sqlite3_column_int64(query.s, 0) : -1;
-}
+int64_t TScoreStore::Count() { return Backend ? Backend->Count() : -1; }

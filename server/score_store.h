@@ -1,17 +1,19 @@
-// The score server's storage on SQLite (WAL): the scores, and the tokens it has issued with their age and use.
-// One connection behind a mutex; every answer the server gives follows a finished commit.
+// The score server's storage: the scores, and the tokens it has issued with their age and use. One interface, two
+// kinds of database behind it: a SQLite file (the default, for one machine) or a PostgreSQL database that any number
+// of server instances can share. Every answer the server gives follows a finished commit.
 #pragma once
 
 #include <cstdint>
-#include <mutex>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "server/score_checks.h"
 
-struct sqlite3;
-
 inline constexpr int64_t kTokenLifetimeSeconds = 15 * 60;
+inline constexpr int64_t kTokenClockSlackSeconds = 60;     // a token "issued" this far ahead still counts
+inline constexpr int64_t kPurgeTokensEverySeconds = 60;
+inline constexpr int64_t kKeepTokensSeconds = 24 * 60 * 60; // used and expired tokens are forgotten after a day
 
 struct TScoreRow {
   std::string Name;                                    // the game's font code
@@ -22,6 +24,36 @@ struct TScoreRow {
 
 enum class TStoreResult { Stored, TokenUnknown, TokenExpired, TokenUsed, Failed };
 
+// A fresh token from the kernel's generator: kTokenLength lower-case hex digits.
+std::string NewToken();
+// The times of issue of the tokens that may still be used at `now`: After < issued <= Until.
+struct TIssuedWindow {
+  int64_t After = 0, Until = 0;
+};
+TIssuedWindow GoodTokenWindow(int64_t now);
+bool TokenStillGood(int64_t issued, int64_t now);
+// Why a token that could not be spent was refused, from what the database still knows of it.
+TStoreResult TokenRefusal(bool known, bool used, int64_t issued, int64_t now);
+
+// What a database must do for the server; the backends below implement it with the same schema and rules.
+class TStoreBackend {
+public:
+  virtual ~TStoreBackend() = default;
+  virtual std::string IssueToken(int64_t now) = 0;
+  virtual TStoreResult Store(const TCheckedScore& entry, int64_t now) = 0;
+  virtual std::vector<TScoreRow> Best(int limit, int64_t since) = 0;
+  virtual int64_t Count() = 0;
+};
+
+// Whether --db names a PostgreSQL database ("postgresql://…" or "postgres://…") rather than a SQLite file.
+bool IsPostgresAddress(const std::string& where);
+// The database address as it may be printed: any password in it replaced by "***".
+std::string MaskedAddress(const std::string& where);
+// The same with each character of a password replaced by '*', the length kept.
+std::string StarredAddress(const std::string& where);
+// `message` with every appearance of the password that `where` carries replaced by "***".
+std::string WithoutPassword(std::string message, const std::string& where);
+
 class TScoreStore {
 public:
   TScoreStore() = default;
@@ -29,18 +61,18 @@ public:
   TScoreStore(const TScoreStore&) = delete;
   TScoreStore& operator=(const TScoreStore&) = delete;
 
-  bool Open(const std::string& path, std::string& error);
+  // `where`: a SQLite file (made when missing) or a PostgreSQL address; `connections` is how many requests may use
+  // a PostgreSQL database at once. The error names the database with its password masked.
+  bool Open(const std::string& where, std::string& error, int connections = 8);
   // A fresh token, stored before it is handed out; empty on a storage failure.
   std::string IssueToken(int64_t now);
-  // Uses the entry's token and stores the entry in one transaction: both or neither.
+  // Spends the entry's token and stores the entry at once: both or neither, and a token is spent only once even
+  // when several servers race for it.
   TStoreResult Store(const TCheckedScore& entry, int64_t now);
   // Best first; equal scores by age, the older first. `since` 0 for all time.
   std::vector<TScoreRow> Best(int limit, int64_t since);
   int64_t Count();
 
 private:
-  bool Exec(const char* sql);
-  sqlite3* Db = nullptr;
-  std::mutex Lock;
-  int64_t LastPurge = 0;
+  std::unique_ptr<TStoreBackend> Backend;
 };

@@ -20,6 +20,7 @@
 #include "play/game.h"
 #include "shell/input.h"
 #include "shell/overlay.h"
+#include "shell/replay_recorder.h"
 #include "shell/share_hook.h"
 
 namespace {
@@ -63,6 +64,7 @@ void BeginNewGame() {
   RecordsMenu.Close();
   MenuBackdropShown = 0;
   // The game music starts with the level.
+  BeginReplay();
 }
 
 void MenuFade() {
@@ -124,6 +126,7 @@ void RunScreens(uint32_t now) {
 void FrameDispatch() {
   const int64_t counter = platform::PerformanceCounter();
   const uint32_t now = platform::TickCount();
+  NoteReplayFrame(counter - LastCounter, now);
   FrameStep = FrameStepFromCounters(counter, LastCounter, CounterFrequencyInverse);
   LastCounter = counter;
 
@@ -145,4 +148,5 @@ void FrameDispatch() {
     RunScreens(now);
   }
   iRender();
+  EndReplayFrame();
 }

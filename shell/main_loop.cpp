@@ -12,6 +12,7 @@
 #include "online/conn_thread.h"
 #include "platform/platform.h"
 #include "shell/frame_dispatch.h"
+#include "shell/replay_recorder.h"
 #include "shell/routes.h"
 #include "shell/scene_setup.h"
 #include "shell/window_procedure.h"
@@ -92,11 +93,13 @@ void PassLoop(bool noSkip) {
     if (noSkip || !i3ImpactIsSkippingRunPhase()) {
       ++frameNumber;
       if (beforeFrame) beforeFrame(frameNumber);
+      platform::HoldClock(true);        // the whole frame sees one time
       i3ImpactRunBegin();
       FrameDispatch();
       WindowParams.BossKey = Settings.BossKey;
       iKeyClick(WindowParams.BossKey);  // uses up a boss-key press that no screen took
       i3ImpactRunEnd();
+      platform::HoldClock(false);
       ran = true;
       if (RestartEngine != 0 || i3ImpactErrorFlag()) {
         AfterFrame();
@@ -237,6 +240,7 @@ void RunMainBlock() {
   iHostPathResolverSet(EnginePath);
   LoadSavedFiles();
   ConnectRoutes();
+  InstallReplayRecorder();
   FillWindowParams();
   WindowParams.FullScreen = IsWindowed(Settings) ? 0 : -1;
   WindowParams.BossKey = Settings.BossKey;

@@ -19,7 +19,7 @@ extern char** environ;
 class ScoreServerProcess {
 public:
   // Starts `binary` with --listen 127.0.0.1:0 --db `database` and `extra`; false when it does not report its port
-  // within 10 s.
+  // within 10 s. `database` is a SQLite file or a postgresql:// address (then set LogPath).
   bool Start(const std::string& binary, const std::string& database, std::vector<std::string> extra = {}) {
     std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--db", database};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -32,8 +32,8 @@ public:
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (database + ".log").c_str(),
-                                     O_WRONLY | O_CREAT | O_APPEND, 0644);
+    const std::string log = LogPath.empty() ? database + ".log" : LogPath;
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     const bool spawned = posix_spawn(&Pid, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0;
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
@@ -77,6 +77,7 @@ public:
   }
   ~ScoreServerProcess() { Stop(); }
   std::string Base() const { return "http://127.0.0.1:" + std::to_string(Port); }
+  std::string LogPath;                                 // the server's stderr; empty: the database's name + ".log"
   int Port = 0;
   pid_t Pid = -1;
 };

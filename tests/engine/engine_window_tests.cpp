@@ -2,6 +2,8 @@
 // drawing only when the picture changed, draw on demand.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/engine_fixtures.h"
 #include "engine/internal.h"
 
@@ -106,6 +108,132 @@ TEST_F(OnWindow, OnlyChangedPicturesAreDrawn) {
   fixtures::Picture shot = Shoot("on_demand.png");
   EXPECT_EQ(iHostRenderStats().framesDrawn, drawn + 2);
   EXPECT_GT(shot.At(400 + 16, 300).r, 200);
+}
+
+// What the window shows, read back from its renderer, as RGBA pixels.
+fixtures::Picture WindowPicture(SDL_Window* window) {
+  fixtures::Picture picture;
+  picture.w = 800;
+  picture.h = 600;
+  picture.rgba.resize(800 * 600 * 4);
+  SDL_RenderReadPixels(SDL_GetRenderer(window), nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), 800 * 4);
+  return picture;
+}
+
+int DifferentPixels(const fixtures::Picture& a, const fixtures::Picture& b) {
+  int different = 0;
+  for (size_t i = 0; i + 3 < a.rgba.size() && i + 3 < b.rgba.size(); i += 4)
+    different += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+  return different;
+}
+
+// A window that keeps its pixels gets only the changed parts of each frame drawn again; what it shows must
+// stay the picture a whole frame gives (a screenshot is always drawn whole).
+TEST_F(OnWindow, RedrawingOnlyTheChangedPartsShowsTheWholePicture) {
+  FakeTime = 20.0;
+  iHostClockSet(FakeClock);
+  std::string quad = QuadMesh();
+  auto meshAt = [&](const std::string& png, float x, float y, float w, float h, int priority) {
+    int mesh = iMeshCreate(quad.c_str());
+    iMeshTextureSet(mesh, iTextureCreate(png.c_str()));
+    iMeshLocationSet(mesh, {(x - 400) / 8, (300 - y) / 8, 1.0f});
+    iMeshScaleSet(mesh, {w * 20 / 256, h * 20 / 256, 1.0f});
+    iMeshRenderPrioritySet(mesh, priority);
+    iMeshShow(mesh);
+    return mesh;
+  };
+  meshAt(WritePng("w_back.png", 800, 600, [](int x, int y) { return Rgba{uint8_t(x / 4), uint8_t(y / 3), 90, 255}; }),
+         400, 300, 800, 600, 0);
+  int ball = meshAt(WritePng("w_ball.png", 16, 16, [](int x, int y) {
+                      int dx = x - 8, dy = y - 8;
+                      return dx * dx + dy * dy < 50 ? Rgba{250, 250, 250, 255} : Rgba{0, 0, 0, 0};
+                    }),
+                    200, 200, 40, 40, 5);
+  int glow = meshAt(SolidPng("w_glow.png", 8, 8, {255, 200, 0, 255}), 600, 420, 120, 40, 6);
+  int panel = meshAt(SolidPng("w_panel.png", 8, 8, {20, 30, 200, 128}), 250, 220, 160, 120, 7);
+  int turned = meshAt(WritePng("w_turned.png", 32, 32, [](int x, int y) { return Rgba{uint8_t(x * 8), 40, uint8_t(y * 8), 200}; }),
+                      620, 150, 32, 32, 8);
+  iMeshEulerOrientationSet(turned, 0, 0, 30, "xyz");
+  std::string dds = PathOf("w_clot.dds");
+  WriteBytes(dds, DdsBytes(16, 16, {255, 255, 255, 200}));
+  int system = iParticleCreate(dds.c_str(), 50);
+  iParticleColorSet(system, {1, 0.5f, 0}, {1, 1, 0});
+  iParticleAirResistanceSet(system, 5);
+  int emitter = iParticleEmitterCreate(system);
+  iParticleEmitterLocationSet(emitter, {-10, -20, 1.5f});
+  iParticleEmitterSpeedSet(emitter, 4, 8);
+  iParticleEmitterScaleSet(emitter, {0.2f, 0.4f}, {0.2f, 0.4f});
+  iParticleShow(system);
+  iParticleEmitterEmit(emitter, 200, 0.2f);
+  WriteBytes(PathOf("w_font.wid"), WidBytes("AB", 10, 20, 12));
+  int font = iFontCreate(PathOf("w_font.wid").c_str(), 0);
+
+  // Each step changes a little of the picture: a ball moves (under a half-transparent panel), a glow fades,
+  // particles fly and die out, a line of text comes and goes, a piece is hidden.
+  const std::function<void(int)> steps[] = {
+      [&](int) {},
+      [&](int) { iMeshLocationSet(ball, {(230.0f - 400) / 8, (300.0f - 210) / 8, 1}); },
+      [&](int) { iMeshAlphaSet(glow, 0.45f); },
+      [&](int) { iPrint("ABBA", {-10, 5}, {1, 1}, 0.1f, font); },
+      [&](int) { iMeshLocationSet(ball, {(500.0f - 400) / 8, (300.0f - 330) / 8, 1}); },
+      [&](int) { iMeshHide(panel); },
+      [&](int) {
+        iMeshAlphaSet(glow, 0.9f);
+        iMeshEulerOrientationSet(turned, 0, 0, 75, "xyz");
+      },
+  };
+  for (int frame = 0; frame < 14; ++frame) {
+    steps[frame % 7](frame);
+    FakeTime += 0.05;
+    i3ImpactMain();
+    iRender();
+    fixtures::Picture shown = WindowPicture(window);
+    fixtures::Picture whole = Shoot("w_whole.png");
+    ASSERT_EQ(DifferentPixels(shown, whole), 0) << "frame " << frame;
+  }
+  // Once the particles are gone, a fade of one small glow redraws a small part of the picture only.
+  FakeTime += 2;
+  i3ImpactMain();
+  iRender();
+  iMeshAlphaSet(glow, 0.5f);
+  i3ImpactMain();
+  iRender();
+  EngineRenderStats stats = iHostRenderStats();
+  EXPECT_GT(stats.lastRedrawn, 0);
+  EXPECT_LT(stats.lastRedrawn, 800 * 600 / 10);
+  EXPECT_EQ(DifferentPixels(WindowPicture(window), Shoot("w_whole.png")), 0);
+  iHostClockSet(nullptr);
+}
+
+// Once the window's renderer holds a picture the engine lets go of its decoded pixels; a screenshot and a
+// particle system made later from the same file still get them.
+TEST_F(OnWindow, APictureTheWindowHoldsStillShowsInScreenshotsAndAsGlows) {
+  FakeTime = 30.0;
+  iHostClockSet(FakeClock);
+  std::string png = SolidPng("w_shared.png", 16, 16, {255, 255, 255, 255});
+  int mesh = iMeshCreate(QuadMesh().c_str());
+  iMeshTextureSet(mesh, iTextureCreate(png.c_str()));
+  iMeshLocationSet(mesh, {-25, 0, 1});   // 200 pixels left of the centre
+  iMeshShow(mesh);
+  i3ImpactMain();
+  iRender();
+  int system = iParticleCreate(png.c_str(), 20);
+  iParticleColorSet(system, {0, 1, 0}, {0, 1, 0});
+  iParticleAirResistanceSet(system, 50);
+  int emitter = iParticleEmitterCreate(system);
+  iParticleEmitterLocationSet(emitter, {25, 0, 1.5f});   // 200 pixels right of the centre
+  iParticleEmitterScaleSet(emitter, {0.5f, 0.5f}, {0.5f, 0.5f});
+  iParticleShow(system);
+  iParticleEmitterEmit(emitter, 100, 0.2f);
+  FakeTime += 0.1;
+  i3ImpactMain();
+  iRender();
+  fixtures::Picture shot = Shoot("w_shared_shot.png");
+  EXPECT_GT(shot.At(200, 300).r, 200);   // the mesh
+  EXPECT_GT(shot.At(600, 300).g, 100);   // the glows
+  EXPECT_LT(shot.At(600, 300).r, 50);
+  EXPECT_EQ(DifferentPixels(WindowPicture(window), shot), 0);
+  iHostClockSet(nullptr);
 }
 
 TEST_F(OnWindow, FullScreenShowsTheSamePicture) {

@@ -48,6 +48,34 @@ TEST(SubmissionExecute, TheFirstReplyDecidesAndItsTokenTravelsInThePayload) {
   }
 }
 
+TEST(SubmissionExecute, TheReplayFollowsWithTheSameTokenAndNeverDecides) {
+  // A third request carries the replay; whatever it meets (a server too old to know it, no connection), the
+  // record counts as sent. Without a replay, or after a failed first request, there is no third request.
+  struct Case { std::string replay; std::optional<std::string> first, third; TSubmissionOutcome outcome; int posts; };
+  const Case cases[] = {
+      {"QRPL\x01", "OK|Quorvane|1|0|t k|", "OK", soDone, 1},
+      {"QRPL\x01", "OK|Quorvane|1|0|t k|", std::nullopt, soDone, 1},   // 404 from an older server
+      {"", "OK|Quorvane|1|0|t k|", "OK", soDone, 0},
+      {"QRPL\x01", "NO|Quorvane|1|0|t k|", "OK", soFailed, 0},
+  };
+  for (const Case& c : cases) {
+    int gets = 0;
+    std::vector<std::pair<std::string, std::string>> posts;
+    const THttpGet get = [&](const std::string&) -> std::optional<std::string> {
+      return ++gets == 1 ? c.first : std::nullopt;
+    };
+    const THttpPost post = [&](const std::string& url, const std::string& body) -> std::optional<std::string> {
+      posts.emplace_back(url, body);
+      return c.third;
+    };
+    EXPECT_EQ(ExecuteSubmission(get, SettingsFor("http://scores.test"), {"\x80", 7, "", c.replay}, post), c.outcome);
+    ASSERT_EQ(static_cast<int>(posts.size()), c.posts);
+    if (c.posts == 0) continue;
+    EXPECT_EQ(posts[0].first, "http://scores.test/cgi/version.pl?replay&prg=Quorvane&p=t%20k");
+    EXPECT_EQ(posts[0].second, c.replay);
+  }
+}
+
 TEST(SubmissionExecute, UnusableSettingsFailWithoutARequest) {
   TOnlineSettings settings = DefaultOnlineSettings();
   settings.Problem = "data/online.ini, line 2: the key must be exactly one character";

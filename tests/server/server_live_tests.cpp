@@ -5,16 +5,19 @@
 #include <nlohmann/json.hpp>
 
 #include "online/payload.h"
+#include "server_backends.h"
 #include "server_process.h"
 
 namespace {
 constexpr const char* kVersionPath = "/cgi/version.pl?version&prg=Quorvane";
 constexpr const char* kTablePath = "/cgi/version.pl?prg=Quorvane&show&type=0";
 
-class LiveServer : public testing::Test {
+class LiveServer : public testing::TestWithParam<TBackend> {
 protected:
+  void SetUp() override { QUORVANE_FRESH_STORE(GetParam(), Folder / "scores.sqlite", Where); }
   void StartServer(std::vector<std::string> extra = {}) {
-    ASSERT_TRUE(Server.Start(QUORVANE_SCORES_BIN, Folder / "scores.sqlite", std::move(extra)));
+    Server.LogPath = Folder / "server.log";
+    ASSERT_TRUE(Server.Start(QUORVANE_SCORES_BIN, Where, std::move(extra)));
     Client = std::make_unique<httplib::Client>("127.0.0.1", Server.Port);
     Client->set_read_timeout(5, 0);
   }
@@ -32,11 +35,14 @@ protected:
     return reply && reply->status == 200 ? nlohmann::json::parse(reply->body) : nlohmann::json();
   }
   TempFolder Folder{"quorvane-live-server"};
+  std::string Where;
   ScoreServerProcess Server;
   std::unique_ptr<httplib::Client> Client;
 };
 
-TEST_F(LiveServer, StoresASubmissionOnceAndListsIt) {
+INSTANTIATE_TEST_SUITE_P(Backends, LiveServer, testing::Values(TBackend::Sqlite, TBackend::Postgres), BackendName);
+
+TEST_P(LiveServer, StoresASubmissionOnceAndListsIt) {
   StartServer();
   auto version = Client->Get(kVersionPath);
   ASSERT_TRUE(version);
@@ -68,7 +74,7 @@ TEST_F(LiveServer, StoresASubmissionOnceAndListsIt) {
   EXPECT_NE(page->body.find("Петя"), std::string::npos);
 }
 
-TEST_F(LiveServer, RefusalsStoreNothingAndTheServerGoesOn) {
+TEST_P(LiveServer, RefusalsStoreNothingAndTheServerGoesOn) {
   StartServer();
   struct Case { std::string target; int status; };
   const std::string token = Token();
@@ -101,7 +107,7 @@ TEST_F(LiveServer, RefusalsStoreNothingAndTheServerGoesOn) {
   EXPECT_EQ(stored->status, 200) << stored->body;                     // the token was not spent by the refusals
 }
 
-TEST_F(LiveServer, LimitsRequestsPerAddressPerMinute) {
+TEST_P(LiveServer, LimitsRequestsPerAddressPerMinute) {
   StartServer({"--rate", "5"});
   int refused = 0, served = 0;
   for (int i = 0; i < 12; ++i) {

@@ -10,6 +10,7 @@
 #include "server/score_checks.h"
 #include "server/score_store.h"
 #include "server/table_page.h"
+#include "server_backends.h"
 
 namespace {
 const std::string kToken = "0123456789abcdef0123456789abcdef";
@@ -92,24 +93,50 @@ TEST(RateLimit, PerAddressPerMinute) {
   EXPECT_TRUE(limiter.Allow("10.0.0.1", 660));                      // a new minute
 }
 
-class ScoreStoreTest : public testing::Test {
+TEST(DatabaseAddress, APasswordIsNeverPrinted) {
+  struct Case { std::string where, masked; };
+  const Case cases[] = {
+      {"scores.sqlite", "scores.sqlite"},
+      {"postgresql://scores@db.example:5432/quorvane", "postgresql://scores@db.example:5432/quorvane"},
+      {"postgresql://scores:s3cr%40t@db.example:5432/quorvane", "postgresql://scores:***@db.example:5432/quorvane"},
+      {"postgres://u:p@h/d?sslmode=require&password=other", "postgres://u:***@h/d?sslmode=require&password=***"},
+      {"postgresql://h/d?password=x&user=u", "postgresql://h/d?password=***&user=u"},
+      {"postgresql://u:p@[::1]:5432", "postgresql://u:***@[::1]:5432"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MaskedAddress(c.where), c.masked);
+    const std::string starred = StarredAddress(c.where);
+    EXPECT_EQ(starred.size(), c.where.size());
+    EXPECT_EQ(starred.find("s3cr"), std::string::npos) << starred;
+  }
+  // A library's message that repeats the address or the password, even decoded, shows neither.
+  const std::string where = "postgresql://scores:s3cr%40t@db.example/quorvane";
+  const std::string message =
+      WithoutPassword("bad address \"" + where + "\"; password \"s3cr@t\" refused; s3cr%40t", where);
+  EXPECT_EQ(message.find("s3cr"), std::string::npos) << message;
+  EXPECT_NE(message.find("postgresql://scores:***@db.example/quorvane"), std::string::npos) << message;
+}
+
+class ScoreStoreTest : public testing::TestWithParam<TBackend> {
 protected:
   void SetUp() override {
     Path = (std::filesystem::temp_directory_path() / ("quorvane-store-" + std::to_string(getpid()) + ".sqlite")).string();
     Remove();
+    QUORVANE_FRESH_STORE(GetParam(), Path, Where);
     std::string error;
-    ASSERT_TRUE(Store.Open(Path, error)) << error;
+    ASSERT_TRUE(Store.Open(Where, error)) << error;
   }
   void TearDown() override { Remove(); }
   void Remove() {
     for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(Path + suffix);
   }
   TCheckedScore Entry(const std::string& token, int64_t score) { return {"\x80", score, "", token}; }
-  std::string Path;
+  std::string Path, Where;
   TScoreStore Store;
 };
+INSTANTIATE_TEST_SUITE_P(Backends, ScoreStoreTest, testing::Values(TBackend::Sqlite, TBackend::Postgres), BackendName);
 
-TEST_F(ScoreStoreTest, ATokenIsGoodOnceAndForFifteenMinutes) {
+TEST_P(ScoreStoreTest, ATokenIsGoodOnceAndForFifteenMinutes) {
   const int64_t t0 = 1'800'000'000;
   const std::string token = Store.IssueToken(t0);
   ASSERT_TRUE(IsTokenShape(token)) << token;
@@ -122,19 +149,19 @@ TEST_F(ScoreStoreTest, ATokenIsGoodOnceAndForFifteenMinutes) {
   EXPECT_EQ(Store.Count(), 1);                                                     // refusals store nothing
 }
 
-TEST_F(ScoreStoreTest, TokensAndScoresOutliveARestart) {
+TEST_P(ScoreStoreTest, TokensAndScoresOutliveARestart) {
   const int64_t t0 = 1'800'000'000;
   const std::string first = Store.IssueToken(t0), second = Store.IssueToken(t0);
   ASSERT_EQ(Store.Store(Entry(first, 100), t0), TStoreResult::Stored);
   TScoreStore reopened;
   std::string error;
-  ASSERT_TRUE(reopened.Open(Path, error)) << error;
+  ASSERT_TRUE(reopened.Open(Where, error)) << error;
   EXPECT_EQ(reopened.Store(Entry(first, 100), t0 + 1), TStoreResult::TokenUsed);
   EXPECT_EQ(reopened.Store(Entry(second, 200), t0 + 1), TStoreResult::Stored);
   EXPECT_EQ(reopened.Count(), 2);
 }
 
-TEST_F(ScoreStoreTest, BestFirstAndTheWeekApart) {
+TEST_P(ScoreStoreTest, BestFirstAndTheWeekApart) {
   const int64_t now = 1'800'000'000;
   const struct { int64_t score, age; } entries[] = {{500, 0}, {900, 8 * 24 * 3600}, {700, 3600}, {700, 60}};
   for (const auto& e : entries) {

@@ -1,0 +1,141 @@
+#!/usr/bin/env bash
+# Side-by-side cost of our game and LBreakout2 (Debian's package, an unrelated open-source ball-and-bat game)
+# on one private Xvfb display: CPU ticks (utime + stime of the whole process) over the same seconds in the main
+# menu and in play, the largest resident memory (VmRSS) seen, and our time from start to the first picture.
+# The two run one after the other, so they never compete for a core; the X server's ticks are printed beside
+# each figure because a picture drawn by the game's CPU is shown by the server's.
+#
+#   bash bench/compare-lbreakout2.sh [GAME_DIR] [SECONDS]    (default: build-rel/game, 20 s per phase)
+#
+# GAME_DIR is the folder of a Release build of the quorvane target (it holds quorvane, data/, sound/, wdata/).
+# Not a test: run it by hand on a quiet machine and read `uptime` beside the figures. Needs root for apt-get
+# when LBreakout2 is missing. Screenshots of every phase are kept in the folder it names at the end.
+set -euo pipefail
+game_dir=$(realpath "${1:-build-rel/game}")
+seconds=${2:-20}
+[ -x "$game_dir/quorvane" ] || { echo "no quorvane in $game_dir (build the Release target first)" >&2; exit 2; }
+
+lbreakout=/usr/games/lbreakout2
+if [ ! -x "$lbreakout" ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get install -y -q lbreakout2 >/dev/null 2>&1 || { apt-get update -q >/dev/null && apt-get install -y -q lbreakout2 >/dev/null; }
+fi
+for tool in Xvfb xdotool import convert; do
+  command -v "$tool" >/dev/null || { echo "needs $tool (bash scripts/install-deps.sh)" >&2; exit 2; }
+done
+
+work=$(mktemp -d /tmp/compare-lbreakout2.XXXXXX)
+shots="$work/shots"
+mkdir -p "$shots"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  # the screenshots stay for a look; everything else goes
+  [ -n "${KEEP_WORK:-}" ] || find "$work" -mindepth 1 -maxdepth 1 ! -name shots -exec rm -rf {} +
+}
+trap cleanup EXIT
+
+# ---- one private display -----------------------------------------------------------------------------------
+display=""
+for n in $(seq 140 199); do
+  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || { echo "no free display number" >&2; exit 1; }
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+export SDL_AUDIODRIVER=dummy   # no sound device here; both games then mix nothing
+
+hz=$(getconf CLK_TCK)
+ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+rss_kb() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+peak_rss=0
+# Ticks of the process and of the X server over `seconds`, with the peak resident memory sampled each second.
+sample() {   # PID LABEL WINDOW -> sets phase_ticks, phase_xticks
+  local pid=$1 before xbefore
+  before=$(ticks "$pid"); xbefore=$(ticks "$xvfb_pid")
+  for _ in $(seq "$seconds"); do
+    sleep 1
+    local rss; rss=$(rss_kb "$pid")
+    [ "$rss" -gt "$peak_rss" ] && peak_rss=$rss
+  done
+  phase_ticks=$(( $(ticks "$pid") - before ))
+  phase_xticks=$(( $(ticks "$xvfb_pid") - xbefore ))
+  import -silent -window "$3" "$shots/$2.png" 2>/dev/null || true
+}
+window_of() {   # NAME -> the window id once it is mapped (up to 30 s)
+  for _ in $(seq 300); do
+    local id; id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -1 || true)
+    [ -n "$id" ] && { echo "$id"; return; }
+    sleep 0.1
+  done
+  echo "no window named $1" >&2
+  return 1
+}
+stop_game() {
+  kill -TERM "$game_pid" 2>/dev/null || true
+  for _ in $(seq 50); do kill -0 "$game_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -KILL "$game_pid" 2>/dev/null || true
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+}
+
+# ---- LBreakout2: 640 x 480 in a window, driven by the pointer ---------------------------------------------------
+mkdir -p "$work/lb-home"
+# SDL 1.2 (through its SDL2 compatibility layer) asks for X11 by name; without it no video driver is tried.
+HOME="$work/lb-home" SDL_VIDEODRIVER=x11 "$lbreakout" >"$work/lbreakout2.log" 2>&1 &
+game_pid=$!
+lb_window=$(window_of '^LBreakout2$') || { cat "$work/lbreakout2.log" >&2; exit 1; }
+sleep 4                                              # its menu is up and still
+xdotool mousemove --window "$lb_window" 320 475      # the pointer below the menu entries
+peak_rss=0
+sample "$game_pid" lbreakout2-menu "$lb_window"; lb_menu=$phase_ticks; lb_menu_x=$phase_xticks
+# Menu positions read off a screenshot of its 640 x 480 window: "Local Game", then "Start Original Set".
+xdotool mousemove --window "$lb_window" 181 270 click 1; sleep 1
+xdotool mousemove --window "$lb_window" 181 279 click 1; sleep 3
+xdotool click 1                                      # serves the ball
+sample "$game_pid" lbreakout2-play "$lb_window"; lb_play=$phase_ticks; lb_play_x=$phase_xticks
+lb_rss=$peak_rss
+stop_game
+
+# ---- our game: its own working folder (the generated files linked in, fresh saved files) -------------------------
+root="$work/quorvane"
+mkdir -p "$root/data"
+for f in "$game_dir"/data/*; do
+  case "$(basename "$f")" in settings.dat | records.dat | boss.dat) ;; *) ln -s "$f" "$root/data/" ;; esac
+done
+ln -s "$game_dir/sound" "$root/sound"
+ln -s "$game_dir/wdata" "$root/wdata"
+start_ns=$(date +%s%N)
+(cd "$root" && exec "$game_dir/quorvane" --root "$root" >"$work/quorvane.log" 2>&1) &
+game_pid=$!
+our_window=$(window_of '^Quorvane$') || { cat "$work/quorvane.log" >&2; exit 1; }
+# The first picture: the first look at the window that shows anything but black (looked at every few ms,
+# so the figure is at most one look late).
+first_ms=""
+for _ in $(seq 600); do
+  level=$(import -silent -window "$our_window" -format '%[fx:maxima]' info: 2>/dev/null || echo 0)
+  if awk -v l="$level" 'BEGIN { exit !(l > 0) }'; then first_ms=$(( ($(date +%s%N) - start_ns) / 1000000 )); break; fi
+done
+sleep 6                                              # the opening fades into the main menu
+xdotool mousemove --window "$our_window" 400 590     # the pointer on no button
+peak_rss=0
+sample "$game_pid" quorvane-menu "$our_window"; our_menu=$phase_ticks; our_menu_x=$phase_xticks
+xdotool windowfocus "$our_window" 2>/dev/null || true
+xdotool key Return; sleep 3                          # a new game
+xdotool key space                                    # serves the ball
+sample "$game_pid" quorvane-play "$our_window"; our_play=$phase_ticks; our_play_x=$phase_xticks
+our_rss=$peak_rss
+stop_game
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+echo "load: $(uptime | sed 's/.*load average: //')   $seconds s per phase, $hz ticks a second, display 1024x768x24"
+printf '%-10s %12s %12s %8s   %s\n' "" "quorvane" "lbreakout2" "ratio" "X server ticks (ours / theirs)"
+printf '%-10s %12s %12s %8s   %s\n' "menu CPU" "$our_menu" "$lb_menu" "$(ratio "$our_menu" "$lb_menu")" "$our_menu_x / $lb_menu_x"
+printf '%-10s %12s %12s %8s   %s\n' "play CPU" "$our_play" "$lb_play" "$(ratio "$our_play" "$lb_play")" "$our_play_x / $lb_play_x"
+printf '%-10s %12s %12s %8s\n' "RSS MB" "$((our_rss / 1024))" "$((lb_rss / 1024))" "$(ratio "$our_rss" "$lb_rss")"
+echo "first picture: ${first_ms:-none seen} ms from start"
+echo "screenshots: $shots"

@@ -1,0 +1,83 @@
+// A replay: everything a game depended on from its first frame to its end, so that the same game loop can
+// play it again and reach the same score. The file is our own small binary format:
+//
+//   "QRPL", u16 version, u32 random seed, the 36-byte settings record, u64 counter frequency, u32 start tick,
+//   u16 desktop width, u16 desktop height, u8 pointer picture, u32 its age in ms, f64 ornament phase,
+//   i32 final score, u32 frame count, then per frame:
+//   varint counter delta, varint tick delta, varint event count, and the events (u8 kind and its values).
+//
+// Every number is little-endian; a varint is 7 bits a byte, low bits first. The reader refuses anything that
+// a recording cannot have made (see the limits below) with a message, and never allocates more than the
+// file's own size justifies.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/saved_files.h"
+
+constexpr char kReplayMagic[4] = {'Q', 'R', 'P', 'L'};
+constexpr uint16_t kReplayVersion = 1;
+
+// Limits of what a recording can hold. A game of several hours at an uncapped frame rate stays far below them.
+constexpr size_t kMostReplayBytes = 64u << 20;          // 64 MiB
+constexpr uint32_t kMostReplayFrames = 20'000'000;
+constexpr uint32_t kMostReplayEventsPerFrame = 256;       // a frame sees a handful; a flood is refused
+constexpr int64_t kMostReplayCounterFrequency = 1'000'000'000'000;
+constexpr int64_t kMostReplayStepSeconds = 24 * 3600;    // a frame after a long wait hidden; more is absurd
+constexpr int32_t kMostReplayCursor = 1 << 20;           // desktop pixels either way
+
+enum class ReplayEventKind : uint8_t {
+  KeyDown = 1,     // a: engine key code
+  KeyUp = 2,       // a: engine key code
+  ButtonDown = 3,  // a: 0 left, 1 right
+  ButtonUp = 4,
+  MouseMove = 5,   // x, y: the pointer in the 800 x 600 picture, 0 .. 1
+  Cursor = 6,      // a, b: the desktop cursor, pixels
+  Reseed = 7,      // a: the seed the random generator was given again (an engine restart during play)
+};
+
+struct ReplayEvent {
+  ReplayEventKind kind = ReplayEventKind::KeyDown;
+  int32_t a = 0, b = 0;
+  float x = 0, y = 0;
+  bool operator==(const ReplayEvent&) const = default;
+};
+
+struct ReplayFrame {
+  int64_t counterDelta = 0;          // performance counter since the previous frame, as the frame measured it
+  uint32_t tickDelta = 0;            // millisecond tick since the previous frame (or since the start)
+  uint32_t firstEvent = 0;           // index into Replay::events
+  uint32_t eventCount = 0;
+  bool operator==(const ReplayFrame&) const = default;
+};
+
+struct Replay {
+  uint32_t seed = 0;                 // the random generator's state when the game began
+  GameSettings settings{};           // the settings the game was played with
+  int64_t counterFrequency = 1'000'000;
+  uint32_t startTick = 0;            // the millisecond tick of the frame the game began in
+  uint16_t desktopWidth = 0, desktopHeight = 0;
+  // The menu's animations as the game found them: they stand still during play and go on after it.
+  uint8_t cursorFrame = 1;           // 1 .. 11
+  uint32_t cursorAgeMs = 0;          // since the pointer's picture last changed
+  double ornamentPhase = 0;          // 0 .. 2 pi
+  int32_t finalScore = 0;
+  std::vector<ReplayFrame> frames;
+  std::vector<ReplayEvent> events;   // every frame's events, one after the other
+
+  void AddFrame(int64_t counterDelta, uint32_t tickDelta) {
+    frames.push_back(ReplayFrame{counterDelta, tickDelta, static_cast<uint32_t>(events.size()), 0});
+  }
+  void AddEvent(const ReplayEvent& event) {   // to the newest frame
+    events.push_back(event);
+    ++frames.back().eventCount;
+  }
+  bool operator==(const Replay& other) const;
+};
+
+std::vector<uint8_t> EncodeReplay(const Replay& replay);
+// False with a message naming the fault when `bytes` are not a replay this game can play.
+bool DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, std::string& error);

@@ -1,0 +1,26 @@
+// The replay recorder's part of the state dump: the key "replay" with the games recorded so far, the frame
+// the last one ended in (as the harness counts frames), its length in frames and its score.
+#include "harness/state_dump.h"
+#include "shell/replay_recorder.h"
+
+namespace {
+int finishedSeen = 0;
+int endedAtFrame = 0;
+}  // namespace
+
+void WatchReplayAfterFrame(int frame) {
+  if (FinishedReplays() == finishedSeen) return;
+  finishedSeen = FinishedReplays();
+  endedAtFrame = frame;
+}
+
+void DumpReplayState(JsonWriter& json) {
+  json.Key("replay");
+  json.BeginObject();
+  json.Field("recording", ReplayRecording());
+  json.Field("games_recorded", FinishedReplays());
+  json.Field("last_ended_at_frame", endedAtFrame);
+  json.Field("last_frames", static_cast<int64_t>(LastFinishedReplay().frames.size()));
+  json.Field("last_score", LastFinishedReplay().finalScore);
+  json.EndObject();
+}

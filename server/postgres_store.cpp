@@ -1,0 +1,277 @@
+// PostgreSQL storage of scores and tokens: the same tables and rules as the SQLite file, on a small pool of
+// connections. Every statement takes its outside values as parameters, and each request is one statement in its
+// own transaction, so a reply always follows a finished commit.
+#include "server/postgres_store.h"
+
+#include <endian.h>
+#include <libpq-fe.h>
+#include <poll.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+namespace {
+constexpr Oid kInt8 = 20, kText = 25, kBytea = 17;
+constexpr int kWaitForConnectionSeconds = 10;
+
+// Two servers may start at once on an empty database: the tables are made under a lock of their own.
+constexpr const char* kSchema = R"(
+  BEGIN;
+  SET LOCAL client_min_messages = warning;
+  SELECT pg_advisory_xact_lock(7316420117);
+  CREATE TABLE IF NOT EXISTS scores (
+    id BIGSERIAL PRIMARY KEY,
+    name BYTEA NOT NULL,
+    score BIGINT NOT NULL,
+    add_text BYTEA NOT NULL,
+    created BIGINT NOT NULL
+  );
+  CREATE INDEX IF NOT EXISTS scores_by_score ON scores (score DESC, created, id);
+  CREATE INDEX IF NOT EXISTS scores_by_time ON scores (created);
+  CREATE TABLE IF NOT EXISTS tokens (
+    token TEXT PRIMARY KEY,
+    issued BIGINT NOT NULL,
+    used SMALLINT NOT NULL DEFAULT 0
+  );
+  CREATE INDEX IF NOT EXISTS tokens_by_issue ON tokens (issued);
+  COMMIT;
+)";
+
+// Spending the token and storing the score are one statement: of two servers racing for one token, the second
+// waits for the first's commit, then finds the token used and stores nothing.
+constexpr const char* kSpendAndStore = R"(
+  WITH spent AS (
+    UPDATE tokens SET used = 1 WHERE token = $1 AND used = 0 AND issued > $2 AND issued <= $3 RETURNING token
+  )
+  INSERT INTO scores (name, score, add_text, created) SELECT $4, $5, $6, $7 FROM spent RETURNING id)";
+
+using TResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+// Parameters of one statement: numbers and text as text, the game's font code as raw bytes.
+class TParams {
+public:
+  TParams& Number(int64_t value) { return Add(std::to_string(value), kInt8, 0); }
+  TParams& Text(const std::string& value) { return Add(value, kText, 0); }
+  TParams& Bytes(const std::string& value) { return Add(value, kBytea, 1); }
+  PGresult* Run(PGconn* connection, const char* sql) const {
+    std::vector<const char*> values;
+    for (const std::string& value : Values) values.push_back(value.data());
+    return PQexecParams(connection, sql, static_cast<int>(Values.size()), Types.data(), values.data(),
+                        Lengths.data(), Formats.data(), 1);   // the rows come back in binary
+  }
+
+private:
+  TParams& Add(std::string value, Oid type, int format) {
+    Lengths.push_back(static_cast<int>(value.size()));
+    Values.push_back(std::move(value));
+    Types.push_back(type);
+    Formats.push_back(format);
+    return *this;
+  }
+  std::vector<std::string> Values;
+  std::vector<Oid> Types;
+  std::vector<int> Lengths, Formats;
+};
+
+int64_t Int8At(const PGresult* result, int row, int column) {
+  if (PQgetlength(result, row, column) != 8) return 0;
+  uint64_t big = 0;
+  std::memcpy(&big, PQgetvalue(result, row, column), 8);
+  return static_cast<int64_t>(be64toh(big));
+}
+
+int16_t Int2At(const PGresult* result, int row, int column) {
+  if (PQgetlength(result, row, column) != 2) return 0;
+  uint16_t big = 0;
+  std::memcpy(&big, PQgetvalue(result, row, column), 2);
+  return static_cast<int16_t>(be16toh(big));
+}
+
+std::string BytesAt(const PGresult* result, int row, int column) {
+  return std::string(PQgetvalue(result, row, column), static_cast<size_t>(PQgetlength(result, row, column)));
+}
+
+std::string Trimmed(std::string text) {
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+// A connection that has been idle may have lost its server (a restart, a dropped link): the server's goodbye is
+// then waiting on its socket, where an idle connection expects nothing. Such a connection is closed instead of
+// failing the next request.
+bool StillConnected(PGconn* connection) {
+  if (PQstatus(connection) != CONNECTION_OK || PQtransactionStatus(connection) != PQTRANS_IDLE) return false;
+  pollfd socket{PQsocket(connection), POLLIN, 0};
+  return poll(&socket, 1, 0) == 0;
+}
+
+class TPostgresStore : public TStoreBackend {
+public:
+  TPostgresStore(std::string address, int connections)
+      : Address(std::move(address)), MaxConnections(std::max(1, connections)) {}
+  ~TPostgresStore() override {
+    for (PGconn* connection : Idle) PQfinish(connection);
+  }
+
+  bool Open(std::string& error) {
+    PGconn* connection = Connect(error);
+    if (!connection) return false;
+    TResult made(PQexec(connection, kSchema), &PQclear);
+    if (PQresultStatus(made.get()) != PGRES_COMMAND_OK) {
+      error = MaskedAddress(Address) + ": " + WithoutPassword(Trimmed(PQerrorMessage(connection)), Address);
+      PQfinish(connection);
+      return false;
+    }
+    Opened = 1;
+    Idle.push_back(connection);
+    return true;
+  }
+
+  std::string IssueToken(int64_t now) override {
+    int64_t last = LastPurge.load();
+    if (now - last >= kPurgeTokensEverySeconds && LastPurge.compare_exchange_strong(last, now))
+      Query("DELETE FROM tokens WHERE issued < $1", TParams().Number(now - kKeepTokensSeconds), true);
+    const std::string token = NewToken();
+    TResult inserted = Query("INSERT INTO tokens (token, issued) VALUES ($1, $2)",
+                             TParams().Text(token).Number(now), true);
+    return inserted ? token : std::string();
+  }
+
+  TStoreResult Store(const TCheckedScore& entry, int64_t now) override {
+    const TIssuedWindow window = GoodTokenWindow(now);
+    // Never sent twice: a lost reply may hide a commit, and a second try would then call the score a replay.
+    TResult stored = Query(kSpendAndStore,
+                           TParams()
+                               .Text(entry.Token)
+                               .Number(window.After)
+                               .Number(window.Until)
+                               .Bytes(entry.Name)
+                               .Number(entry.Score)
+                               .Bytes(entry.AddText)
+                               .Number(now),
+                           false);
+    if (!stored) return TStoreResult::Failed;
+    if (PQntuples(stored.get()) == 1) return TStoreResult::Stored;
+    TResult found = Query("SELECT issued, used FROM tokens WHERE token = $1", TParams().Text(entry.Token), true);
+    if (!found) return TStoreResult::Failed;
+    if (PQntuples(found.get()) == 0) return TStoreResult::TokenUnknown;
+    return TokenRefusal(true, Int2At(found.get(), 0, 1) != 0, Int8At(found.get(), 0, 0), now);
+  }
+
+  std::vector<TScoreRow> Best(int limit, int64_t since) override {
+    std::vector<TScoreRow> rows;
+    TResult result = since > 0 ? Query("SELECT name, score, add_text, created FROM scores WHERE created >= $2 "
+                                       "ORDER BY score DESC, created, id LIMIT $1",
+                                       TParams().Number(limit).Number(since), true)
+                               : Query("SELECT name, score, add_text, created FROM scores "
+                                       "ORDER BY score DESC, created, id LIMIT $1",
+                                       TParams().Number(limit), true);
+    if (!result) return rows;
+    for (int row = 0; row < PQntuples(result.get()); ++row)
+      rows.push_back({BytesAt(result.get(), row, 0), Int8At(result.get(), row, 1), BytesAt(result.get(), row, 2),
+                      Int8At(result.get(), row, 3)});
+    return rows;
+  }
+
+  int64_t Count() override {
+    TResult result = Query("SELECT count(*) FROM scores", TParams(), true);
+    return result && PQntuples(result.get()) == 1 ? Int8At(result.get(), 0, 0) : -1;
+  }
+
+private:
+  PGconn* Connect(std::string& error) {
+    // The address's own settings win over these defaults; libpq reads PGPASSWORD and ~/.pgpass itself.
+    const char* keys[] = {"connect_timeout", "application_name", "dbname", nullptr};
+    const char* values[] = {"5", "quorvane-scores", Address.c_str(), nullptr};
+    PGconn* connection = PQconnectdbParams(keys, values, 1);
+    if (connection && PQstatus(connection) == CONNECTION_OK) return connection;
+    error = MaskedAddress(Address) + ": " +
+            WithoutPassword(Trimmed(connection ? PQerrorMessage(connection) : "out of memory"), Address);
+    PQfinish(connection);
+    return nullptr;
+  }
+
+  // A connection of the pool, or a new one while there are fewer than the most; waits a while when all are busy.
+  PGconn* Borrow() {
+    std::unique_lock lock(Lock);
+    for (;;) {
+      while (!Idle.empty()) {
+        PGconn* connection = Idle.back();
+        Idle.pop_back();
+        if (StillConnected(connection)) return connection;
+        PQfinish(connection);
+        --Opened;
+      }
+      if (Opened < MaxConnections) break;
+      if (!Returned.wait_for(lock, std::chrono::seconds(kWaitForConnectionSeconds),
+                             [&] { return !Idle.empty() || Opened < MaxConnections; }))
+        return nullptr;
+    }
+    ++Opened;
+    lock.unlock();
+    std::string error;
+    PGconn* connection = Connect(error);
+    if (!connection) {
+      Report(error);
+      std::lock_guard guard(Lock);
+      --Opened;
+      Returned.notify_one();
+    }
+    return connection;
+  }
+
+  void GiveBack(PGconn* connection) {
+    {
+      std::lock_guard guard(Lock);
+      if (PQstatus(connection) == CONNECTION_OK && PQtransactionStatus(connection) == PQTRANS_IDLE) {
+        Idle.push_back(connection);
+      } else {
+        PQfinish(connection);
+        --Opened;
+      }
+    }
+    Returned.notify_one();
+  }
+
+  // Runs one statement; null on any failure (reported). `again`: a statement that may run twice is tried once more
+  // on a fresh connection when the first one broke.
+  TResult Query(const char* sql, const TParams& params, bool again) {
+    for (int attempt = 0; attempt < (again ? 2 : 1); ++attempt) {
+      PGconn* connection = Borrow();
+      if (!connection) return TResult(nullptr, &PQclear);
+      TResult result(params.Run(connection, sql), &PQclear);
+      const ExecStatusType status = PQresultStatus(result.get());
+      const bool broken = PQstatus(connection) != CONNECTION_OK;
+      if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK)
+        Report(Trimmed(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(connection)));
+      GiveBack(connection);
+      if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return result;
+      if (!broken) break;
+    }
+    return TResult(nullptr, &PQclear);
+  }
+
+  void Report(const std::string& message) {
+    std::fprintf(stderr, "quorvane-scores: database: %s\n", WithoutPassword(message, Address).c_str());
+  }
+
+  const std::string Address;
+  const int MaxConnections;
+  std::mutex Lock;
+  std::condition_variable Returned;
+  std::vector<PGconn*> Idle;
+  int Opened = 0;                                      // idle and lent
+  std::atomic<int64_t> LastPurge{0};
+};
+}  // namespace
+
+std::unique_ptr<TStoreBackend> OpenPostgresStore(const std::string& address, int connections, std::string& error) {
+  auto store = std::make_unique<TPostgresStore>(address, connections);
+  if (!store->Open(error)) return nullptr;
+  return store;
+}

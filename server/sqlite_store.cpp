@@ -1,0 +1,145 @@
+// SQLite storage of scores and tokens: one connection behind a mutex.
+#include "server/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+
+namespace {
+constexpr const char* kSchema = R"(
+  CREATE TABLE IF NOT EXISTS scores (
+    id INTEGER PRIMARY KEY,
+    name BLOB NOT NULL,
+    score INTEGER NOT NULL,
+    add_text BLOB NOT NULL,
+    created INTEGER NOT NULL
+  );
+  CREATE INDEX IF NOT EXISTS scores_by_score ON scores (score DESC, created);
+  CREATE INDEX IF NOT EXISTS scores_by_time ON scores (created);
+  CREATE TABLE IF NOT EXISTS tokens (
+    token TEXT PRIMARY KEY,
+    issued INTEGER NOT NULL,
+    used INTEGER NOT NULL DEFAULT 0
+  ) WITHOUT ROWID;
+)";
+
+// A prepared statement that is finalised whatever happens.
+struct Statement {
+  sqlite3_stmt* s = nullptr;
+  Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &s, nullptr); }
+  ~Statement() { sqlite3_finalize(s); }
+  explicit operator bool() const { return s != nullptr; }
+};
+
+std::string ColumnBytes(sqlite3_stmt* s, int column) {
+  const void* bytes = sqlite3_column_blob(s, column);
+  return bytes ? std::string(static_cast<const char*>(bytes), static_cast<size_t>(sqlite3_column_bytes(s, column)))
+               : std::string();
+}
+
+class TSqliteStore : public TStoreBackend {
+public:
+  ~TSqliteStore() override {
+    if (Db) sqlite3_close_v2(Db);
+  }
+
+  bool Open(const std::string& path, std::string& error) {
+    if (sqlite3_open_v2(path.c_str(), &Db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      error = path + ": " + (Db ? sqlite3_errmsg(Db) : "cannot open");
+      return false;
+    }
+    sqlite3_busy_timeout(Db, 5000);
+    // WAL with full sync: a score is on disk before its "OK" is sent, and survives the server being killed.
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") || !Exec(kSchema)) {
+      error = path + ": " + sqlite3_errmsg(Db);
+      return false;
+    }
+    return true;
+  }
+
+  std::string IssueToken(int64_t now) override {
+    std::lock_guard guard(Lock);
+    if (now - LastPurge >= kPurgeTokensEverySeconds) {
+      Statement purge(Db, "DELETE FROM tokens WHERE issued < ?");
+      if (purge) {
+        sqlite3_bind_int64(purge.s, 1, now - kKeepTokensSeconds);
+        sqlite3_step(purge.s);
+      }
+      LastPurge = now;
+    }
+    Statement insert(Db, "INSERT INTO tokens (token, issued) VALUES (?, ?)");
+    if (!insert) return {};
+    const std::string token = NewToken();
+    sqlite3_bind_text(insert.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert.s, 2, now);
+    return sqlite3_step(insert.s) == SQLITE_DONE ? token : std::string();
+  }
+
+  TStoreResult Store(const TCheckedScore& entry, int64_t now) override {
+    std::lock_guard guard(Lock);
+    if (!Exec("BEGIN IMMEDIATE")) return TStoreResult::Failed;
+    auto rollback = [&](TStoreResult result) {
+      Exec("ROLLBACK");
+      return result;
+    };
+    {
+      Statement find(Db, "SELECT issued, used FROM tokens WHERE token = ?");
+      if (!find) return rollback(TStoreResult::Failed);
+      sqlite3_bind_text(find.s, 1, entry.Token.data(), static_cast<int>(entry.Token.size()), SQLITE_TRANSIENT);
+      const int step = sqlite3_step(find.s);
+      if (step == SQLITE_DONE) return rollback(TStoreResult::TokenUnknown);
+      if (step != SQLITE_ROW) return rollback(TStoreResult::Failed);
+      const bool used = sqlite3_column_int64(find.s, 1) != 0;
+      const int64_t issued = sqlite3_column_int64(find.s, 0);
+      if (used || !TokenStillGood(issued, now)) return rollback(TokenRefusal(true, used, issued, now));
+    }
+    Statement use(Db, "UPDATE tokens SET used = 1 WHERE token = ?");
+    Statement insert(Db, "INSERT INTO scores (name, score, add_text, created) VALUES (?, ?, ?, ?)");
+    if (!use || !insert) return rollback(TStoreResult::Failed);
+    sqlite3_bind_text(use.s, 1, entry.Token.data(), static_cast<int>(entry.Token.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(insert.s, 1, entry.Name.data(), static_cast<int>(entry.Name.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert.s, 2, entry.Score);
+    sqlite3_bind_blob(insert.s, 3, entry.AddText.data(), static_cast<int>(entry.AddText.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert.s, 4, now);
+    if (sqlite3_step(use.s) != SQLITE_DONE || sqlite3_step(insert.s) != SQLITE_DONE)
+      return rollback(TStoreResult::Failed);
+    if (!Exec("COMMIT")) return rollback(TStoreResult::Failed);
+    return TStoreResult::Stored;
+  }
+
+  std::vector<TScoreRow> Best(int limit, int64_t since) override {
+    std::lock_guard guard(Lock);
+    std::vector<TScoreRow> rows;
+    Statement query(Db, since > 0 ? "SELECT name, score, add_text, created FROM scores WHERE created >= ?2 "
+                                    "ORDER BY score DESC, created, id LIMIT ?1"
+                                  : "SELECT name, score, add_text, created FROM scores "
+                                    "ORDER BY score DESC, created, id LIMIT ?1");
+    if (!query) return rows;
+    sqlite3_bind_int(query.s, 1, limit);
+    if (since > 0) sqlite3_bind_int64(query.s, 2, since);
+    while (sqlite3_step(query.s) == SQLITE_ROW)
+      rows.push_back({ColumnBytes(query.s, 0), sqlite3_column_int64(query.s, 1), ColumnBytes(query.s, 2),
+                      sqlite3_column_int64(query.s, 3)});
+    return rows;
+  }
+
+  int64_t Count() override {
+    std::lock_guard guard(Lock);
+    Statement query(Db, "SELECT count(*) FROM scores");
+    return query && sqlite3_step(query.s) == SQLITE_ROW ? sqlite3_column_int64(query.s, 0) : -1;
+  }
+
+private:
+  bool Exec(const char* sql) { return sqlite3_exec(Db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  sqlite3* Db = nullptr;
+  std::mutex Lock;
+  int64_t LastPurge = 0;
+};
+}  // namespace
+
+std::unique_ptr<TStoreBackend> OpenSqliteStore(const std::string& path, std::string& error) {
+  auto store = std::make_unique<TSqliteStore>();
+  if (!store->Open(path, error)) return nullptr;
+  return store;
+}

@@ -1,0 +1,127 @@
+// Records each game as it is played. The cost in play is one push of a few bytes per frame and per input
+// event; the file is encoded and written once, when the game is over.
+#include "shell/replay_recorder.h"
+
+#include <cstdio>
+
+#include "core/frame_globals.h"
+#include "core/game_random.h"
+#include "core/replay_store.h"
+#include "core/saved_files.h"
+#include "core/screen_state.h"
+#include "engine/engine_host.h"
+#include "platform/platform.h"
+#include "play/game.h"
+
+namespace {
+bool recording = false;
+Replay replay;
+std::vector<ReplayEvent> pending;      // input since the last frame began
+uint32_t lastTick = 0;
+uint32_t lastRandomizeCount = 0;
+int cursorX = 0, cursorY = 0;          // the desktop cursor as the last frame left it
+int32_t scoreInPlay = 0;               // the score at the end of the last frame in play
+int finished = 0;
+Replay lastFinished;
+void (*beginHook)() = nullptr;
+
+bool InPlay(uint8_t state) {
+  return state == ssGameSetup || state == ssPlaying || state == ssPaused || state == ssGameMenu;
+}
+
+void WatchInput(EngineInputKind kind, int code, bool down, float x, float y) {
+  if (!recording) return;
+  ReplayEvent event;
+  switch (kind) {
+    case EngineInputKind::Key: event.kind = down ? ReplayEventKind::KeyDown : ReplayEventKind::KeyUp; break;
+    case EngineInputKind::Button: event.kind = down ? ReplayEventKind::ButtonDown : ReplayEventKind::ButtonUp; break;
+    case EngineInputKind::Move:
+      event.kind = ReplayEventKind::MouseMove;
+      event.x = x;
+      event.y = y;
+      break;
+  }
+  event.a = code;
+  // Only the pointer's last place counts, so a run of moves is one move; a flood of keys that no frame
+  // could have been given (a stuck device) makes the game unrecordable rather than a replay that lies.
+  if (kind == EngineInputKind::Move && !pending.empty() && pending.back().kind == ReplayEventKind::MouseMove) {
+    pending.back() = event;
+    return;
+  }
+  if (pending.size() + 2 >= kMostReplayEventsPerFrame) {
+    recording = false;
+    pending.clear();
+    return;
+  }
+  pending.push_back(event);
+}
+
+std::string ReplayId(const Replay& r) {
+  char id[20];
+  std::snprintf(id, sizeof id, "%08x%08x", r.seed, r.startTick);
+  return id;
+}
+}  // namespace
+
+void InstallReplayRecorder() { iHostInputWatchSet(WatchInput); }
+
+void SetReplayBeginHook(void (*hook)()) { beginHook = hook; }
+
+void BeginReplay() {
+  if (beginHook) beginHook();
+  replay = Replay{};
+  replay.seed = RandSeed;
+  replay.settings = Settings;
+  replay.counterFrequency = platform::PerformanceFrequency();
+  replay.startTick = platform::TickCount();
+  replay.desktopWidth = static_cast<uint16_t>(platform::DesktopWidth());
+  replay.desktopHeight = static_cast<uint16_t>(platform::DesktopHeight());
+  replay.cursorFrame = static_cast<uint8_t>(CursorFrame >= 1 && CursorFrame <= 11 ? CursorFrame : 1);
+  replay.cursorAgeMs = replay.startTick - CursorFrameTime;
+  replay.ornamentPhase = static_cast<double>(OrnamentPhase);
+  lastTick = replay.startTick;
+  lastRandomizeCount = RandomizeCount;
+  platform::GetCursorPos(cursorX, cursorY);
+  pending.clear();                     // the menu's input is not the game's
+  scoreInPlay = 0;
+  recording = replay.counterFrequency > 0;
+}
+
+void NoteReplayFrame(int64_t counterDelta, uint32_t tick) {
+  if (!recording) return;
+  if (replay.frames.size() >= kMostReplayFrames) {  // a game left running for days: it is not recorded
+    recording = false;
+    return;
+  }
+  replay.AddFrame(counterDelta < 0 ? 0 : counterDelta, tick - lastTick);
+  lastTick = tick;
+  if (RandomizeCount != lastRandomizeCount) {
+    lastRandomizeCount = RandomizeCount;
+    replay.AddEvent(ReplayEvent{ReplayEventKind::Reseed, static_cast<int32_t>(RandomizedSeed)});
+  }
+  int x, y;
+  platform::GetCursorPos(x, y);
+  if (x != cursorX || y != cursorY) replay.AddEvent(ReplayEvent{ReplayEventKind::Cursor, x, y});
+  for (const ReplayEvent& event : pending) replay.AddEvent(event);
+  pending.clear();
+}
+
+void EndReplayFrame() {
+  if (!recording) return;
+  platform::GetCursorPos(cursorX, cursorY);
+  if (InPlay(ScreenState)) {
+    scoreInPlay = Game.GetScore();
+    return;
+  }
+  // The game is over (or abandoned): the score it ended with is the one of its last frame in play.
+  recording = false;
+  replay.finalScore = scoreInPlay;
+  ++finished;
+  KeepLastReplay(EncodeReplay(replay), replay.finalScore, ReplayId(replay));
+  lastFinished = std::move(replay);
+  replay = Replay{};
+}
+
+bool ReplayRecording() { return recording; }
+int FinishedReplays() { return finished; }
+const Replay& LastFinishedReplay() { return lastFinished; }
