@@ -240,11 +240,11 @@ void Run(const char* label, bool software, int frames, Part part = Part::All) {
   std::sort(cpuTimes.begin(), cpuTimes.end());
   EngineRenderStats stats = iHostRenderStats();
   std::printf("%-9s renderer %-8s frames %d  wall min %.2f median %.2f ms  cpu min %.2f median %.2f ms  quads %d  "
-              "batches %d  overdraw %.2f (untrimmed %.2f)  live particles %d\n",
+              "batches %d  overdraw %.2f (untrimmed %.2f)  live particles %d  redrawn %.0f%%\n",
               label, iHostRendererName(), int(times.size()), times.front(), times[times.size() / 2], cpuTimes.front(),
               cpuTimes[cpuTimes.size() / 2],
               stats.lastQuads, stats.lastBatches, stats.lastPixels / 480000.0, scene.fullArea / 480000.0,
-              iHostLiveParticles());
+              iHostLiveParticles(), stats.lastRedrawn / 4800.0);
   i3ImpactClose();
   SDL_DestroyWindow(window);
 }

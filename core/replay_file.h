@@ -23,7 +23,7 @@ constexpr uint16_t kReplayVersion = 1;
 
 // Limits of what a recording can hold. A game of several hours at an uncapped frame rate stays far below them.
 constexpr size_t kMostReplayBytes = 64u << 20;          // 64 MiB
-constexpr uint32_t kMostReplayFrames = 20'000'000;
+constexpr uint32_t kMostReplayFrames = 10'000'000;        // 36 hours at 77 frames a second
 constexpr uint32_t kMostReplayEventsPerFrame = 256;       // a frame sees a handful; a flood is refused
 constexpr int64_t kMostReplayCounterFrequency = 1'000'000'000'000;
 constexpr int64_t kMostReplayStepSeconds = 24 * 3600;    // a frame after a long wait hidden; more is absurd

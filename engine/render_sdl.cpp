@@ -11,6 +11,9 @@
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "engine/render.h"
 
@@ -24,6 +27,7 @@ struct RenderContext {
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   SDL_Texture* glowLayer = nullptr;                     // 800 x 600, rewritten where glows are each frame
+  bool dropped = false;                                 // decoded pixels were let go during this frame
   TileHashes shownTiles{};                              // what the window shows now, tile by tile
   bool tilesShown = false;                              // false: the window must be drawn whole
 };
@@ -108,7 +112,10 @@ static SDL_Texture* TextureFor(RenderContext& context, TextureSource& source) {
     }
   }
   context.textures[source.serial] = texture;
-  if (texture && context.window) DropPixels(source);   // the window's renderer keeps its own copy
+  if (texture && context.window) {   // the window's renderer keeps its own copy
+    DropPixels(source);
+    context.dropped = true;
+  }
   return texture;
 }
 
@@ -295,11 +302,34 @@ static bool KeepsItsPixels(RenderContext& context) {
          w == kScreenW && h == kScreenH;
 }
 
+// Each part costs a call per run of quads and a pass over them: many parts, or most of the picture, are
+// drawn faster as one whole frame.
+static bool WorthDrawingInParts(const std::vector<SDL_Rect>& regions) {
+  constexpr size_t kMostParts = 8;
+  double area = 0;
+  for (const SDL_Rect& region : regions) area += double(region.w) * region.h;
+  return regions.size() <= kMostParts && area <= 0.5 * kScreenW * kScreenH;
+}
+
+// The pictures decoded and let go while a screen loads leave holes in the heap that the C library keeps
+// unless asked to give them back.
+static void ReturnFreedMemory(RenderContext& context) {
+  if (!context.dropped) return;
+  context.dropped = false;
+#ifdef __GLIBC__
+  malloc_trim(0);
+#endif
+}
+
 bool DrawWindowFrame() {
   static DrawList list;
   static TileHashes tiles;
   RenderContext& context = *Engine.windowContext;
   BuildDrawList(list, true, Engine.prints);
+  struct AfterFrame {
+    RenderContext& context;
+    ~AfterFrame() { ReturnFreedMemory(context); }
+  } afterFrame{context};
   if (!KeepsItsPixels(context)) {
     context.tilesShown = false;
     uint64_t hash = list.Hash();
@@ -316,6 +346,7 @@ bool DrawWindowFrame() {
     TileMask changed = ChangedTiles(context.shownTiles, tiles);
     WidenToWholeQuads(list, changed);
     regions = RegionsOf(changed);
+    if (!WorthDrawingInParts(regions)) regions = {kWholePicture};
   }
   if (regions.empty()) return false;
   int batches = DrawRegions(context, list, regions);

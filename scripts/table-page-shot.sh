@@ -25,6 +25,7 @@ INSERT INTO scores (name, score, add_text, created) VALUES
   (X'82A0B1BFAD', 25000, X'8AA0A7A0ADBC', $now - 86400*30),        -- Васян, Казань
   (X'3C623E', 12000, X'263C3E', $now - 60),                        -- <b>, &<> (escaped on the page)
   (X'', 9000, X'', $now - 86400);
+UPDATE scores SET replay = 2, verified = 1 WHERE score IN (48250, 29990);   -- replays that played back to them
 SQL
 chromium --headless --no-sandbox --disable-gpu --disable-background-networking --disable-component-update \
   --disable-sync --no-first-run --user-data-dir="$work/profile" --hide-scrollbars --window-size=1100,900 \

@@ -39,6 +39,10 @@ constexpr const char* kSchema = R"(
     used SMALLINT NOT NULL DEFAULT 0
   );
   CREATE INDEX IF NOT EXISTS tokens_by_issue ON tokens (issued);
+  ALTER TABLE scores ADD COLUMN IF NOT EXISTS token TEXT;
+  ALTER TABLE scores ADD COLUMN IF NOT EXISTS replay SMALLINT NOT NULL DEFAULT 0;
+  ALTER TABLE scores ADD COLUMN IF NOT EXISTS verified SMALLINT NOT NULL DEFAULT 0;
+  CREATE INDEX IF NOT EXISTS scores_by_token ON scores (token);
   COMMIT;
 )";
 
@@ -48,7 +52,7 @@ constexpr const char* kSpendAndStore = R"(
   WITH spent AS (
     UPDATE tokens SET used = 1 WHERE token = $1 AND used = 0 AND issued > $2 AND issued <= $3 RETURNING token
   )
-  INSERT INTO scores (name, score, add_text, created) SELECT $4, $5, $6, $7 FROM spent RETURNING id)";
+  INSERT INTO scores (name, score, add_text, created, token) SELECT $4, $5, $6, $7, token FROM spent RETURNING id)";
 
 using TResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
@@ -163,19 +167,38 @@ public:
     return TokenRefusal(true, Int2At(found.get(), 0, 1) != 0, Int8At(found.get(), 0, 0), now);
   }
 
-  std::vector<TScoreRow> Best(int limit, int64_t since) override {
+  std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly) override {
     std::vector<TScoreRow> rows;
-    TResult result = since > 0 ? Query("SELECT name, score, add_text, created FROM scores WHERE created >= $2 "
-                                       "ORDER BY score DESC, created, id LIMIT $1",
-                                       TParams().Number(limit).Number(since), true)
-                               : Query("SELECT name, score, add_text, created FROM scores "
-                                       "ORDER BY score DESC, created, id LIMIT $1",
-                                       TParams().Number(limit), true);
+    TResult result = since > 0 ? Query("SELECT name, score, add_text, created, verified FROM scores "
+                                       "WHERE created >= $2 AND verified >= $3 ORDER BY score DESC, created, id LIMIT $1",
+                                       TParams().Number(limit).Number(since).Number(verifiedOnly ? 1 : 0), true)
+                               : Query("SELECT name, score, add_text, created, verified FROM scores "
+                                       "WHERE verified >= $2 ORDER BY score DESC, created, id LIMIT $1",
+                                       TParams().Number(limit).Number(verifiedOnly ? 1 : 0), true);
     if (!result) return rows;
     for (int row = 0; row < PQntuples(result.get()); ++row)
       rows.push_back({BytesAt(result.get(), row, 0), Int8At(result.get(), row, 1), BytesAt(result.get(), row, 2),
-                      Int8At(result.get(), row, 3)});
+                      Int8At(result.get(), row, 3), Int2At(result.get(), row, 4) != 0});
     return rows;
+  }
+
+  TReplayClaim ClaimReplay(const std::string& token, int64_t& score) override {
+    TResult claimed = Query("UPDATE scores SET replay = 1 WHERE token = $1 AND replay = 0 RETURNING score",
+                            TParams().Text(token), false);
+    if (!claimed) return TReplayClaim::Failed;
+    if (PQntuples(claimed.get()) == 1) {
+      score = Int8At(claimed.get(), 0, 0);
+      return TReplayClaim::Claimed;
+    }
+    TResult known = Query("SELECT 1 FROM scores WHERE token = $1", TParams().Text(token), true);
+    if (!known) return TReplayClaim::Failed;
+    return PQntuples(known.get()) > 0 ? TReplayClaim::AlreadySent : TReplayClaim::NoEntry;
+  }
+
+  bool SettleReplay(const std::string& token, bool checked, bool verified) override {
+    TResult settled = Query("UPDATE scores SET replay = $2, verified = $3 WHERE token = $1 AND replay = 1",
+                            TParams().Text(token).Number(checked ? 2 : 0).Number(checked && verified ? 1 : 0), true);
+    return settled != nullptr;
   }
 
   int64_t Count() override {

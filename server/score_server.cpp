@@ -3,17 +3,22 @@
 
 #include <httplib.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <deque>
+#include <filesystem>
+#include <memory>
 #include <mutex>
 #include <thread>
 #include <vector>
 
 #include "online/payload.h"
 #include "server/rate_limit.h"
+#include "server/replay_route.h"
 #include "server/score_checks.h"
 #include "server/score_store.h"
 #include "server/table_page.h"
@@ -86,8 +91,8 @@ void Reply(httplib::Response& res, int status, const std::string& text) {
 
 class TScoreService {
 public:
-  TScoreService(const TServerOptions& options, TScoreStore& store)
-      : Options(options), Store(store), Limiter(options.RequestsPerMinute) {}
+  TScoreService(const TServerOptions& options, TScoreStore& store, TReplayChecker* checker)
+      : Options(options), Store(store), Checker(checker), Limiter(options.RequestsPerMinute) {}
 
   httplib::Server::HandlerResponse Screen(const httplib::Request& req, httplib::Response& res) {
     if (req.target.size() > kMaxTargetBytes) {
@@ -112,6 +117,20 @@ public:
     if (req.has_param("version")) return Version(res);
     if (req.has_param("hs")) return Submit(req, res);
     return Table(req, res);
+  }
+
+  // The third request of a sending: the record's replay, for the entry stored with the same token.
+  void AnswerReplay(const httplib::Request& req, httplib::Response& res) {
+    res.set_header("Cache-Control", "no-store");
+    res.set_header("X-Content-Type-Options", "nosniff");
+    if (req.get_param_value_count("prg") != 1 || req.get_param_value("prg") != kProgram)
+      return Reply(res, 404, "unknown program");
+    if (!req.has_param("replay")) return Reply(res, 404, "only replays are posted here");
+    if (req.get_param_value_count("p") != 1) return Reply(res, 400, "one token p= expected");
+    const TReplayAnswer answer = AcceptReplay(Store, Checker, req.get_param_value("p"), req.body);
+    if (answer.Status == 503) res.set_header("Retry-After", "60");
+    if (answer.Status >= 400 && answer.Status != 404) return Refuse(req, res, answer.Status, answer.Text);
+    Reply(res, answer.Status, answer.Text);
   }
 
 private:
@@ -145,8 +164,9 @@ private:
 
   void Table(const httplib::Request& req, httplib::Response& res) {
     if (req.get_param_value("type") != "0") return Reply(res, 400, "type=0 expected");
-    const std::vector<TScoreRow> allTime = Store.Best(kTableRows, 0);
-    const std::vector<TScoreRow> week = Store.Best(kTableRows, Now() - kWeekSeconds);
+    const bool verifiedOnly = req.get_param_value("verified") == "1";
+    const std::vector<TScoreRow> allTime = Store.Best(kTableRows, 0, verifiedOnly);
+    const std::vector<TScoreRow> week = Store.Best(kTableRows, Now() - kWeekSeconds, verifiedOnly);
     if (req.get_param_value("format") == "json") {
       res.set_content(RenderTableJson(allTime, week), "application/json");
       return;
@@ -155,11 +175,12 @@ private:
                    "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; "
                    "frame-ancestors 'none'");
     res.set_header("Referrer-Policy", "no-referrer");
-    res.set_content(RenderTablePage(allTime, week), "text/html; charset=utf-8");
+    res.set_content(RenderTablePage(allTime, week, verifiedOnly), "text/html; charset=utf-8");
   }
 
   const TServerOptions& Options;
   TScoreStore& Store;
+  TReplayChecker* Checker;
   TRateLimiter Limiter;
 };
 
@@ -195,7 +216,15 @@ std::string ServerUsage() {
          ")\n"
          "  --rate N            requests per client address per minute, 0 for no limit (default 120)\n"
          "  --workers N         threads answering requests (default 8)\n"
-         "  --queue N           accepted connections waiting for a thread (default 64)\n";
+         "  --queue N           accepted connections waiting for a thread (default 64)\n"
+         "  --game-root DIR     check the replays that come with records by playing them back in DIR, a working\n"
+         "                      folder of the same game version (without it replays are not taken)\n"
+         "  --harness FILE      the game's harness that plays them (default quorvane-harness beside this program)\n"
+         "  --check-workers N   replays checked at once (default 1)\n"
+         "  --check-queue N     replays waiting for a check; more are refused for later (default 16)\n"
+         "  --check-cpu S       CPU seconds of one check (default 120)\n"
+         "  --check-seconds S   seconds of one check, waiting included (default 300)\n"
+         "  --check-memory MB   address space of one check in MiB (default 2048)\n";
 }
 
 bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::string& message, bool& help) {
@@ -231,6 +260,23 @@ bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::str
       good = ParseCount(value, 1, 256, options.Workers);
     } else if (option == "--queue") {
       good = ParseCount(value, 1, 4096, options.QueuedConnections);
+    } else if (option == "--game-root") {
+      std::error_code error;
+      options.Replays.GameRoot = std::filesystem::absolute(value, error).string();
+      good = !value.empty() && std::filesystem::is_directory(value, error);
+    } else if (option == "--harness") {
+      options.Replays.Harness = value;
+      good = !value.empty() && access(value.c_str(), X_OK) == 0;
+    } else if (option == "--check-workers") {
+      good = ParseCount(value, 1, 64, options.Replays.Workers);
+    } else if (option == "--check-queue") {
+      good = ParseCount(value, 1, 4096, options.Replays.QueueLength);
+    } else if (option == "--check-cpu") {
+      good = ParseCount(value, 1, 86400, options.Replays.CpuSeconds);
+    } else if (option == "--check-seconds") {
+      good = ParseCount(value, 1, 86400, options.Replays.WallSeconds);
+    } else if (option == "--check-memory") {
+      good = ParseCount(value, 64, 1 << 20, options.Replays.MemoryMiB);
     } else {
       message = option + ": unknown option";
       return false;
@@ -252,7 +298,16 @@ int RunScoreServer(const TServerOptions& options) {
     std::fprintf(stderr, "quorvane-scores: cannot open the database %s\n", error.c_str());
     return 1;
   }
-  TScoreService service(options, store);
+  std::unique_ptr<TReplayChecker> checker;
+  if (!options.Replays.GameRoot.empty()) {
+    TReplayCheckSettings settings = options.Replays;
+    if (settings.Harness.empty()) settings.Harness = HarnessBeside("quorvane-scores");
+    checker = std::make_unique<TReplayChecker>(
+        settings, [&store](const std::string& token, bool verified, const TReplayPlay& play) {
+          SettleCheckedReplay(store, token, verified, play);
+        });
+  }
+  TScoreService service(options, store, checker.get());
   httplib::Server server;
   server.new_task_queue = [&] {
     return new TBoundedPool(static_cast<size_t>(options.Workers), static_cast<size_t>(options.QueuedConnections));
@@ -261,10 +316,13 @@ int RunScoreServer(const TServerOptions& options) {
   server.set_write_timeout(5, 0);
   server.set_keep_alive_max_count(16);
   server.set_keep_alive_timeout(2);
-  server.set_payload_max_length(kMaxBodyBytes);
+  // Bodies are read only up to the largest a request of ours has: a replay when replays are checked.
+  server.set_payload_max_length(checker ? options.Replays.MaxReplayBytes : kMaxBodyBytes);
   server.set_pre_routing_handler(
       [&](const httplib::Request& req, httplib::Response& res) { return service.Screen(req, res); });
   server.Get(kScriptPath, [&](const httplib::Request& req, httplib::Response& res) { service.Answer(req, res); });
+  server.Post(kScriptPath,
+              [&](const httplib::Request& req, httplib::Response& res) { service.AnswerReplay(req, res); });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) res.set_content(std::to_string(res.status) + "\n", "text/plain; charset=utf-8");
   });

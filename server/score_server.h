@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "server/replay_check.h"
+
 struct TServerOptions {
   std::string Host = "127.0.0.1";
   int Port = 8642;                                     // 0: any free port
@@ -15,6 +17,7 @@ struct TServerOptions {
   int Workers = 8;                                     // threads answering requests
   int QueuedConnections = 64;                          // accepted and waiting; more wait in the kernel
   int ReadTimeoutSeconds = 5;                          // for the request line, headers and body
+  TReplayCheckSettings Replays;                        // checked only with a game root
 };
 
 // Parses the command line; false with a message for a bad option. `help` set for --help.

@@ -126,8 +126,16 @@ TStoreResult TScoreStore::Store(const TCheckedScore& entry, int64_t now) {
   return Backend ? Backend->Store(entry, now) : TStoreResult::Failed;
 }
 
-std::vector<TScoreRow> TScoreStore::Best(int limit, int64_t since) {
-  return Backend ? Backend->Best(limit, since) : std::vector<TScoreRow>();
+std::vector<TScoreRow> TScoreStore::Best(int limit, int64_t since, bool verifiedOnly) {
+  return Backend ? Backend->Best(limit, since, verifiedOnly) : std::vector<TScoreRow>();
+}
+
+TReplayClaim TScoreStore::ClaimReplay(const std::string& token, int64_t& score) {
+  return Backend ? Backend->ClaimReplay(token, score) : TReplayClaim::Failed;
+}
+
+bool TScoreStore::SettleReplay(const std::string& token, bool checked, bool verified) {
+  return Backend && Backend->SettleReplay(token, checked, verified);
 }
 
 int64_t TScoreStore::Count() { return Backend ? Backend->Count() : -1; }

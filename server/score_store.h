@@ -20,9 +20,13 @@ struct TScoreRow {
   int64_t Score = 0;
   std::string AddText;
   int64_t Time = 0;                                    // Unix seconds
+  bool Verified = false;                               // its replay played back to this score
 };
 
 enum class TStoreResult { Stored, TokenUnknown, TokenExpired, TokenUsed, Failed };
+
+// A replay sent for the entry stored with a token: the entry takes one replay, once.
+enum class TReplayClaim { Claimed, NoEntry, AlreadySent, Failed };
 
 // A fresh token from the kernel's generator: kTokenLength lower-case hex digits.
 std::string NewToken();
@@ -41,8 +45,12 @@ public:
   virtual ~TStoreBackend() = default;
   virtual std::string IssueToken(int64_t now) = 0;
   virtual TStoreResult Store(const TCheckedScore& entry, int64_t now) = 0;
-  virtual std::vector<TScoreRow> Best(int limit, int64_t since) = 0;
+  virtual std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly) = 0;
   virtual int64_t Count() = 0;
+  // Entries remember the token they were stored with; a replay claims the entry (its score comes back) and is
+  // settled once checked: verified or not for good, or given up unchecked so that it may be sent again.
+  virtual TReplayClaim ClaimReplay(const std::string& token, int64_t& score) = 0;
+  virtual bool SettleReplay(const std::string& token, bool checked, bool verified) = 0;
 };
 
 // Whether --db names a PostgreSQL database ("postgresql://…" or "postgres://…") rather than a SQLite file.
@@ -69,9 +77,12 @@ public:
   // Spends the entry's token and stores the entry at once: both or neither, and a token is spent only once even
   // when several servers race for it.
   TStoreResult Store(const TCheckedScore& entry, int64_t now);
-  // Best first; equal scores by age, the older first. `since` 0 for all time.
-  std::vector<TScoreRow> Best(int limit, int64_t since);
+  // Best first; equal scores by age, the older first. `since` 0 for all time; `verifiedOnly`: only entries whose
+  // replay played back to their score.
+  std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly = false);
   int64_t Count();
+  TReplayClaim ClaimReplay(const std::string& token, int64_t& score);
+  bool SettleReplay(const std::string& token, bool checked, bool verified);
 
 private:
   std::unique_ptr<TStoreBackend> Backend;

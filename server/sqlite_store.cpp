@@ -23,6 +23,14 @@ constexpr const char* kSchema = R"(
   ) WITHOUT ROWID;
 )";
 
+// Entries of a database made before replays were checked gain three columns: the token they were stored with,
+// whether a replay came for them (0 none, 1 being checked, 2 checked) and whether it verified their score.
+constexpr const char* kReplayColumns[][2] = {
+    {"token", "ALTER TABLE scores ADD COLUMN token TEXT"},
+    {"replay", "ALTER TABLE scores ADD COLUMN replay INTEGER NOT NULL DEFAULT 0"},
+    {"verified", "ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0"},
+};
+
 // A prepared statement that is finalised whatever happens.
 struct Statement {
   sqlite3_stmt* s = nullptr;
@@ -51,11 +59,31 @@ public:
     }
     sqlite3_busy_timeout(Db, 5000);
     // WAL with full sync: a score is on disk before its "OK" is sent, and survives the server being killed.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") || !Exec(kSchema)) {
+    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=FULL") || !Exec(kSchema) ||
+        !MigrateReplayColumns()) {
       error = path + ": " + sqlite3_errmsg(Db);
       return false;
     }
     return true;
+  }
+
+  bool MigrateReplayColumns() {
+    if (!Exec("BEGIN IMMEDIATE")) return false;
+    auto missing = [&](const char* column) {
+      Statement has(Db, "SELECT 1 FROM pragma_table_info('scores') WHERE name = ?");
+      if (!has) return false;
+      sqlite3_bind_text(has.s, 1, column, -1, SQLITE_STATIC);
+      return sqlite3_step(has.s) == SQLITE_DONE;
+    };
+    bool good = true;
+    for (const auto& [column, alter] : kReplayColumns)
+      if (good && missing(column)) good = Exec(alter);
+    good = good && Exec("CREATE INDEX IF NOT EXISTS scores_by_token ON scores (token)");
+    if (!good) {
+      Exec("ROLLBACK");
+      return false;
+    }
+    return Exec("COMMIT");
   }
 
   std::string IssueToken(int64_t now) override {
@@ -95,33 +123,62 @@ public:
       if (used || !TokenStillGood(issued, now)) return rollback(TokenRefusal(true, used, issued, now));
     }
     Statement use(Db, "UPDATE tokens SET used = 1 WHERE token = ?");
-    Statement insert(Db, "INSERT INTO scores (name, score, add_text, created) VALUES (?, ?, ?, ?)");
+    Statement insert(Db, "INSERT INTO scores (name, score, add_text, created, token) VALUES (?, ?, ?, ?, ?)");
     if (!use || !insert) return rollback(TStoreResult::Failed);
     sqlite3_bind_text(use.s, 1, entry.Token.data(), static_cast<int>(entry.Token.size()), SQLITE_TRANSIENT);
     sqlite3_bind_blob(insert.s, 1, entry.Name.data(), static_cast<int>(entry.Name.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert.s, 2, entry.Score);
     sqlite3_bind_blob(insert.s, 3, entry.AddText.data(), static_cast<int>(entry.AddText.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(insert.s, 4, now);
+    sqlite3_bind_text(insert.s, 5, entry.Token.data(), static_cast<int>(entry.Token.size()), SQLITE_TRANSIENT);
     if (sqlite3_step(use.s) != SQLITE_DONE || sqlite3_step(insert.s) != SQLITE_DONE)
       return rollback(TStoreResult::Failed);
     if (!Exec("COMMIT")) return rollback(TStoreResult::Failed);
     return TStoreResult::Stored;
   }
 
-  std::vector<TScoreRow> Best(int limit, int64_t since) override {
+  std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly) override {
     std::lock_guard guard(Lock);
     std::vector<TScoreRow> rows;
-    Statement query(Db, since > 0 ? "SELECT name, score, add_text, created FROM scores WHERE created >= ?2 "
-                                    "ORDER BY score DESC, created, id LIMIT ?1"
-                                  : "SELECT name, score, add_text, created FROM scores "
-                                    "ORDER BY score DESC, created, id LIMIT ?1");
+    Statement query(Db, since > 0 ? "SELECT name, score, add_text, created, verified FROM scores "
+                                    "WHERE created >= ?2 AND verified >= ?3 ORDER BY score DESC, created, id LIMIT ?1"
+                                  : "SELECT name, score, add_text, created, verified FROM scores "
+                                    "WHERE verified >= ?3 ORDER BY score DESC, created, id LIMIT ?1");
     if (!query) return rows;
     sqlite3_bind_int(query.s, 1, limit);
     if (since > 0) sqlite3_bind_int64(query.s, 2, since);
+    sqlite3_bind_int(query.s, 3, verifiedOnly ? 1 : 0);
     while (sqlite3_step(query.s) == SQLITE_ROW)
       rows.push_back({ColumnBytes(query.s, 0), sqlite3_column_int64(query.s, 1), ColumnBytes(query.s, 2),
-                      sqlite3_column_int64(query.s, 3)});
+                      sqlite3_column_int64(query.s, 3), sqlite3_column_int(query.s, 4) != 0});
     return rows;
+  }
+
+  TReplayClaim ClaimReplay(const std::string& token, int64_t& score) override {
+    std::lock_guard guard(Lock);
+    Statement claim(Db, "UPDATE scores SET replay = 1 WHERE token = ? AND replay = 0 RETURNING score");
+    if (!claim) return TReplayClaim::Failed;
+    sqlite3_bind_text(claim.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+    const int step = sqlite3_step(claim.s);
+    if (step == SQLITE_ROW) {
+      score = sqlite3_column_int64(claim.s, 0);
+      return sqlite3_step(claim.s) == SQLITE_DONE ? TReplayClaim::Claimed : TReplayClaim::Failed;
+    }
+    if (step != SQLITE_DONE) return TReplayClaim::Failed;
+    Statement known(Db, "SELECT 1 FROM scores WHERE token = ?");
+    if (!known) return TReplayClaim::Failed;
+    sqlite3_bind_text(known.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(known.s) == SQLITE_ROW ? TReplayClaim::AlreadySent : TReplayClaim::NoEntry;
+  }
+
+  bool SettleReplay(const std::string& token, bool checked, bool verified) override {
+    std::lock_guard guard(Lock);
+    Statement settle(Db, "UPDATE scores SET replay = ?2, verified = ?3 WHERE token = ?1 AND replay = 1");
+    if (!settle) return false;
+    sqlite3_bind_text(settle.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int(settle.s, 2, checked ? 2 : 0);
+    sqlite3_bind_int(settle.s, 3, checked && verified ? 1 : 0);
+    return sqlite3_step(settle.s) == SQLITE_DONE;
   }
 
   int64_t Count() override {

@@ -30,7 +30,13 @@ constexpr const char* kStyle = R"(
   td.date { color: #8aa3c8; white-space: nowrap; font-size: 14px; }
   tr.top td.name { color: #ffe27a; }
   td.empty { color: #6f94c8; text-align: center; padding: 18px; }
+  span.verified { color: #5fe08a; font-weight: normal; margin-left: 6px; }
+  span.unverified { visibility: hidden; margin-left: 6px; }
+  p.view { margin: 18px 0 0; text-align: center; font-size: 14px; }
+  p.view a { color: #7fb8ff; }
 )";
+constexpr const char* kVerifiedMark = "<span class=\"verified\" title=\"Проверено повтором игры\">✓</span>";
+constexpr const char* kNoMark = "<span class=\"unverified\">✓</span>";   // keeps the scores' digits in line
 
 void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
   if (rows.empty()) {
@@ -43,7 +49,7 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
     html += rank <= 3 ? "<tr class=\"top\">" : "<tr>";
     html += "<td class=\"rank\">" + std::to_string(rank) + "</td>";
     html += "<td class=\"name\">" + HtmlEscape(GameTextToUtf8(row.Name)) + "</td>";
-    html += "<td class=\"score\">" + std::to_string(row.Score) + "</td>";
+    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : kNoMark) + "</td>";
     html += "<td class=\"add\">" + HtmlEscape(GameTextToUtf8(row.AddText)) + "</td>";
     html += "<td class=\"date\">" + FormatDate(row.Time) + "</td></tr>\n";
   }
@@ -63,7 +69,8 @@ nlohmann::json RowsJson(const std::vector<TScoreRow>& rows) {
   int rank = 0;
   for (const TScoreRow& row : rows)
     list.push_back({{"rank", ++rank}, {"name", GameTextToUtf8(row.Name)}, {"score", row.Score},
-                    {"add", GameTextToUtf8(row.AddText)}, {"date", FormatDate(row.Time)}, {"time", row.Time}});
+                    {"add", GameTextToUtf8(row.AddText)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
+                    {"verified", row.Verified}});
   return list;
 }
 }  // namespace
@@ -93,18 +100,24 @@ std::string FormatDate(int64_t unixSeconds) {
   return text;
 }
 
-std::string RenderTablePage(const std::vector<TScoreRow>& allTime, const std::vector<TScoreRow>& week) {
+std::string RenderTablePage(const std::vector<TScoreRow>& allTime, const std::vector<TScoreRow>& week,
+                            bool verifiedOnly) {
   std::string html;
   html.reserve(16384 + 200 * (allTime.size() + week.size()));
   html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
           "<title>Quorvane — рекорды</title>\n<style>";
   html += kStyle;
-  html += "</style>\n</head>\n<body><main>\n<h1>QUORVANE</h1>\n<p class=\"sub\">Таблица рекордов</p>\n"
-          "<div class=\"tables\">\n";
+  html += "</style>\n</head>\n<body><main>\n<h1>QUORVANE</h1>\n<p class=\"sub\">";
+  html += verifiedOnly ? "Таблица рекордов, проверенных повтором игры" : "Таблица рекордов";
+  html += "</p>\n<div class=\"tables\">\n";
   AppendSection(html, "Лучшие за всё время", allTime);
   AppendSection(html, "Лучшие за неделю", week);
-  html += "</div>\n</main></body>\n</html>\n";
+  html += "</div>\n<p class=\"view\">";
+  html += verifiedOnly ? "<a href=\"?prg=Quorvane&amp;show&amp;type=0\">Все рекорды</a>"
+                       : "<a href=\"?prg=Quorvane&amp;show&amp;type=0&amp;verified=1\">Только проверенные</a> "
+                         "<span class=\"verified\">✓</span> — рекорд проверен повтором игры";
+  html += "</p>\n</main></body>\n</html>\n";
   return html;
 }
 

@@ -182,15 +182,18 @@ TEST_F(OnWindow, RedrawingOnlyTheChangedPartsShowsTheWholePicture) {
         iMeshEulerOrientationSet(turned, 0, 0, 75, "xyz");
       },
   };
+  int drawnInParts = 0;
   for (int frame = 0; frame < 14; ++frame) {
     steps[frame % 7](frame);
     FakeTime += 0.05;
     i3ImpactMain();
     iRender();
+    drawnInParts += iHostRenderStats().lastRedrawn < 800 * 600;
     fixtures::Picture shown = WindowPicture(window);
     fixtures::Picture whole = Shoot("w_whole.png");
     ASSERT_EQ(DifferentPixels(shown, whole), 0) << "frame " << frame;
   }
+  EXPECT_GE(drawnInParts, 7);
   // Once the particles are gone, a fade of one small glow redraws a small part of the picture only.
   FakeTime += 2;
   i3ImpactMain();

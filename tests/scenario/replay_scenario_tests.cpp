@@ -94,3 +94,97 @@ TEST(ReplayScenario, AnAlteredOrForeignReplayIsRefusedOrDoesNotPlayBack) {
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.output.find("cannot be played"), std::string::npos) << refused.output;
 }
+
+// Replays checked by the score server: the game's sending, with its third request, against a real server on
+// 127.0.0.1 that plays replays back in the test's game folder.
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+
+#include "core/replay_file.h"
+#include "online/conn_thread.h"
+#include "platform/http_client.h"
+#include "server_process.h"
+
+namespace {
+// The game's worker sends `record` (with its replay) and waits for its outcome.
+TSubmissionOutcome Send(const std::string& base, TSubmissionRecord record) {
+  platform::THttpClient client;
+  std::atomic<uint8_t> outcome{soPending};
+  TOnlineSettings settings = DefaultOnlineSettings();
+  settings.ScoreServer = base;
+  TConnThread worker(client, settings, std::move(record), outcome);
+  worker.Start();
+  worker.Wait();
+  return static_cast<TSubmissionOutcome>(outcome.load());
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+}  // namespace
+
+TEST(ReplayServer, ARecordSentWithItsReplayIsMarkedVerifiedAndAnAlteredReplayIsNot) {
+  RecordsRoot game(LowTable());
+  const auto played = game.Run(PlayedGame(0), kPlayFrom + 1200, kStep, 11, "", 120);
+  ASSERT_EQ(played.exitCode, 0) << played.output;
+  const int score = played.state["replay"]["last_score"];
+  ASSERT_GT(score, 0);
+  const std::string replay = testrun::ReadText(game.Path() / "data" / "replays" / "last.qrp");
+
+  // The same replay with the fire key never pressed: it still claims the score, but plays to another end.
+  std::string altered = replay;
+  Replay decoded;
+  std::string error;
+  ASSERT_TRUE(DecodeReplay(reinterpret_cast<const uint8_t*>(replay.data()), replay.size(), decoded, error)) << error;
+  for (ReplayEvent& event : decoded.events)
+    if (event.kind == ReplayEventKind::KeyDown && event.a == kFire) event.a = Key::F1;
+  const std::vector<uint8_t> bytes = EncodeReplay(decoded);
+  altered.assign(bytes.begin(), bytes.end());
+  ASSERT_NE(altered, replay);
+
+  ScoreServerProcess server;
+  const std::string database = (game.Path() / "scores.sqlite").string();
+  ASSERT_TRUE(server.Start(QUORVANE_SCORES_BIN, database, {"--game-root", game.Path().string(), "--check-seconds", "120"}));
+  EXPECT_EQ(Send(server.Base(), {"\x90\xAE\xA1", score, "", replay}), soDone);
+  EXPECT_EQ(Send(server.Base(), {"\x88\x82", score, "", altered}), soDone);
+
+  // Both checks end (each logs its verdict); the table then marks the first entry only.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  std::string log;
+  while (Count(log = testrun::ReadText(database + ".log"), "replay for ") < 2 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(Count(log, "replay for "), 2) << log;
+  EXPECT_EQ(Count(log, ": verified"), 1) << log;
+
+  httplib::Client client("127.0.0.1", server.Port);
+  auto table = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0&format=json");
+  ASSERT_TRUE(table);
+  const auto json = nlohmann::json::parse(table->body);
+  ASSERT_EQ(json["all_time"].size(), 2u) << table->body;
+  for (const auto& row : json["all_time"]) {
+    EXPECT_EQ(row["score"], score);
+    EXPECT_EQ(row["verified"], row["name"] == "Роб") << row;
+  }
+  auto page = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(Count(page->body, "<span class=\"verified\" title="), 2) << "the entry in both tables, once each";
+  auto verifiedOnly = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0&verified=1&format=json");
+  ASSERT_TRUE(verifiedOnly);
+  const auto only = nlohmann::json::parse(verifiedOnly->body);
+  ASSERT_EQ(only["all_time"].size(), 1u);
+  EXPECT_EQ(only["all_time"][0]["name"], "Роб");
+
+  // A second replay for an entry, or one for no entry, is refused; the server goes on answering.
+  auto again = client.Post("/cgi/version.pl?replay&prg=Quorvane&p=00000000000000000000000000000000", replay,
+                           "application/octet-stream");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->status, 404);
+  auto junk = client.Post("/cgi/version.pl?replay&prg=Quorvane&p=0123", "QRPL", "application/octet-stream");
+  ASSERT_TRUE(junk);
+  EXPECT_EQ(junk->status, 400);
+}

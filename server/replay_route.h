@@ -1,0 +1,21 @@
+// The third request of a sending: the game posts the record's replay (the replay file as the body) to
+// /cgi/version.pl?replay&prg=Quorvane&p=TOKEN, with the token its record was stored with. The replay is
+// queued for checking; the entry is marked verified when it plays back to the entry's score.
+#pragma once
+
+#include <string>
+
+#include "server/replay_check.h"
+#include "server/score_store.h"
+
+struct TReplayAnswer {
+  int Status;
+  std::string Text;
+};
+
+// What the server answers to a replay for `token`; `checker` is null when the server does not check replays.
+TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const std::string& token,
+                           const std::string& body);
+
+// The checker's verdict, kept with the entry and logged.
+void SettleCheckedReplay(TScoreStore& store, const std::string& token, bool verified, const TReplayPlay& play);

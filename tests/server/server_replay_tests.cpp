@@ -1,0 +1,222 @@
+// Replays at the score server: entries remember their token and take one replay, whose check marks them;
+// old databases gain the columns; the playback runs in a child with its limits and a bounded queue; what the
+// replay request answers before anything is played.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/replay_file.h"
+#include "server/replay_check.h"
+#include "server/replay_route.h"
+#include "server/score_store.h"
+#include "server_backends.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+fs::path Scratch(const std::string& name) {
+  const fs::path path = fs::temp_directory_path() / ("quorvane-replays-" + name + "-" + std::to_string(getpid()));
+  fs::remove_all(path);
+  fs::create_directories(path);
+  return path;
+}
+
+class ReplayMarks : public testing::TestWithParam<TBackend> {
+protected:
+  void SetUp() override {
+    Folder = Scratch("marks");
+    QUORVANE_FRESH_STORE(GetParam(), (Folder / "scores.sqlite").string(), Where);
+    std::string error;
+    ASSERT_TRUE(Store.Open(Where, error)) << error;
+  }
+  void TearDown() override { fs::remove_all(Folder); }
+  std::string Stored(int64_t score) {
+    const std::string token = Store.IssueToken(Now);
+    EXPECT_EQ(Store.Store({"\x80", score, "", token}, Now), TStoreResult::Stored);
+    return token;
+  }
+  const int64_t Now = 1'800'000'000;
+  fs::path Folder;
+  std::string Where;
+  TScoreStore Store;
+};
+INSTANTIATE_TEST_SUITE_P(Backends, ReplayMarks, testing::Values(TBackend::Sqlite, TBackend::Postgres), BackendName);
+
+TEST_P(ReplayMarks, AnEntryTakesOneReplayAndItsVerdict) {
+  const std::string checked = Stored(700), forged = Stored(900), waiting = Stored(100);
+  int64_t score = 0;
+  EXPECT_EQ(Store.ClaimReplay("0123456789abcdef0123456789abcdef", score), TReplayClaim::NoEntry);
+  ASSERT_EQ(Store.ClaimReplay(checked, score), TReplayClaim::Claimed);
+  EXPECT_EQ(score, 700);
+  EXPECT_EQ(Store.ClaimReplay(checked, score), TReplayClaim::AlreadySent);   // being checked
+  // Given up unchecked (the queue was full): it may come again.
+  ASSERT_EQ(Store.ClaimReplay(waiting, score), TReplayClaim::Claimed);
+  EXPECT_TRUE(Store.SettleReplay(waiting, false, false));
+  EXPECT_EQ(Store.ClaimReplay(waiting, score), TReplayClaim::Claimed);
+  EXPECT_TRUE(Store.SettleReplay(checked, true, true));
+  ASSERT_EQ(Store.ClaimReplay(forged, score), TReplayClaim::Claimed);
+  EXPECT_TRUE(Store.SettleReplay(forged, true, false));
+  EXPECT_EQ(Store.ClaimReplay(forged, score), TReplayClaim::AlreadySent);    // one replay, one verdict
+
+  std::vector<std::pair<int64_t, bool>> all, verified;
+  for (const TScoreRow& row : Store.Best(10, 0)) all.emplace_back(row.Score, row.Verified);
+  for (const TScoreRow& row : Store.Best(10, Now - 60, true)) verified.emplace_back(row.Score, row.Verified);
+  EXPECT_EQ(all, (std::vector<std::pair<int64_t, bool>>{{900, false}, {700, true}, {100, false}}));
+  EXPECT_EQ(verified, (std::vector<std::pair<int64_t, bool>>{{700, true}}));
+}
+
+TEST(ReplayMarksMigration, AnOlderDatabaseGainsTheColumnsAndKeepsItsScores) {
+  const fs::path folder = Scratch("migration");
+  const std::string path = (folder / "old.sqlite").string();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db,
+                         "CREATE TABLE scores (id INTEGER PRIMARY KEY, name BLOB NOT NULL, score INTEGER NOT NULL, "
+                         "add_text BLOB NOT NULL, created INTEGER NOT NULL);"
+                         "CREATE TABLE tokens (token TEXT PRIMARY KEY, issued INTEGER NOT NULL, "
+                         "used INTEGER NOT NULL DEFAULT 0) WITHOUT ROWID;"
+                         "INSERT INTO scores (name, score, add_text, created) VALUES (x'80', 321, x'', 1800000000);",
+                         nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  sqlite3_close(db);
+  for (int opening = 0; opening < 2; ++opening) {     // the second opening finds the columns there
+    TScoreStore store;
+    std::string error;
+    ASSERT_TRUE(store.Open(path, error)) << error;
+    const auto rows = store.Best(10, 0);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(opening + 1));
+    EXPECT_EQ(rows.back().Score, 321);                 // the old entry, below the new one
+    EXPECT_FALSE(rows.back().Verified);
+    EXPECT_TRUE(store.Best(10, 0, true).empty());
+    const std::string token = store.IssueToken(1'800'000'100);
+    EXPECT_EQ(store.Store({"\x81", 654, "", token}, 1'800'000'100), TStoreResult::Stored);
+    int64_t score = 0;
+    EXPECT_EQ(store.ClaimReplay(token, score), TReplayClaim::Claimed);
+  }
+  fs::remove_all(folder);
+}
+
+// A stand-in for the harness: a shell script (run by the kernel through its first line, never by a shell of
+// ours) that records its arguments and then does `body`.
+std::string FakeHarness(const fs::path& folder, const std::string& body) {
+  const fs::path file = folder / "harness.sh";
+  std::ofstream(file) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\"; done > \"" << (folder / "args.txt").string()
+                      << "\"\n" << body << "\n";
+  chmod(file.c_str(), 0755);
+  return file.string();
+}
+
+TEST(ReplayPlayback, TheChildGetsAnArgumentVectorAndItsScoreIsRead) {
+  const fs::path folder = Scratch("child");
+  const fs::path root = folder / "game root; $(touch pwned)";
+  fs::create_directories(root);
+  TReplayCheckSettings settings;
+  settings.GameRoot = root.string();
+  settings.Harness = FakeHarness(folder, "echo replay-score 4321");
+  const TReplayPlay play = PlayReplayInChild(settings, "QRPL-bytes");
+  EXPECT_TRUE(play.Played) << play.Problem;
+  EXPECT_EQ(play.Score, 4321);
+  std::ifstream in(folder / "args.txt");
+  std::vector<std::string> args;
+  for (std::string line; std::getline(in, line);) args.push_back(line);
+  ASSERT_EQ(args.size(), 6u);
+  EXPECT_EQ(args[0], "--root");
+  EXPECT_EQ(args[1], root.string());                   // one argument, as it is
+  EXPECT_EQ(args[4], "--replay");
+  EXPECT_FALSE(fs::exists("pwned"));
+  EXPECT_FALSE(fs::exists(args[5])) << "the replay's folder goes with the check";
+  fs::remove_all(folder);
+}
+
+TEST(ReplayPlayback, LimitsEndAPlaybackThatRunsAwayOrFails) {
+  const fs::path folder = Scratch("limits");
+  struct Case { const char* what; std::string body; const char* problem; };
+  const Case cases[] = {
+      {"CPU", "while :; do :; done", "CPU"},
+      {"wall time", "exec sleep 30", "longer than"},
+      {"a failure", "echo 'the replay does not play back' >&2; exit 3", "does not play back"},
+      {"no score", "exit 0", "failed"},
+  };
+  for (const Case& c : cases) {
+    TReplayCheckSettings settings;
+    settings.GameRoot = folder.string();
+    settings.Harness = FakeHarness(folder, c.body);
+    settings.CpuSeconds = 1;
+    settings.WallSeconds = 3;
+    const auto start = std::chrono::steady_clock::now();
+    const TReplayPlay play = PlayReplayInChild(settings, "x");
+    EXPECT_FALSE(play.Played) << c.what;
+    EXPECT_NE(play.Problem.find(c.problem), std::string::npos) << c.what << ": " << play.Problem;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.what;
+  }
+  fs::remove_all(folder);
+}
+
+TEST(ReplayPlayback, AFullQueueRefusesAtOnceAndStoppingGivesUpTheChecksUnchecked) {
+  const fs::path folder = Scratch("queue");
+  TReplayCheckSettings settings;
+  settings.GameRoot = folder.string();
+  settings.Harness = FakeHarness(folder, "exec sleep 60");
+  settings.QueueLength = 2;
+  std::atomic<int> verdicts{0}, abandoned{0};
+  const auto start = std::chrono::steady_clock::now();
+  {
+    TReplayChecker checker(settings, [&](const std::string&, bool verified, const TReplayPlay& play) {
+      ++verdicts;
+      abandoned += play.Abandoned && !verified;
+    });
+    EXPECT_TRUE(checker.Enqueue("a", 1, "x"));          // taken by the checker at once
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(checker.Enqueue("b", 1, "x"));
+    EXPECT_TRUE(checker.Enqueue("c", 1, "x"));
+    EXPECT_FALSE(checker.Enqueue("d", 1, "x"));         // the queue holds two
+  }
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+  EXPECT_EQ(verdicts, 3);                              // the one under way and the two waiting...
+  EXPECT_EQ(abandoned, 3);                             // ...given up, so that they may be sent again
+  fs::remove_all(folder);
+}
+
+TEST(ReplayRequest, RefusedBeforeAnythingIsPlayedWhenItCannotBeTheEntrys) {
+  const fs::path folder = Scratch("request");
+  TScoreStore store;
+  std::string error;
+  ASSERT_TRUE(store.Open((folder / "scores.sqlite").string(), error)) << error;
+  const int64_t now = std::time(nullptr);
+  const std::string token = store.IssueToken(now);
+  ASSERT_EQ(store.Store({"\x80", 500, "", token}, now), TStoreResult::Stored);
+  TReplayCheckSettings settings;
+  settings.GameRoot = folder.string();
+  settings.Harness = FakeHarness(folder, "echo replay-score 500");
+  settings.MaxReplayBytes = 4096;
+  TReplayChecker checker(settings, [&](const std::string& t, bool verified, const TReplayPlay& play) {
+    SettleCheckedReplay(store, t, verified, play);
+  });
+  Replay replay;
+  replay.finalScore = 400;                             // another score than the entry's
+  replay.AddFrame(13000, 13);
+  const std::vector<uint8_t> bytes = EncodeReplay(replay);
+  const std::string body(bytes.begin(), bytes.end());
+
+  struct Case { TReplayChecker* checker; std::string token, body; int status; };
+  const Case cases[] = {
+      {nullptr, token, body, 404},                              // a server that does not check replays
+      {&checker, "../../etc", body, 400},
+      {&checker, token, std::string(5000, 'Q'), 413},
+      {&checker, token, "QRPL\x02", 400},
+      {&checker, "0123456789abcdef0123456789abcdef", body, 404}, // no entry with that token
+      {&checker, token, body, 200},                             // claims 400 for an entry of 500: not verified
+      {&checker, token, body, 409},                             // and that was its one replay
+  };
+  for (const Case& c : cases) EXPECT_EQ(AcceptReplay(store, c.checker, c.token, c.body).Status, c.status) << c.token;
+  ASSERT_EQ(store.Best(10, 0).size(), 1u);
+  EXPECT_FALSE(store.Best(10, 0)[0].Verified);
+  fs::remove_all(folder);
+}
+}  // namespace
