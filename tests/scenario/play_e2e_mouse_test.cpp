@@ -78,8 +78,10 @@ TEST(PlayEndToEnd, TheMouseMovesTheBatInAWindowAndThePointerIsKeptInTheMiddle) {
   ASSERT_TRUE(before.has_value()) << "no bat found: " << folder / "before.png";
   EXPECT_NEAR(*before, 400, 40);
 
-  // Pointer movements to the left: after each the game puts the pointer back in the middle of the desktop.
-  for (int i = 0; i < 40; ++i) {
+  // Pointer movements to the left: after each the game puts the pointer back in the middle of the desktop, so
+  // each moves the bat for the frame or two until then: about a step of the keys' speed (2 to 3 pixels at
+  // 75 frames a second, more when the frames are slow). 120 of them carry it well over 100 pixels.
+  for (int i = 0; i < 120; ++i) {
     Xdotool(folder, {"mousemove", std::to_string(screenWidth / 2 - 60), std::to_string(screenHeight / 2)});
     std::this_thread::sleep_for(60ms);
   }
