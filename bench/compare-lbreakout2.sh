@@ -32,7 +32,7 @@ game_pid=""
 cleanup() {
   [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null && wait "$game_pid" 2>/dev/null
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
-  # the screenshots stay for a look; everything else goes
+  # the screenshots stay for a look; everything else goes (KEEP_WORK=1 keeps the logs too)
   [ -n "${KEEP_WORK:-}" ] || find "$work" -mindepth 1 -maxdepth 1 ! -name shots -exec rm -rf {} +
 }
 trap cleanup EXIT
@@ -47,6 +47,7 @@ Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=":$display"
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "Xvfb did not start on :$display" >&2; cat "$work/xvfb.log" >&2; exit 1; }
 export SDL_AUDIODRIVER=dummy   # no sound device here; both games then mix nothing
 
 hz=$(getconf CLK_TCK)
@@ -125,7 +126,7 @@ xdotool mousemove --window "$our_window" 400 590     # the pointer on no button
 peak_rss=0
 sample "$game_pid" quorvane-menu "$our_window"; our_menu=$phase_ticks; our_menu_x=$phase_xticks
 xdotool windowfocus "$our_window" 2>/dev/null || true
-xdotool key Return; sleep 3                          # a new game
+xdotool key Return; sleep 5                          # a new game; its caption and the bat come in
 xdotool key space                                    # serves the ball
 sample "$game_pid" quorvane-play "$our_window"; our_play=$phase_ticks; our_play_x=$phase_xticks
 our_rss=$peak_rss
