@@ -6,6 +6,7 @@
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "engine/engine.h"
+#include "core/screen_state.h"
 
 namespace {
 std::string currentMusic;
@@ -45,4 +46,27 @@ void PlayEffect(int sound) {
   ++effectPlays[sound];
   iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
   iSoundPlayNow(sound, 0);
+}
+
+void PlayEffectUnlessPlaying(int sound) {
+  ++effectPlays[sound];
+  iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
+  iSoundPlay(sound, 0);
+}
+
+ScreenMusic MusicOfScreen(uint8_t state) {
+  switch (state) {
+    case ssPlaying:
+    case ssGameSetup:
+    case ssSnapshotPlay: return {"2", false};
+    case ssPaused:
+    case ssGameMenu: return {"2", true};
+    default: return {"1", false};
+  }
+}
+
+void RestoreMusic(uint8_t state) {
+  const ScreenMusic music = MusicOfScreen(state);
+  PlayMusic(music.track);
+  if (music.silenced) iSoundVolumeSet(GameMusic, 0);
 }

@@ -1,6 +1,7 @@
 // The replay file: writing it, and reading it back with a clear refusal of anything a recording cannot hold.
 #include "core/replay_file.h"
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -108,7 +109,8 @@ bool Replay::operator==(const Replay& other) const {
          desktopWidth == other.desktopWidth && desktopHeight == other.desktopHeight &&
          cursorFrame == other.cursorFrame && cursorAgeMs == other.cursorAgeMs &&
          std::bit_cast<uint64_t>(ornamentPhase) == std::bit_cast<uint64_t>(other.ornamentPhase) &&
-         finalScore == other.finalScore && frames == other.frames && events == other.events;
+         finalScore == other.finalScore && std::equal(enemies, enemies + kReplayEnemies, other.enemies) &&
+         frames == other.frames && events == other.events;
 }
 
 std::vector<uint8_t> EncodeReplay(const Replay& replay) {
@@ -128,6 +130,15 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay) {
   out.Fixed(std::bit_cast<uint64_t>(replay.ornamentPhase), 8);
   out.Fixed(static_cast<uint32_t>(replay.finalScore), 4);
   out.Fixed(replay.frames.size(), 4);
+  for (const ReplayEnemy& enemy : replay.enemies) {
+    const double high = static_cast<double>(enemy.angle);
+    out.Fixed(std::bit_cast<uint64_t>(high), 8);
+    out.Fixed(std::bit_cast<uint64_t>(static_cast<double>(enemy.angle - high)), 8);
+    out.Fixed(enemy.frame, 1);
+    out.Fixed(enemy.frameUp ? 1 : 0, 1);
+    out.Fixed(static_cast<uint32_t>(enemy.turnCountdown), 4);
+    out.Fixed(enemy.frameAgeMs, 4);
+  }
   for (const ReplayFrame& frame : replay.frames) {
     out.Varint(static_cast<uint64_t>(frame.counterDelta));
     out.Varint(frame.tickDelta);
@@ -185,6 +196,20 @@ bool DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, std::string
     return in.Fail("the replay's clock frequency is absurd (" + std::to_string(frequency) + ")");
   if (frameCount == 0) return in.Fail("the replay has no frames");
   if (frameCount > kMostReplayFrames) return in.Fail("the replay has more frames than a game can have");
+  for (ReplayEnemy& enemy : replay.enemies) {
+    uint64_t high, low, frame, up, countdown, age;
+    if (!in.Fixed(high, 8) || !in.Fixed(low, 8) || !in.Fixed(frame, 1) || !in.Fixed(up, 1) ||
+        !in.Fixed(countdown, 4) || !in.Fixed(age, 4))
+      return false;
+    const double h = std::bit_cast<double>(high), l = std::bit_cast<double>(low);
+    if (!(std::fabs(h) <= 100 && std::fabs(l) <= 1) || frame > 5 || up > 1 || countdown > 10'000)
+      return in.Fail("the replay's enemies are out of their range");
+    enemy.angle = static_cast<long double>(h) + l;
+    enemy.frame = static_cast<uint8_t>(frame);
+    enemy.frameUp = up == 1;
+    enemy.turnCountdown = static_cast<int32_t>(countdown);
+    enemy.frameAgeMs = static_cast<uint32_t>(age);
+  }
   if (frameCount * 3 > in.Left()) return in.Fail("the replay is cut short");   // a frame takes at least 3 bytes
   replay.seed = static_cast<uint32_t>(seed);
   replay.counterFrequency = static_cast<int64_t>(frequency);

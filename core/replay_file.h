@@ -3,7 +3,7 @@
 //
 //   "QRPL", u16 version, u32 random seed, the 36-byte settings record, u64 counter frequency, u32 start tick,
 //   u16 desktop width, u16 desktop height, u8 pointer picture, u32 its age in ms, f64 ornament phase,
-//   i32 final score, u32 frame count, then per frame:
+//   i32 final score, u32 frame count, the enemies as the game found them (below), then per frame:
 //   varint counter delta, varint tick delta, varint event count, and the events (u8 kind and its values).
 //
 // Every number is little-endian; a varint is 7 bits a byte, low bits first. The reader refuses anything that
@@ -19,7 +19,7 @@
 #include "core/saved_files.h"
 
 constexpr char kReplayMagic[4] = {'Q', 'R', 'P', 'L'};
-constexpr uint16_t kReplayVersion = 1;
+constexpr uint16_t kReplayVersion = 2;
 
 // Limits of what a recording can hold. A game of several hours at an uncapped frame rate stays far below them.
 constexpr size_t kMostReplayBytes = 64u << 20;          // 64 MiB
@@ -54,6 +54,20 @@ struct ReplayFrame {
   bool operator==(const ReplayFrame&) const = default;
 };
 
+// An enemy's motion carries over from its last life, also from an earlier game of the same session: its
+// direction, animation and turn countdown as the game began. In the file: the direction as two f64 (the long
+// double and what the first leaves over, so that it comes back exactly), u8 frame, u8 counting up,
+// i32 turn countdown, u32 ms since the animation's last step.
+constexpr int kReplayEnemies = 9;
+struct ReplayEnemy {
+  long double angle = 0;
+  uint8_t frame = 0;                 // 0 .. 5
+  bool frameUp = false;
+  int32_t turnCountdown = 0;         // frames
+  uint32_t frameAgeMs = 0;
+  bool operator==(const ReplayEnemy&) const = default;
+};
+
 struct Replay {
   uint32_t seed = 0;                 // the random generator's state when the game began
   GameSettings settings{};           // the settings the game was played with
@@ -65,6 +79,7 @@ struct Replay {
   uint32_t cursorAgeMs = 0;          // since the pointer's picture last changed
   double ornamentPhase = 0;          // 0 .. 2 pi
   int32_t finalScore = 0;
+  ReplayEnemy enemies[kReplayEnemies]{};
   std::vector<ReplayFrame> frames;
   std::vector<ReplayEvent> events;   // every frame's events, one after the other
 

@@ -14,7 +14,7 @@ struct ShortString {                 // a length byte and up to 10 characters in
 static_assert(sizeof(ShortString) == 11);
 
 struct GameSettings {                // data/settings.dat, 36 bytes
-  uint8_t Windowed;                  // 1 = window, 0 = full screen
+  uint8_t Windowed;                  // 1 = window, 0 (or any other value) = full screen: read it with IsWindowed
   uint8_t Padding1[3];
   int32_t SoundVolume;               // 0 .. 100
   int32_t MusicVolume;               // 0 .. 100
@@ -42,6 +42,8 @@ extern GameSettings SettingsDraft;   // the options' working copy
 extern RecordsTable Records;
 
 GameSettings DefaultSettings();
+// The one reading of the display-mode byte: 1 = a window, any other value = full screen.
+constexpr bool IsWindowed(const GameSettings& settings) { return settings.Windowed == 1; }
 RecordsTable DefaultRecords();
 
 void LoadSavedFiles();               // reads or creates settings and records, consumes boss.dat

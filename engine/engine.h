@@ -23,12 +23,12 @@ constexpr float kParticleLayerPriority = 16.5f;
 void  i3ImpactErrorFlagSet(int flag);             // 0 clears the error flag
 int   i3ImpactErrorFlag();                        // nonzero after a failure inside the engine
 int   i3ImpactOpen(void* window, int flags);      // window: the platform's native window, or nullptr = no output (store only)
-int   i3ImpactSettings(int a, int b, int displayMode, int word4, int fullScreen, int word6); // fullScreen -1 = full screen, 0 = window
+int   i3ImpactSettings(int a, int b, int displayMode, int word4, int fullScreen, int word6); // fullScreen -1 = full screen (mouse relative, pointer hidden, keyboard grabbed), 0 = window
 void  i3ImpactClose();                            // every object of this opening is gone afterwards
 int   i3ImpactIsRendering();                      // the pass loop runs while this is nonzero
 void  i3ImpactIsRenderingSet(int on);             // 0 ends the pass loop (window closed)
-int   i3ImpactIsActive();
-int   i3ImpactIsReady();
+int   i3ImpactIsActive();                         // 0 while the window is minimised or hidden
+int   i3ImpactIsReady();                          // 0 while the window is minimised or hidden
 void  i3ImpactMain();                             // one engine pass: time, input, phase bookkeeping
 int   i3ImpactIsExecuting();
 int   i3ImpactIsInitializing();                   // true on the first pass after every opening
@@ -113,6 +113,7 @@ int   iFontCreate(const char* fontFile, int camera);         // ".wid" bitmap fo
 void  iPrintColorSet(float r, float g, float b, float a);
 void  iPrint(const char* text, iVector2 position, iVector2 scale, float size, int font); // position = left end, vertical middle; lives one frame
 void  iPrintsHide();                                         // drops the lines printed so far
+float iPrintWidth(const char* text, float scaleX, int font);  // text-space width of the line printed at that scale; 0 for no font
 
 // ---- Input and time -------------------------------------------------------------------------------------------
 // Engine key codes: the keyboard's scan codes as the key tests take them (DirectInput's numbering). Written as

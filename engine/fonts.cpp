@@ -34,6 +34,16 @@ void iPrint(const char* text, iVector2 position, iVector2 scale, float, int font
   Engine.printedSinceRender = true;
 }
 
+float iPrintWidth(const char* text, float scaleX, int font) {
+  auto found = Engine.fonts.find(font);
+  if (!text || found == Engine.fonts.end()) return 0;
+  // The pen's travel over the line, as AddPrint moves it: the sum of the advances.
+  float pixels = 0;
+  for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c)
+    pixels += found->second.data->glyphs[*c].advance * scaleX;
+  return pixels / kSpritePixelsPerUnit;
+}
+
 void iPrintsHide() {
   Engine.prints.clear();
   Engine.shownPrints.clear();

@@ -42,6 +42,17 @@ int i3ImpactOpen(void* window, int) {
   return 1;
 }
 
+// Full screen owns the mouse and the keyboard: the mouse is read as relative motion with the desktop pointer
+// hidden (so it never stalls at the screen's edge), and the keyboard is grabbed so that the desktop does not
+// take Alt+Tab or Alt+F4 before the game's hot keys see them. A window gives both back.
+static void HoldInput(bool hold) {
+  if (!Engine.window) return;
+  // SDL would otherwise minimise a grabbed full-screen window on Alt+Tab, behind the game's back.
+  SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+  SDL_SetWindowKeyboardGrab(Engine.window, hold ? SDL_TRUE : SDL_FALSE);
+  SDL_SetRelativeMouseMode(hold ? SDL_TRUE : SDL_FALSE);
+}
+
 int i3ImpactSettings(int, int, int, int, int fullScreen, int) {
   if (!Engine.open) return 0;
   Engine.fullScreenAsked = fullScreen != 0;
@@ -54,12 +65,14 @@ int i3ImpactSettings(int, int, int, int, int fullScreen, int) {
     Engine.redrawNeeded = true;
   }
   Engine.displayMode = Engine.fullScreenAsked ? 1 : 0;
+  HoldInput(Engine.displayMode > 0);
   return 1;
 }
 
 void i3ImpactClose() {
   if (!Engine.open) return;
   RemoveEventWatch();
+  HoldInput(false);
   ClearStore();
   DestroyRenderContext(Engine.windowContext);
   DestroyScreenshotContext();
@@ -73,8 +86,13 @@ void i3ImpactClose() {
 
 int  i3ImpactIsRendering() { return Engine.open && Engine.rendering ? 1 : 0; }
 void i3ImpactIsRenderingSet(int on) { Engine.rendering = on != 0; }
-int  i3ImpactIsActive() { return Engine.open ? 1 : 0; }
-int  i3ImpactIsReady() { return Engine.open ? 1 : 0; }
+// A window that the desktop has minimised or hidden shows nothing: the engine reports itself inactive, and the
+// main loop waits for a message instead of playing and drawing unseen.
+static bool WindowShown() {
+  return !Engine.window || (SDL_GetWindowFlags(Engine.window) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) == 0;
+}
+int  i3ImpactIsActive() { return Engine.open && WindowShown() ? 1 : 0; }
+int  i3ImpactIsReady() { return Engine.open && WindowShown() ? 1 : 0; }
 
 void i3ImpactMain() {
   if (!Engine.open) return;

@@ -4,6 +4,7 @@
 //   quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]
 //                    [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]... [--live-sending]
 //                    [--replay FILE] [--player DIR]
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -163,6 +164,9 @@ void Apply(const ScriptEvent& event) {
     case ScriptAction::Close:
       platform::SimulateMessage(platform::Message{platform::MessageKind::Close, nullptr, 0});
       break;
+    case ScriptAction::Terminate:
+      raise(SIGTERM);                             // the game's own handler takes it, as from another process
+      break;
   }
 }
 
@@ -206,6 +210,15 @@ void AfterFrame(int frame) {
 // here, so hot key 200 brings it back at once, or 201 ends it when the run is over.
 void WhileHidden() {
   if (++hiddenWaitCalls > 3) return;              // the wait does not end: let GetMessage fail
+  // A termination scripted for the next frame arrives while the game waits.
+  for (size_t i = nextEvent; i < events.size() && events[i].frame <= lastFrame + 1; ++i) {
+    if (events[i].action != ScriptAction::Terminate) continue;
+    std::fprintf(stderr, "harness: the game waits hidden after frame %d; termination\n", lastFrame);
+    const ScriptEvent terminate = events[i];
+    events.erase(events.begin() + static_cast<long>(i));
+    Apply(terminate);
+    return;
+  }
   const int id = lastFrame >= options.frames ? 201 : 200;
   std::fprintf(stderr, "harness: the game waits hidden after frame %d; hot key %d\n", lastFrame, id);
   platform::SimulateMessage(platform::Message{platform::MessageKind::HotKey, nullptr, id});

@@ -11,6 +11,7 @@
 #include "engine/engine_host.h"
 #include "menus/main_menu.h"
 #include "platform/platform.h"
+#include "play/game.h"
 #include "shell/replay_recorder.h"
 
 namespace {
@@ -38,6 +39,16 @@ void BeginFromReplay() {
   iSpriteTextureReset(CursorSprite);
   iSpriteTextureSet(CursorSprite, CursorTextures[CursorFrame - 1]);
   OrnamentPhase = replay.ornamentPhase;
+  // The enemies' motion as the recorded game found it (it carries over from earlier lives and games).
+  for (int i = 0; i < kEnemyCount; ++i) {
+    TEnemy& enemy = Game.Enemies[i];
+    const ReplayEnemy& recorded = replay.enemies[i];
+    enemy.Angle = recorded.angle;
+    enemy.Frame = recorded.frame;
+    enemy.FrameUp = recorded.frameUp;
+    enemy.TurnCountdown = recorded.turnCountdown;
+    enemy.FrameTime = replay.startTick - recorded.frameAgeMs;
+  }
   phase = Phase::Playing;
   finishedBefore = FinishedReplays();
 }

@@ -65,8 +65,10 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       }
     } else if (what == "close") {
       event.action = ScriptAction::Close;
+    } else if (what == "terminate") {
+      event.action = ScriptAction::Terminate;
     } else {
-      return fail("unknown event \"" + what + "\" (key, mouse or close)");
+      return fail("unknown event \"" + what + "\" (key, mouse, close or terminate)");
     }
     std::string extra;
     if (in >> extra) return fail("unexpected \"" + extra + "\" at the end");

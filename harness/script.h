@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-enum class ScriptAction { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Close };
+enum class ScriptAction { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Close, Terminate };
 
 struct ScriptEvent {
   int frame;                         // counted from 1

@@ -8,6 +8,7 @@
 #include "core/screen_state.h"
 #include "engine/engine_host.h"
 #include "menus/opt_menu.h"
+#include "platform/platform.h"
 #include "shell/main_loop.h"
 
 __attribute__((weak)) void DumpScreensState(JsonWriter&) {}
@@ -56,6 +57,7 @@ void DumpShell(JsonWriter& json) {
   json.Field("display_mode_changed", unsigned{DisplayModeChanged});
   json.Field("full_screen", WindowParams.FullScreen);
   json.Field("engine_openings", iHostOpenings());
+  json.Field("termination_requested", platform::TerminationRequested());
   json.EndObject();
 }
 }  // namespace

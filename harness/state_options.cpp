@@ -27,5 +27,16 @@ void DumpOptMenuState(JsonWriter& json) {
   json.BeginArray();
   for (const std::string& row : OptMenu.PrintedRows) json.String(FontTextToUtf8(row));
   json.EndArray();
+  // Where each row was printed: left end x (text space), print scale, width as printed (text units).
+  json.Key("key_rows_place");
+  json.BeginArray();
+  for (const TOptMenu::PrintedPlace& place : OptMenu.PrintedPlaces) {
+    json.BeginObject();
+    json.Field("x", place.X);
+    json.Field("scale", place.Scale);
+    json.Field("width", place.Width);
+    json.EndObject();
+  }
+  json.EndArray();
   json.EndObject();
 }

@@ -42,8 +42,8 @@ constexpr QuestionLine kQuestionLines[kQuestionLineCount] = {
   {ssSubmitOffer, Cp866(u8"В ТАБЛИЦУ НА СЕРВЕРЕ?"), 21, -7.4f, 1.0f, 0.6f, kBlue},
   {ssClearRecordsConfirm, Cp866(u8"ОЧИСТИТЬ РЕКОРДЫ?"), 17, -6.6f, 1.5f, 0.7f, kBlue},
   {ssSubmitting, Cp866(u8"ЖДИТЕ, ИДЁТ ОТПРАВКА..."), 23, -7.5f, 1.5f, 0.55f, kRed},
-  {ssSubmitFailed, Cp866(u8"ОШИБКА: НЕТ СОЕДИНЕНИЯ."), 23, -7.6f, 2.5f, 0.55f, kRed},
-  {ssSubmitFailed, Cp866(u8"ПОВТОРИТЬ СОЕДИНЕНИЕ?"), 21, -6.9f, 1.0f, 0.55f, kRed},
+  {ssSubmitFailed, Cp866(u8"РЕЗУЛЬТАТ НЕ ОТПРАВЛЕН."), 23, -7.6f, 2.5f, 0.55f, kRed},
+  {ssSubmitFailed, Cp866(u8"ПОПРОБОВАТЬ ПОВТОРНО?"), 21, -6.9f, 1.0f, 0.55f, kRed},
 };
 
 consteval bool QuestionLengthsMatch() {

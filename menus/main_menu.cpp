@@ -224,7 +224,7 @@ void OpenLink(const std::string& target) {
   // A link file that is missing or leads nowhere opens nothing: then there is nothing to step aside for.
   if (!platform::OpenerArguments(target).empty()) {
     platform::Window* window = platform::FindWindowByCaption(kGameCaption);
-    if (Settings.Windowed) {
+    if (IsWindowed(Settings)) {
       platform::SendMinimise(window);
     } else {
       // Full screen: the engine lets the display go and the game waits minimised until it is activated.

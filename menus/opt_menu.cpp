@@ -3,6 +3,7 @@
 #include "menus/opt_menu.h"
 
 #include "engine/engine.h"
+#include "menus/key_fields.h"
 #include "menus/key_name.h"
 #include "menus/menu_pictures.h"
 #include "platform/platform.h"
@@ -65,7 +66,7 @@ void TOptMenu::Build() {
   const OptPicture table[] = {
     {&Frame, nullptr, {0, 0, 1000001, 0, 500, 400, 325, 170, 1}},
     {&Page1Back, nullptr, {1, 0, 1004070, 0, 500, 400, 330, 170, 1}},
-    {&Page2Back, nullptr, {2, 0, 1004077, 0, 500, 400, 327, 160, 1}},
+    {&Page2Back, nullptr, {2, 0, 1004077, 0, 500, 400, key_fields::kPageX, key_fields::kPageY, 1}},
     {&KeyRowLight[0], nullptr, {29, 0, 1004078, 0, 500, 100, 380, 288, 1}},
     {&KeyRowLight[1], nullptr, {30, 0, 1004079, 0, 500, 100, 385, 324, 1}},
     {&KeyRowLight[2], nullptr, {31, 0, 1004080, 0, 500, 100, 369, 355, 1}},
@@ -156,8 +157,7 @@ void TOptMenu::Close() {
 void TOptMenu::MoveSelection(bool up) {
   Selected = NextOptSelection(Selected, Page, up);
   // Played also when nothing moved; a move sound still running is not started again.
-  iSoundVolumeSet(MenuMoveSound, VolumeFromSetting(Settings.SoundVolume));
-  iSoundPlay(MenuMoveSound, 0);
+  PlayEffectUnlessPlaying(MenuMoveSound);
 }
 
 void TOptMenu::StoreSettings() { ::StoreSettings(); }
@@ -187,7 +187,7 @@ void TOptMenu::SetMusicVolume(int32_t volume) {
 }
 
 void TOptMenu::ToggleDisplayMode() {
-  SettingsDraft.Windowed = SettingsDraft.Windowed ? 0 : 1;
+  SettingsDraft.Windowed = IsWindowed(SettingsDraft) ? 0 : 1;
   DisplayModeChanged = DisplayModeChanged ? 0 : 1;
   StoreDraft();
 }
@@ -214,9 +214,10 @@ void TOptMenu::Update() {
   for (TMeshButton* tab : tabs) tab->UpdateFade();
 
   for (std::string& row : PrintedRows) row.clear();
+  for (PrintedPlace& place : PrintedPlaces) place = {};
   if (!OptionsState(ScreenState)) return;
   if (Page == 1) {
-    (SettingsDraft.Windowed ? WindowButton : FullScreenButton).HoverOn();
+    (IsWindowed(SettingsDraft) ? WindowButton : FullScreenButton).HoverOn();
     WindowButton.UpdateFade();
     FullScreenButton.UpdateFade();
     ShowRowLights();
@@ -247,7 +248,11 @@ void TOptMenu::PrintKeyRows() {
     const std::string& text = PrintedRows[row - 1];
     const iColor4 colour = Selected == row ? kFocusedText : kOtherText;
     iPrintColorSet(colour.r, colour.g, colour.b, colour.a);
-    iPrint(text.c_str(), iVector2{KeyRowTextX(text.size(), Slide), kKeyRowY[row - 1]}, kKeyTextScale, kKeyTextSize,
+    // A long name (a boss key with all its modifiers) is centred and made smaller to stay inside its field.
+    const float width = iPrintWidth(text.c_str(), kKeyTextScale.x, TextFont);
+    const KeyRowPlace place = KeyRowTextPlace(text.size(), width, Slide);
+    PrintedPlaces[row - 1] = {place.X, place.Scale, width * place.Scale / kKeyTextScale.x};
+    iPrint(text.c_str(), iVector2{place.X, kKeyRowY[row - 1]}, iVector2{place.Scale, place.Scale}, kKeyTextSize,
            TextFont);
   }
 }

@@ -33,6 +33,9 @@ public:
   long double MusicKnobHomeX = 0, MusicKnobHomeY = 0;     // knob centres at volume 0, screen pixels
   long double EffectsKnobHomeX = 0, EffectsKnobHomeY = 0;
   std::string PrintedRows[kOptKeyRows]; // the key texts of page 2 printed by the last Update ("" when none)
+  struct PrintedPlace {
+    float X, Scale, Width;           // left end (text space), print scale, width as printed (text units)
+  } PrintedPlaces[kOptKeyRows] = {};
 
   void Init();
   void Build();
@@ -82,6 +85,14 @@ bool AcceptedBossKey(int code);
 std::string WithModifiers(bool ctrl, bool alt, bool shift, const std::string& last);
 // The text x (text space) of a key row: 10.7 - 0.25 * length, plus the slide's offset.
 float KeyRowTextX(size_t length, int32_t slide);
+// Where a key row's text is printed and how large. `width` is the text's width at the usual scale 0.5 (text
+// units). The text keeps the usual place (KeyRowTextX) and scale while it lies inside its field; otherwise it is
+// centred in the field, and a text wider than the field is made smaller until it fits.
+struct KeyRowPlace {
+  float X;                           // left end, text space, with the slide's offset
+  float Scale;                       // 0.5, or less for a long text
+};
+KeyRowPlace KeyRowTextPlace(size_t length, float width, int32_t slide);
 // The keys of a fresh start (Left, Right, Space; boss key F12 alone); volumes and display mode stay.
 void RestoreDefaultKeys(GameSettings& settings);
 // The page-2 row under the pointer (1 .. 4), or 0; the same bands serve hover and click.

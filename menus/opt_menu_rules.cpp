@@ -1,6 +1,7 @@
 // The options panel's rules as plain functions: focus, volume steps, knob places, boss-key codes, key texts.
 #include <algorithm>
 
+#include "menus/key_fields.h"
 #include "menus/opt_menu.h"
 
 namespace {
@@ -19,6 +20,14 @@ constexpr CodeRun kBossKeyCodes[] = {
   {59, 69},  // F1 .. F10, Num Lock
   {87, 88},  // F11, F12
 };
+
+// The key fields in text space (25 screen pixels to a unit, x 0 at the screen's middle), inset included, with
+// the panel slid in.
+constexpr long double kTextPixels = 25, kScreenMiddle = 400;
+constexpr long double kFieldCentre =
+    (key_fields::kPageX + key_fields::kCentreX - kScreenMiddle) / kTextPixels;
+constexpr long double kFieldRoom = (key_fields::kWidth - 2 * key_fields::kInset) / kTextPixels;
+constexpr long double kKeyTextScale = 0.5L;
 
 // Page 2's rows under the pointer, top to bottom (all comparisons strict).
 struct Band { int top, bottom; };
@@ -59,6 +68,15 @@ std::string WithModifiers(bool ctrl, bool alt, bool shift, const std::string& la
 
 float KeyRowTextX(size_t length, int32_t slide) {
   return static_cast<float>(10.7L - 0.25L * static_cast<long double>(length) + SlideTextOffset(slide));
+}
+
+KeyRowPlace KeyRowTextPlace(size_t length, float width, int32_t slide) {
+  const long double usual = 10.7L - 0.25L * static_cast<long double>(length);
+  const long double left = kFieldCentre - kFieldRoom / 2, right = kFieldCentre + kFieldRoom / 2;
+  if (usual >= left && usual + width <= right) return {KeyRowTextX(length, slide), static_cast<float>(kKeyTextScale)};
+  const long double shrink = width > kFieldRoom ? kFieldRoom / width : 1;
+  const long double x = kFieldCentre - width * shrink / 2 + SlideTextOffset(slide);
+  return {static_cast<float>(x), static_cast<float>(kKeyTextScale * shrink)};
 }
 
 void RestoreDefaultKeys(GameSettings& settings) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/frame_globals.h"
+#include "core/music.h"
 #include "core/units.h"
 #include "engine/engine.h"
 #include "pieces/collision.h"
@@ -35,7 +36,7 @@ iVector3 EmitterAt(long double x, long double y) {
 }  // namespace
 
 void TBubble::PlaySound(int index) {
-  if (index >= 0 && index < kBallSounds) PlayEffectSoundNow(Sounds[index]);
+  if (index >= 0 && index < kBallSounds) PlayEffect(Sounds[index]);
 }
 
 void TBubble::Init() {

@@ -1,10 +1,12 @@
 // The bat: control by keys and mouse, serving, firing, the exhaust and the explosion that costs a life.
 #include "pieces/bat.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/frame_globals.h"
 #include "core/game_random.h"
+#include "core/music.h"
 #include "core/pointer.h"
 #include "core/saved_files.h"
 #include "core/units.h"
@@ -56,6 +58,10 @@ uint8_t FullScreenMouseDir(float mouseX) {
   const float mx = mouseX * 32 - 16;
   if (mx < 0) return kMoveLeft;
   return mx > 0 ? kMoveRight : kMoveNone;
+}
+
+long double BatStepWithinLimits(long double x, long double step, uint8_t dir) {
+  return dir == kMoveLeft ? -std::min(step, x + kBatLimit) : std::min(step, kBatLimit - x);
 }
 
 void TBita::MakeEngineObjects() {
@@ -154,7 +160,7 @@ void TBita::StartExplosion() {
   Exploding = true;
   GunSprite.Hide();
   BodySprite.Hide();
-  iSoundPlayNow(Sounds[0], 0);
+  PlayEffect(Sounds[0]);
   StampTime = 0;  // the first explosion step comes at once
   ExplosionSteps = 0;
   for (Burst& burst : Bursts) {
@@ -216,7 +222,7 @@ void TBita::MoveBy(long double dx, uint8_t dir) {
 }
 
 void TBita::SideShot(bool centre) {
-  iSoundPlay(Sounds[17], 0);
+  PlayEffectUnlessPlaying(Sounds[17]);
   Recoil = true;
   ShotTime = platform::TickCount();
   Reposition();
@@ -277,7 +283,7 @@ void TBita::Update(long double step) {
   iMouseButtonClick(1);
   int cursorX = 0, cursorY = 0;
   platform::GetCursorPos(cursorX, cursorY);
-  const bool windowed = Settings.Windowed == 1;
+  const bool windowed = IsWindowed(Settings);
   const int width = platform::DesktopWidth(), height = platform::DesktopHeight();
   float mx = 0;
   if (windowed) {
@@ -289,8 +295,8 @@ void TBita::Update(long double step) {
   const bool leftKey = iKeyDown(Settings.KeyLeft) != 0;
   const bool rightKey = iKeyDown(Settings.KeyRight) != 0;
   const long double move = kBatStep * step;
-  if ((leftKey || MouseDir == kMoveLeft) && X > -kBatLimit) MoveBy(-move, kMoveLeft);
-  if ((rightKey || MouseDir == kMoveRight) && X < kBatLimit) MoveBy(move, kMoveRight);
+  if ((leftKey || MouseDir == kMoveLeft) && X > -kBatLimit) MoveBy(BatStepWithinLimits(X, move, kMoveLeft), kMoveLeft);
+  if ((rightKey || MouseDir == kMoveRight) && X < kBatLimit) MoveBy(BatStepWithinLimits(X, move, kMoveRight), kMoveRight);
   if (!leftKey && !rightKey && MouseDir == kMoveNone) MoveDir = kMoveNone;
   if (windowed) {
     if (cursorX == width / 2) MouseDir = kMoveNone;

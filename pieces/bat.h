@@ -74,3 +74,6 @@ private:
 uint8_t WindowedMouseDir(int cursorX, int desktopWidth);
 // In full screen: the engine pointer's x (0 .. 1) against the picture's middle.
 uint8_t FullScreenMouseDir(float mouseX);
+// The signed distance the bat at `x` moves in a frame toward `dir` (1 left, 2 right): `step`, cut short at the
+// limit, so that a long frame (a loaded machine) never carries the bat out of the field.
+long double BatStepWithinLimits(long double x, long double step, uint8_t dir);

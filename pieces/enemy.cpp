@@ -5,6 +5,7 @@
 
 #include "core/frame_globals.h"
 #include "core/game_random.h"
+#include "core/music.h"
 #include "core/units.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
@@ -118,11 +119,11 @@ int32_t NextEnemyFrame(int32_t frame, bool& up) {
 
 void TEnemy::Hit() {
   if (HitPoints > 1) {
-    PlayEffectSoundOnce(HitSound);
+    PlayEffectUnlessPlaying(HitSound);
     --HitPoints;
     return;
   }
-  PlayEffectSoundOnce(DeathSound);
+  PlayEffectUnlessPlaying(DeathSound);
   Game.SetScore(Game.GetScore() + EnemyPoints(Kind));
   Sprite.Hide();
   Active = false;

@@ -34,6 +34,7 @@ bool EnsureVideo() {
     return false;
   }
   videoStarted = true;
+  InstallHotKeyFilter();
   return true;
 }
 

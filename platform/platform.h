@@ -12,7 +12,7 @@ namespace platform {
 // ---- Window and messages --------------------------------------------------------------------------------
 struct Window;                                    // opaque; nullptr = none
 
-enum class MessageKind { None, Activate, Paint, Close, ActivateApp, HotKey, Quit };
+enum class MessageKind { None, Activate, Paint, Close, ActivateApp, HotKey, Quit, Terminate };
 struct Message {
   MessageKind kind = MessageKind::None;
   Window* window = nullptr;
@@ -41,15 +41,20 @@ void    DispatchMessage(const Message& message);  // hands it to the window proc
 void    PostQuitMessage(int code);
 void    WaitMessage(int timeoutMs);               // blocks until a message may be waiting or the time is up
 
+constexpr int kModAlt = 1, kModControl = 2, kModShift = 4, kModWin = 8; // MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN
+// A key press with exactly `modifiers` held and the key of `virtualKey` (a Win32 virtual-key code) on the
+// window becomes a HotKey message of `id` instead of a key press. False when the id is taken.
 bool    RegisterHotKey(Window* window, int id, int modifiers, int virtualKey);
 void    UnregisterHotKey(Window* window, int id);
 bool    HotKeyRegistered(Window* window, int id);
 void    InstallHotKeySignals();                   // done by the first window; the main block does it at once
 // Hot keys 200 and 201 from another process arrive as the signals SIGUSR1 (200, bring the game back)
 // and SIGUSR2 (201, quit); they become WM_HOTKEY messages of the game window.
-// SIGTERM and SIGINT become SDL's quit event (the window's close path); a game that has not ended 5 s later
-// (stuck in a load) is ended by the signal itself. Installed by InstallHotKeySignals.
+// SIGTERM and SIGINT become SDL's quit event; a game that has not ended 5 s later (stuck in a load) is ended by
+// the signal itself. Installed by InstallHotKeySignals. The quit event (or the desktop's request to end) becomes
+// one Terminate message and stays requested for good.
 void    InstallTerminationHandler();
+bool    TerminationRequested();
 
 // ---- Desktop, cursor and window geometry -------------------------------------------------------------------
 int     DesktopWidth();
@@ -157,6 +162,7 @@ void    SimulateMessage(const Message& message);  // queued as if the window had
 const std::vector<std::string>& SimulatedShellOpens(); // every file handed to the shell so far, in order
 void    SetSimulatedWaitHook(void (*hook)());     // called when GetMessage would wait on a simulated desktop; it may
                                                   // simulate messages, otherwise GetMessage fails (< 0)
+void    SimulateYesNoAnswer(BoxAnswer answer);    // what yes/no boxes answer on a simulated desktop (No at first)
 
 void    LowerThreadPriority();                    // for worker threads
 

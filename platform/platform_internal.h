@@ -10,6 +10,8 @@ bool EnsureVideo();                               // starts SDL's video (and eve
 bool VideoStarted();
 void LogSimulated(const std::string& line);       // one line on stderr for the harness to record
 void MinimiseAllWindows();                        // before a message box that a full-screen window would hide
+void InstallHotKeyFilter();                       // once SDL's events run: registered key combinations become hot keys
+bool TerminationSignalled();                      // SIGTERM or SIGINT has come (set by the handler itself)
 
 constexpr int kSimulatedDesktopWidth = 1280;      // a fixed desktop so that window rectangles are computable
 constexpr int kSimulatedDesktopHeight = 1024;

@@ -71,11 +71,17 @@ bool ShellOpen(const std::string& gamePath) {
 
 const std::vector<std::string>& SimulatedShellOpens() { return simulatedOpens; }
 
+namespace {
+BoxAnswer simulatedYesNo = BoxAnswer::No;
+}
+
+void SimulateYesNoAnswer(BoxAnswer answer) { simulatedYesNo = answer; }
+
 BoxAnswer MessageBox(const std::string& title, const std::string& text, bool yesNo) {
   const BoxAnswer refusal = yesNo ? BoxAnswer::No : BoxAnswer::Ok;
   if (detail::Simulated()) {
     detail::LogSimulated("message-box: " + title + ": " + text);
-    return refusal;
+    return yesNo ? simulatedYesNo : BoxAnswer::Ok;
   }
   if (detail::EnsureVideo()) {
     SDL_MessageBoxButtonData yesNoButtons[] = {

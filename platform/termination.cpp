@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/platform.h"
+#include "platform/platform_internal.h"
 
 namespace platform {
 namespace {
@@ -58,6 +59,10 @@ void WatchTermination() {
   }
 }
 }  // namespace
+
+namespace detail {
+bool TerminationSignalled() { return requestedSignal.load() != 0; }
+}  // namespace detail
 
 void InstallTerminationHandler() {
   static bool installed = false;

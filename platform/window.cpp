@@ -1,17 +1,18 @@
 // The game window and its messages: SDL window events become the messages of the window procedure,
-// signals from another process become hot keys 200 and 201, and the hidden wait blocks in SDL_WaitEvent.
+// signals from another process become hot keys 200 and 201 or a termination request, a registered key
+// combination becomes its hot key, and the hidden wait blocks in SDL_WaitEvent.
 #include <SDL.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <memory>
-#include <set>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -35,20 +36,35 @@ constexpr int kClientWidth = 800, kClientHeight = 600;
 std::vector<std::unique_ptr<Window>> windows;     // live windows, oldest first
 std::deque<Message> queue;                        // posted messages, oldest first
 bool quitPending = false;
-std::set<std::pair<Window*, int>> hotKeys;        // registrations are only recorded: X11 has no global hot keys
+// A registered key combination: while its window has the keyboard (the engine grabs it in full screen), the
+// combination becomes the hot key's message instead of a key press, as Win32's RegisterHotKey does.
+struct HotKey {
+  Window* window;
+  int id;
+  int modifiers;                                  // kModAlt | kModControl | kModShift | kModWin, exactly these held
+  int virtualKey;
+};
+std::vector<HotKey> hotKeys;
 void (*simulatedWaitHook)() = nullptr;
 
-// ---- hot keys 200 / 201 from another process -------------------------------------------------------------
+// ---- hot keys 200 / 201 and termination from another process ------------------------------------------------
 std::atomic<int> pendingHotKey200{0}, pendingHotKey201{0};
+std::atomic<bool> terminationRequested{false};    // sticky: once asked, the game ends
+bool terminationPosted = false;                   // the window has had its Terminate message
 int signalPipe[2] = {-1, -1};
+
+void WakeUp() {
+  const char byte = 0;
+  if (write(signalPipe[1], &byte, 1) < 0) {}     // full pipe: a wake-up is already on its way
+}
 
 void OnHotKeySignal(int signal) {
   const int savedErrno = errno;
   (signal == SIGUSR1 ? pendingHotKey200 : pendingHotKey201).fetch_add(1);
-  const char byte = 0;
-  if (write(signalPipe[1], &byte, 1) < 0) {}     // full pipe: a wake-up is already on its way
+  WakeUp();
   errno = savedErrno;
 }
+
 
 // A signal handler may not touch SDL's queue; this thread turns each signal into an SDL event so that a
 // blocked SDL_WaitEvent wakes up.
@@ -89,6 +105,13 @@ void TakeSignals() {
   if (!target) return;                            // kept until a window exists to receive them
   for (int n = pendingHotKey200.exchange(0); n > 0; --n) Post(target, MessageKind::HotKey, 200);
   for (int n = pendingHotKey201.exchange(0); n > 0; --n) Post(target, MessageKind::HotKey, 201);
+  // The signal's own flag is read as well as the quit event that its watcher sends a moment later, so that a
+  // request is seen at the next look at the messages, wherever the game is.
+  if (detail::TerminationSignalled()) terminationRequested.store(true);
+  if (terminationRequested.load() && !terminationPosted) {
+    terminationPosted = true;
+    Post(target, MessageKind::Terminate);
+  }
 }
 
 Window* FromSdlId(uint32_t id) {
@@ -97,12 +120,49 @@ Window* FromSdlId(uint32_t id) {
   return nullptr;
 }
 
+// The Win32 virtual-key code of a key, for matching hot keys; 0 for keys no hot key here uses.
+int VirtualKeyOf(SDL_Scancode scancode) {
+  struct Run { SDL_Scancode first; int count; int virtualKey; };
+  static constexpr Run runs[] = {
+      {SDL_SCANCODE_A, 26, 'A'},         {SDL_SCANCODE_1, 9, '1'},         {SDL_SCANCODE_0, 1, '0'},
+      {SDL_SCANCODE_RETURN, 1, 13},      {SDL_SCANCODE_ESCAPE, 1, 27},     {SDL_SCANCODE_BACKSPACE, 1, 8},
+      {SDL_SCANCODE_TAB, 1, 9},          {SDL_SCANCODE_SPACE, 1, 32},      {SDL_SCANCODE_F1, 12, 112},
+      {SDL_SCANCODE_PAUSE, 1, 19},       {SDL_SCANCODE_INSERT, 1, 45},     {SDL_SCANCODE_HOME, 1, 36},
+      {SDL_SCANCODE_PAGEUP, 1, 33},      {SDL_SCANCODE_DELETE, 1, 46},     {SDL_SCANCODE_END, 1, 35},
+      {SDL_SCANCODE_PAGEDOWN, 1, 34},    {SDL_SCANCODE_RIGHT, 1, 39},      {SDL_SCANCODE_LEFT, 1, 37},
+      {SDL_SCANCODE_DOWN, 1, 40},        {SDL_SCANCODE_UP, 1, 38},
+  };
+  for (const Run& run : runs)
+    if (scancode >= run.first && scancode < run.first + run.count) return run.virtualKey + (scancode - run.first);
+  return 0;
+}
+
+int ModifiersOf(Uint16 keyMod) {
+  return ((keyMod & KMOD_ALT) ? kModAlt : 0) | ((keyMod & KMOD_CTRL) ? kModControl : 0) |
+         ((keyMod & KMOD_SHIFT) ? kModShift : 0) | ((keyMod & KMOD_GUI) ? kModWin : 0);
+}
+
+// SDL's event filter runs before the engine's event watch: a registered combination is taken out of the key
+// presses and becomes its hot key. Called on the thread that queues the event; only key events, which SDL
+// queues on the main thread, touch the game's state.
+int SDLCALL HotKeyFilter(void*, SDL_Event* event) {
+  if (event->type != SDL_KEYDOWN) return 1;
+  Window* window = FromSdlId(event->key.windowID);
+  if (!window) return 1;
+  const int key = VirtualKeyOf(event->key.keysym.scancode), modifiers = ModifiersOf(event->key.keysym.mod);
+  for (const HotKey& hotKey : hotKeys) {
+    if (hotKey.window != window || hotKey.virtualKey != key || hotKey.modifiers != modifiers || key == 0) continue;
+    if (!event->key.repeat) Post(window, MessageKind::HotKey, hotKey.id);
+    return 0;
+  }
+  return 1;
+}
+
 void Translate(const SDL_Event& event) {
   if (event.type == SDL_QUIT) {
-    // SIGTERM or SIGINT: the game is to end, whether it runs (the close request ends it) or waits hidden
-    // (where a close request alone would reopen it, so hot key 201 comes first).
-    Post(Newest(), MessageKind::HotKey, 201);
-    Post(Newest(), MessageKind::Close);
+    // The desktop asks the program to end (session end): the same as a termination signal.
+    terminationRequested.store(true);
+    TakeSignals();
     return;
   }
   if (event.type != SDL_WINDOWEVENT) return;      // keys and the mouse are read by the engine's own event watch
@@ -140,6 +200,8 @@ void InstallHotKeySignals() {
   static bool installed = false;
   if (installed) return;
   installed = true;
+  // SIGTERM and SIGINT are the game's own (InstallTerminationHandler); the hint must be set before SDL starts.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (pipe2(signalPipe, O_CLOEXEC) != 0) return;
   fcntl(signalPipe[1], F_SETFL, fcntl(signalPipe[1], F_GETFL) | O_NONBLOCK);
   std::thread(WakeOnSignals).detach();
@@ -151,6 +213,12 @@ void InstallHotKeySignals() {
   sigaction(SIGUSR2, &action, nullptr);
   InstallTerminationHandler();
 }
+
+bool TerminationRequested() { return terminationRequested.load() || detail::TerminationSignalled(); }
+
+namespace detail {
+void InstallHotKeyFilter() { SDL_SetEventFilter(HotKeyFilter, nullptr); }
+}  // namespace detail
 
 namespace detail {
 void MinimiseAllWindows() {
@@ -189,7 +257,7 @@ void DestroyGameWindow(Window* window) {
     if (it->get() != window) continue;
     if (window->sdl) SDL_DestroyWindow(window->sdl);
     std::erase_if(queue, [window](const Message& m) { return m.window == window; });
-    std::erase_if(hotKeys, [window](const auto& key) { return key.first == window; });
+    std::erase_if(hotKeys, [window](const HotKey& key) { return key.window == window; });
     windows.erase(it);
     return;
   }
@@ -275,15 +343,20 @@ void DispatchMessage(const Message& message) {
 
 void PostQuitMessage(int) { quitPending = true; }
 
-bool RegisterHotKey(Window* window, int id, int, int) {
-  if (!Alive(window)) return false;
-  hotKeys.insert({window, id});
+bool RegisterHotKey(Window* window, int id, int modifiers, int virtualKey) {
+  if (!Alive(window) || HotKeyRegistered(window, id)) return false;
+  hotKeys.push_back(HotKey{window, id, modifiers, virtualKey});
   return true;
 }
 
-void UnregisterHotKey(Window* window, int id) { hotKeys.erase({window, id}); }
+void UnregisterHotKey(Window* window, int id) {
+  std::erase_if(hotKeys, [&](const HotKey& key) { return key.window == window && key.id == id; });
+}
 
-bool HotKeyRegistered(Window* window, int id) { return hotKeys.count({window, id}) != 0; }
+bool HotKeyRegistered(Window* window, int id) {
+  return std::any_of(hotKeys.begin(), hotKeys.end(),
+                     [&](const HotKey& key) { return key.window == window && key.id == id; });
+}
 
 bool GetWindowRect(Window* window, Rect& rect) {
   if (!Alive(window)) return false;

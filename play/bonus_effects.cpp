@@ -1,5 +1,6 @@
 // What a caught bonus does: the game's ApplyBonus with the sixteen effects, and the small rules behind them.
 #include "core/game_random.h"
+#include "core/music.h"
 #include "engine/engine.h"
 #include "pieces/ball.h"
 #include "pieces/bat.h"
@@ -74,7 +75,7 @@ int32_t NextSpeedLevel(int32_t level, int32_t change) {
 long double BallSpeedForLevel(int32_t level) { return 0.2L + 0.025L * level; }
 
 void TGame::ApplyBonus(int32_t kind) {
-  if (kind >= 1 && kind <= kBonusKinds) PlayEffectSoundNow(Bat.Sounds[kind]);
+  if (kind >= 1 && kind <= kBonusKinds) PlayEffect(Bat.Sounds[kind]);
   SetScore(ScoreAfterBonus(kind, GetScore())); // kinds 13 and 14 bring their extra points here too
 
   switch (kind) {

@@ -58,12 +58,3 @@ void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter) 
   iParticleShow(system);
 }
 
-void PlayEffectSoundNow(int32_t sound) {
-  iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
-  iSoundPlayNow(sound, 0);
-}
-
-void PlayEffectSoundOnce(int32_t sound) {
-  iSoundVolumeSet(sound, VolumeFromSetting(Settings.SoundVolume));
-  iSoundPlay(sound, 0);
-}

@@ -46,7 +46,3 @@ constexpr const char* kParticleTexture = "data\\particle_clot.dds";
 
 // Makes the system and its emitter in the game's fixed call order, render mode 0, shown.
 void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter);
-
-// Sets the effects volume (Settings.SoundVolume) and (re)starts the sound once.
-void PlayEffectSoundNow(int32_t sound);
-void PlayEffectSoundOnce(int32_t sound);  // the same, unless that sound is already playing

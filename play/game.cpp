@@ -92,6 +92,9 @@ void TGame::ResetGame() {
   SetScore(0);
   SetLives(kStartLives);
   SetLevel(0);
+  // A game given up during the game-over wait leaves the next one its whole wait.
+  GameOverPending = false;
+  GameOverTimer = kGameOverWait;
 }
 
 void TGame::ClearBlocks() {

@@ -68,7 +68,7 @@ public:
   void SetLives(int32_t value);
   void SetAmmo(int32_t value);
 
-  void ResetGame();                  // a game ends or is abandoned: no blocks, score 0, lives 3, level 0
+  void ResetGame();                  // a game ends or is abandoned: no blocks, score 0, lives 3, level 0, no wait
   void ClearBlocks();                // destroys every block; ammo 0; both music tracks stop
   void StartLevel();                 // sets up the next level
   void BuildBlocks();                // the level's moving blocks, then the grid's blocks

@@ -215,6 +215,5 @@ void TGame::RecreateResources() {
 
   MakeHud();
   iMeshTextureSet(HudSprite.Mesh, HudTex);
-
-  PlayMusic(kGameTrack);
+  // The music comes back with the rest of the scene, by the screen the game is on (RestoreMusic).
 }

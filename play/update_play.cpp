@@ -47,7 +47,7 @@ void TGame::StartGameOver() {
   ResetBatAndBalls();
   GameOverPending = true;
   GameOverPicture.Show();
-  PlayEffectSoundOnce(GameOverSound);
+  PlayEffectUnlessPlaying(GameOverSound);
 }
 
 void TGame::EndOfGameWait() {
@@ -223,8 +223,7 @@ void TGame::UpdateNormalPlay(long double step) {
   ArcTime -= kClockTick * step;
 
   if (LevelTime > 0 && LevelTime < kHurryUpSeconds && !iSoundPlaying(OutOfTimeSound)) {
-    iSoundVolumeSet(OutOfTimeSound, VolumeFromSetting(Settings.SoundVolume));
-    iSoundPlayNow(OutOfTimeSound, 0);
+    PlayEffect(OutOfTimeSound);
   }
   if (LevelTime < 0 && ClockSecond != LastPenaltySecond) {
     LastPenaltySecond = ClockSecond;
@@ -237,7 +236,7 @@ void TGame::UpdateNormalPlay(long double step) {
     CompletePhase = 0;
     CompleteAlpha = 0;
     CompleteFadeIn = true;
-    iSoundPlay(LevelCompleteSound, 0);
+    PlayEffectUnlessPlaying(LevelCompleteSound);
   }
 }
 

@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
-# Measures how much of one core the game uses while it shows a still picture (a paused game) under a private
-# Xvfb display. Usage: bash scripts/measure-idle.sh [GAME_DIR]   (default: build/game, made by scripts/play.sh)
+# Measures how much of one core the game uses while nobody sees it move, under a private Xvfb display:
+#   paused     a paused game (a still picture)                                   (default)
+#   minimised  the game in its window, minimised by the desktop (openbox) in the main menu
+# Usage: bash scripts/measure-idle.sh [GAME_DIR] [paused|minimised]   (GAME_DIR default: build/game, made by
+# scripts/play.sh)
 set -euo pipefail
 game_dir=$(realpath "${1:-build/game}")
+mode=${2:-paused}
+case "$mode" in paused | minimised) ;; *) echo "unknown mode $mode (paused or minimised)" >&2; exit 2 ;; esac
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A working folder of its own: the generated files linked in, fresh saved files.
+# A working folder of its own: the generated files linked in, fresh saved files (the game starts in a window).
 mkdir "$work/data"
 for f in "$game_dir"/data/*; do
   case "$(basename "$f")" in settings.dat | records.dat | boss.dat) ;; *) ln -s "$f" "$work/data/" ;; esac
@@ -16,21 +21,34 @@ cat >"$work/run.sh" <<'INNER'
 #!/usr/bin/env bash
 set -euo pipefail
 cd "$1"
+if [ "$3" = minimised ]; then
+  openbox >/dev/null 2>&1 &
+  wm=$!
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.1; done
+fi
 SDL_AUDIODRIVER=dummy "$2/quorvane" --root "$1" 2>game.err &
 pid=$!
 until xdotool search --name '^Quorvane$' >/dev/null; do sleep 0.1; done
+window=$(xdotool search --name '^Quorvane$' | head -1)
 sleep 6                                            # the opening fades
-xdotool mousemove 512 384
-xdotool windowfocus "$(xdotool search --name '^Quorvane$' | head -1)"
-xdotool key Return                                 # new game
-sleep 3
-xdotool key p                                      # pause: a still picture
+if [ "$3" = minimised ]; then
+  xdotool windowminimize --sync "$window"
+  what="minimised game (main menu)"
+else
+  xdotool mousemove 512 384
+  xdotool windowfocus "$window"
+  xdotool key Return                               # new game
+  sleep 3
+  xdotool key p                                    # pause: a still picture
+  what="paused game"
+fi
 sleep 2
 ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 before=$(ticks); sleep 10; after=$(ticks)
 hz=$(getconf CLK_TCK)
-echo "paused game: $(awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.1f", t * 100 / (10 * hz) }')% of one core over 10 s"
+echo "$what: $(awk -v t=$((after - before)) -v hz="$hz" 'BEGIN { printf "%.1f", t * 100 / (10 * hz) }')% of one core over 10 s"
 kill -TERM "$pid"
 wait "$pid"
+if [ "$3" = minimised ]; then kill "$wm"; wait "$wm" 2>/dev/null || true; fi
 INNER
-xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/run.sh" "$work" "$game_dir"
+xvfb-run -a -s "-screen 0 1024x768x24" bash "$work/run.sh" "$work" "$game_dir" "$mode"

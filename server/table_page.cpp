@@ -58,7 +58,7 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
 void AppendSection(std::string& html, const char* title, const std::vector<TScoreRow>& rows) {
   html += "<section><h2>";
   html += title;
-  html += "</h2>\n<table><thead><tr><th>#</th><th>Имя</th><th>Очки</th><th>Приписка</th><th>Дата</th></tr>"
+  html += "</h2>\n<table><thead><tr><th>#</th><th>Имя</th><th>Очки</th><th>Комментарий</th><th>Дата</th></tr>"
           "</thead>\n<tbody>\n";
   AppendRows(html, rows);
   html += "</tbody></table></section>\n";

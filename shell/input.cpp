@@ -74,7 +74,7 @@ void StateKeys() {
 
 // Where the pointer is this frame; false when it is outside the game's window.
 bool LocatePointer() {
-  if (Settings.Windowed) {
+  if (IsWindowed(Settings)) {
     int cursorX = 0, cursorY = 0;
     platform::GetCursorPos(cursorX, cursorY);
     platform::Rect rect{0, 0, 0, 0};
@@ -188,7 +188,7 @@ void HandleKeyboard() {
       ScreenState = ssOptions;       // the current combination: back to the options without binding
     } else {
       if (ScreenState == ssPlaying) PausePlay();
-      const bool fullScreen = Settings.Windowed == 0;
+      const bool fullScreen = !IsWindowed(Settings);
       if (fullScreen) HiddenByBossKey = 1;
       platform::SendMinimise(platform::FindWindowByCaption(kGameCaption));
       // In full screen the engine closes after this frame and the game waits minimised (the main loop).

@@ -183,7 +183,7 @@ void MainLoop() {
     if (RestartEngine != 0) {
       if (DisplayModeChanged) {
         RestartEngine = 0;
-        WindowParams.FullScreen = Settings.Windowed == 1 ? 0 : -1;
+        WindowParams.FullScreen = IsWindowed(Settings) ? 0 : -1;
         DisplayModeChanged = 0;
       } else {
         // The game hides: the window waits, hidden (with a taskbar button after the boss key), until it is
@@ -198,10 +198,11 @@ void MainLoop() {
         RestartEngine = 0;
         if (got < 0) {
           platform::DestroyGameWindow(window);
-          if (FatalWaitFailure()) continue;
+          if (!platform::TerminationRequested() && FatalWaitFailure()) continue;
           return;
         }
-        if (QuitForGood == 1) {
+        // A termination request ends the game whatever the window procedure made of the wait's messages.
+        if (QuitForGood == 1 || platform::TerminationRequested()) {
           platform::DestroyGameWindow(window);
           return;
         }
@@ -217,8 +218,8 @@ void MainLoop() {
                                            WindowParams.FullScreen, WindowParams.SettingsWord6);
       WindowParams.SettingsWord6 = -1;
       if (settled) {
-        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 100, kModAlt, ScanToVirtualKey[15]); // Alt+Tab
-        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 101, kModAlt, ScanToVirtualKey[62]); // Alt+F4
+        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 100, platform::kModAlt, ScanToVirtualKey[15]); // Alt+Tab
+        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 101, platform::kModAlt, ScanToVirtualKey[62]); // Alt+F4
         if (SetFrequencies(noSkip)) PassLoop(noSkip);
         i3ImpactExitBegin();
         i3ImpactExitEnd();
@@ -229,7 +230,8 @@ void MainLoop() {
     if (iDisplayMode() > 0) platform::UnregisterHotKey(window, 101);
     i3ImpactClose();
     platform::DestroyGameWindow(window);
-    if (RestartEngine == 0) return;
+    // A termination request that came with a restart (in the same frame as the boss key) is not lost.
+    if (RestartEngine == 0 || platform::TerminationRequested()) return;
   }
 }
 
@@ -240,7 +242,7 @@ void RunMainBlock() {
   ConnectRoutes();
   InstallReplayRecorder();
   FillWindowParams();
-  WindowParams.FullScreen = Settings.Windowed == 1 ? 0 : -1;
+  WindowParams.FullScreen = IsWindowed(Settings) ? 0 : -1;
   WindowParams.BossKey = Settings.BossKey;
   MainLoop();
   // A score still being sent is given up: the transfer is aborted and the worker joined before the program ends.

@@ -25,7 +25,6 @@ extern TWindowParams WindowParams;
 // EngineKeyCode (a keyboard scan code) -> Windows virtual-key code, 0 for codes without one; serves the
 // two hot keys of the full-screen game (Alt+Tab, Alt+F4).
 extern const std::array<uint8_t, 256> ScanToVirtualKey;
-constexpr int kModAlt = 1;           // MOD_ALT
 
 // The harness watches each frame: `before` just before the run phase (i3ImpactRunBegin), `after` once the
 // frame is over (after i3ImpactRender, or when the pass loop leaves after the run phase). Frames count from 1.

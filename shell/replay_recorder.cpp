@@ -79,6 +79,12 @@ void BeginReplay() {
   replay.cursorFrame = static_cast<uint8_t>(CursorFrame >= 1 && CursorFrame <= 11 ? CursorFrame : 1);
   replay.cursorAgeMs = replay.startTick - CursorFrameTime;
   replay.ornamentPhase = static_cast<double>(OrnamentPhase);
+  static_assert(kReplayEnemies == kEnemyCount);
+  for (int i = 0; i < kEnemyCount; ++i) {
+    const TEnemy& enemy = Game.Enemies[i];
+    replay.enemies[i] = ReplayEnemy{enemy.Angle, static_cast<uint8_t>(enemy.Frame), enemy.FrameUp,
+                                    enemy.TurnCountdown, replay.startTick - enemy.FrameTime};
+  }
   lastTick = replay.startTick;
   lastRandomizeCount = RandomizeCount;
   platform::GetCursorPos(cursorX, cursorY);

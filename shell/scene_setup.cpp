@@ -189,7 +189,6 @@ void Rebuild() {
   iSpritePrioritySet(CursorSprite, 1);
   MainMenu.ShowButtons();
   CreateMenuSounds();
-  if (ScreenState != ssPlaying && ScreenState != ssPaused && ScreenState != ssGameMenu) PlayMusic(kMenuTrack);
   if (MenuBackdropShown) ShowMenuBackdrop();
   if (Game.ResourcesCreated) Game.RecreateResources();
   if (!MenuBackdropShown) {
@@ -201,6 +200,8 @@ void Rebuild() {
   }
   if (ScreenState == ssPaused) Game.PauseSprite.Show();
   if (ScreenState == ssShareScreen) RebuildShareScreen();   // the closing screen over everything again
+  // Once, after everything is back: the music the screen had before the engine closed.
+  RestoreMusic(ScreenState);
   LoadingPicture.Hide();
   iRender();
 }

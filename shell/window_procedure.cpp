@@ -8,6 +8,8 @@
 using platform::MessageKind;
 
 WindowAction DecideWindowAction(const platform::Message& message, const WindowFacts& facts) {
+  // A termination request ends the game in every state, also while messages are off.
+  if (message.kind == MessageKind::Terminate) return WindowAction::Terminate;
   if (!facts.messagesEnabled) return WindowAction::Drop;
   switch (message.kind) {
     case MessageKind::Activate:
@@ -66,6 +68,11 @@ void GameWindowProcedure(const platform::Message& message) {
       break;
     case WindowAction::QuitForGood:
       QuitForGood = 1;
+      platform::PostQuitMessage(0);
+      break;
+    case WindowAction::Terminate:
+      QuitForGood = 1;
+      i3ImpactIsRenderingSet(0);
       platform::PostQuitMessage(0);
       break;
   }

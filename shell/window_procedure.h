@@ -26,6 +26,7 @@ enum class WindowAction : uint8_t {
   LeaveBossKeyBinding,               // ScreenState := ssOptions, then default processing (any hot key)
   BringBack,                         // QuitForGood := 0, quit message (hot key 200)
   QuitForGood,                       // QuitForGood := 1, quit message (hot key 201)
+  Terminate,                         // QuitForGood := 1, i3ImpactIsRenderingSet (0), quit message (SIGTERM, SIGINT)
 };
 
 WindowAction DecideWindowAction(const platform::Message& message, const WindowFacts& facts);

@@ -126,7 +126,7 @@ std::string PageDocument(const Page& page) {
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
   html += "<title>Quorvane — " + Escape(page.title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
   html += "<main>\n<header>\n<p class=\"logo\">QUORVANE</p>\n";
-  html += "<p class=\"tagline\">Бита, шар и целый космос блоков</p>\n</header>\n<nav>\n";
+  html += "<p class=\"tagline\">Бита, шар и космос</p>\n</header>\n<nav>\n";
   for (const NavItem& item : kNav) {
     const bool here = std::string(item.file) == page.file;
     html += std::string("<a href=\"") + item.file + "\"" + (here ? " class=\"here\"" : "") + ">" + item.label +

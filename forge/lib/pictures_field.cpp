@@ -391,7 +391,7 @@ void AddFieldPictures(PictureSet& set) {
   frame.Draw(assets::kHudFrame, [](int) { return Hud(); });
   frame.Draw(assets::kSafetyFloor, [](int) { return Floor(); });
   set.Pack(frame);
-  set.Png("data/Pause.png", Overlay("ПАУЗА", "P — продолжить,  Esc — меню", pal::Cyan, 0.3));
+  set.Png("data/Pause.png", Overlay("ПАУЗА", "P — продолжить,  Esc — бросить игру", pal::Cyan, 0.3));
   set.Png("data/GameOver.png", Overlay("ИГРА ОКОНЧЕНА", "", Rgb255(255, 80, 50), 0.4));
   set.Png("data/Congratulations.png", Congratulations());
   set.Png("data/splash.png", Splash());

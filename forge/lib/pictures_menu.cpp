@@ -161,7 +161,8 @@ CanvasPtr Ornament3() {  // 212 x 47: an energy gauge
 }
 
 // ---- Main menu items ----------------------------------------------------------------------------------------
-constexpr const char* kItemNames[6] = {"Новая игра", "Настройки", "Рекорды", "Помощь", "Другие игры", "Выход"};
+// Item 5 opens moregames.url, which points at the game's own about page: it is named as that page is everywhere.
+constexpr const char* kItemNames[6] = {"Новая игра", "Настройки", "Рекорды", "Помощь", "Об игре", "Выход"};
 
 CanvasPtr MenuItem(const std::string& name, bool lit) {  // 366 x 133, the plate in the middle 36 pixels
   auto c = NewCanvas(366, 133);
@@ -503,7 +504,7 @@ void AddClosingScreen(PictureSet& set) {
            "\n"
            "Отбивайте шары битой, разбивайте блоки, ловите бонусы и успевайте до конца отсчёта.\n"
            "Управление: стрелки или мышь — двигать биту, пробел или щелчок — подача и выстрел,\n"
-           "P — пауза, Esc — меню, F12 — быстро спрятать игру (клавиши можно сменить в настройках).\n"
+           "P — пауза, Esc — бросить игру, F12 — быстро спрятать игру (клавиши можно сменить в настройках).\n"
            "\n"
            "Все картинки, звуки и уровни игры созданы её собственным генератором.\n");
   // The link buttons open the game's own pages (written with the pages): every file named here must exist.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "forge/lib/pictures_set.h"
+#include "menus/key_fields.h"
 
 namespace forge::pics {
 using namespace art;
@@ -182,11 +183,11 @@ CanvasPtr OptionsPage2() {
   cairo_t* cr = c->Cr();
   const TextLook look = LabelLook();
   const TextStyle style{Face::SansBold, 15};
-  constexpr const char* kRows[4] = {"Влево", "Вправо", "Огонь", "Босс-клавиша"};
-  constexpr double kRowY[4] = {176, 211, 245, 281};
+  constexpr const char* kRows[4] = {"Влево", "Вправо", "Огонь", "Спрятать игру"};
+  using namespace key_fields;
   for (int i = 0; i < 4; ++i) {
     DrawText(*c, style, kRows[i], 45, kRowY[i], Align::Left, look);
-    RoundedRect(cr, 262, kRowY[i] - 14, 156, 28, 6);
+    RoundedRect(cr, kCentreX - kWidth / 2, kRowY[i] - kHeight / 2, kWidth, kHeight, 6);
     SetColour(cr, Rgb255(2, 10, 24, 0.85));
     cairo_fill_preserve(cr);
     SetColour(cr, WithAlpha(pal::Cyan, 0.5));
@@ -456,7 +457,7 @@ CanvasPtr ControlsPage() {
   x = KeyCap(*c, 14, 116, "P");
   Line(*c, x + 8, 116, "— пауза");
   x = KeyCap(*c, 14, 146, "Esc");
-  Line(*c, x + 8, 146, "— выйти из игры или продолжить");
+  Line(*c, x + 8, 146, "— бросить игру или продолжить");
   x = KeyCap(*c, 14, 176, "F12");
   Line(*c, x + 8, 176, "— быстро спрятать игру");
   Line(*c, 14, 212, "Клавиши можно сменить в настройках.", 12, false, pal::TextDim);
@@ -525,7 +526,7 @@ CanvasPtr EnemiesPage() {
     Line(*c, 96, cy - 9, kNames[k], 13, true);
     Line(*c, 96, cy + 9, kInfo[k], 12, false, pal::TextDim);
   }
-  Line(*c, 14, 218, "Враги вылетают из блоков и сбивают шары с пути.", 11, false, pal::TextDim);
+  Line(*c, 14, 218, "Враги вылетают из блоков и сбивают шары с курса.", 11, false, pal::TextDim);
   return c;
 }
 

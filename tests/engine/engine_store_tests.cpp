@@ -254,6 +254,17 @@ TEST_F(Store, PrintedLinesLiveUntilTheNextRender) {
   EXPECT_TRUE(iHostPrints().empty());
 }
 
+TEST_F(Store, APrintedLineIsAsWideAsItsAdvances) {
+  WriteBytes(PathOf("mini.wid"), WidBytes("A", 4, 8, 5));
+  const int font = iFontCreate(PathOf("mini.wid").c_str(), 0);
+  ASSERT_NE(font, 0);
+  // Five pixels a letter at scale 1; the text space has 25 pixels to a unit.
+  EXPECT_FLOAT_EQ(iPrintWidth("AB", 1, font), 10.0f / 25);
+  EXPECT_FLOAT_EQ(iPrintWidth("ABCDE", 0.5f, font), 12.5f / 25);
+  EXPECT_FLOAT_EQ(iPrintWidth("", 1, font), 0);
+  EXPECT_FLOAT_EQ(iPrintWidth("AB", 1, font + 1000), 0);   // no such font
+}
+
 // A system of `count` particles with one emitter at the origin.
 static int MakeSystem(int count, float life, int& emitter) {
   std::string dds = PathOf("clot.dds");

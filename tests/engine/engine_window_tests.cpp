@@ -70,6 +70,17 @@ TEST_F(OnWindow, KeysAndButtonsArriveThroughTheEventWatch) {
   EXPECT_EQ(iMouseButtonClick(1), 1);
 }
 
+TEST_F(OnWindow, AHiddenWindowMakesTheEngineInactive) {
+  EXPECT_EQ(i3ImpactIsActive(), 1);
+  EXPECT_EQ(i3ImpactIsReady(), 1);
+  SDL_HideWindow(window);
+  EXPECT_EQ(i3ImpactIsActive(), 0);
+  EXPECT_EQ(i3ImpactIsReady(), 0);
+  SDL_ShowWindow(window);
+  EXPECT_EQ(i3ImpactIsActive(), 1);
+  EXPECT_EQ(i3ImpactIsReady(), 1);
+}
+
 TEST_F(OnWindow, OnlyChangedPicturesAreDrawn) {
   EXPECT_STRNE(iHostRendererName(), "");
   int mesh = iMeshCreate(QuadMesh().c_str());

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "pieces/collision.h"
+#include "pieces/enemy.h"
 #include "play_fixture.h"
 
 namespace {
@@ -164,6 +165,60 @@ TEST_F(BallMotion, TwoBlocksOfARowBounceVerticallyAtTheSeam) {
   Fly(left.X + left.HalfWidth + 0.15L, left.Y - left.HalfHeight - 0.45L, 0.05L);
   Ball().Update(FrameStep);
   EXPECT_NEAR(double(NormalisedAngle(Ball().Angle)), double(kPi - 0.05L), 0.2 + 1e-9);
+}
+
+// A ball that a long frame carries into an edge from inside ends up inside again after the bounce: the bat
+// pushes it out a unit up, a wall block (type 10) a unit down.
+TEST_F(BallMotion, ABallFoundInsideTheBatOrAWallBlockIsPushedOut) {
+  LevelCells level;
+  level.Set(10, 10, 10);
+  StartLevel({level});
+  const TBlock& wall = *BlockAt(10, 10);
+  struct Case { const char* what; long double x, y, halfWidth, push; };
+  const Case cases[] = {
+      {"the bat", Game.Bat.X, Game.Bat.Y, Game.Bat.HalfWidth, +1},
+      {"a wall block", wall.X, wall.Y, wall.HalfWidth, -1},
+  };
+  for (const Case& c : cases) {
+    // From 0.35 inside the right-hand edge, sideways and a little down, a step of 0.55 reaches past the edge.
+    FrameStep = 2.75L;
+    Fly(c.x + c.halfWidth - 0.35L, c.y + 0.1L, kPi / 2 + 0.1L);
+    Ball().Update(FrameStep);
+    EXPECT_LT(double(Ball().X), double(c.x + c.halfWidth - 0.8L)) << c.what << ": it bounced back inside";
+    EXPECT_NEAR(double(Ball().Y), double(c.y + c.push), 0.15) << c.what;  // without the push: near c.y
+  }
+}
+
+// A bounce off an enemy moves the ball; block tests that all miss afterwards leave the ball "missed", so it takes
+// its ordinary step as well in that frame: a level with any block moves it one step further than an empty one.
+TEST_F(BallMotion, ABounceOffAnEnemyFollowedByMissedBlockTestsTakesASecondStep) {
+  struct Outcome { long double x, y, angle; int frames; };
+  auto flyIntoAnEnemy = [&](const LevelCells& level) {
+    StartLevel({level});
+    for (TEnemy& enemy : Game.Enemies) enemy.Active = false;
+    EXPECT_TRUE(FreeEnemy(1, 0, 2));
+    const TEnemy* enemy = nullptr;
+    for (const TEnemy& e : Game.Enemies)
+      if (e.Active) enemy = &e;
+    const int32_t hitPoints = enemy->HitPoints;
+    SetFixedSeed(true, 7);
+    Randomize();
+    Fly(0, 0, 0);  // straight up at the enemy
+    int frames = 0;
+    while (enemy->HitPoints == hitPoints && frames < 50) {
+      Ball().Update(FrameStep);
+      ++frames;
+    }
+    return Outcome{Ball().X, Ball().Y, Ball().Angle, frames};
+  };
+  const Outcome alone = flyIntoAnEnemy(LevelCells{});
+  const Outcome withABlock = flyIntoAnEnemy(LevelCells{}.Set(1, 1, 1));  // far away in the top left corner
+  ASSERT_LT(alone.frames, 50);
+  EXPECT_EQ(withABlock.frames, alone.frames);
+  EXPECT_LT(std::cos(double(alone.angle)), 0.0) << "bounced back down";
+  EXPECT_EQ(double(withABlock.angle), double(alone.angle));
+  EXPECT_NEAR(double(withABlock.x), double(alone.x + std::sin(alone.angle) * 0.2L), 1e-9);
+  EXPECT_NEAR(double(withABlock.y), double(alone.y + std::cos(alone.angle) * 0.2L), 1e-9);
 }
 
 }  // namespace

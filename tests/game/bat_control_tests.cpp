@@ -65,6 +65,20 @@ TEST_F(BatControl, TheBatStopsAtItsLimitAndKeepsItsDirection) {
   EXPECT_EQ(Game.Bat.MoveDir, 2);
 }
 
+TEST_F(BatControl, ALongFrameCarriesTheBatToItsLimitAndNoFurther) {
+  FrameStep = 60;                    // a frame of 780 ms: 18 field units of travel
+  struct Case { long double from; int key; double to; };
+  for (const Case c : {Case{-12, Settings.KeyLeft, -13}, Case{12, Settings.KeyRight, 13}}) {
+    Game.Bat.X = c.from;
+    Ball().X = c.from;
+    iHostKey(c.key, true);
+    Frame();
+    iHostKey(c.key, false);
+    EXPECT_NEAR(double(Game.Bat.X), c.to, 1e-12);
+    EXPECT_NEAR(double(Ball().X), c.to, 1e-12) << "the held ball goes along";
+  }
+}
+
 TEST_F(BatControl, FireServesTheHeldBall) {
   const long double y = Ball().Y;
   Ball().Angle = 2;

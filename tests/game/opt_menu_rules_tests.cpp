@@ -46,6 +46,47 @@ TEST(OptMenuRules, OnlyLettersDigitsAndFunctionKeysBecomeTheBossKey) {
     EXPECT_FALSE(AcceptedBossKey(code)) << code;
 }
 
+// A key's name sits inside its field on page 2: picture x 222 .. 458 of the page placed at screen x 327, so text x
+// 5.96 .. 15.4, and 8 pixels (0.32) in from each end.
+TEST(OptMenuRules, KeyNamesStayInsideTheirFields) {
+  constexpr float kLeft = 5.96f + 0.32f, kRight = 15.4f - 0.32f;
+  struct Case {
+    const char* text;
+    float width;                     // at scale 0.5, text units (the menu font's advances)
+    bool usualPlace;                 // printed where 10.7 - 0.25 per character puts it, at scale 0.5
+    bool smaller;
+  } cases[] = {
+    {"LEFT", 2.28f, true, false},
+    {"?", 0.48f, true, false},
+    {"", 0, true, false},                                     // Enter bound: nothing to show
+    {"BACKSPACE", 5.66f, true, false},
+    {"CTRL+SHIFT+F12", 8.54f, false, false},                  // fits, but the usual place runs past the end
+    {"CTRL+ALT+SHIFT+?", 9.52f, false, true},
+    {"CTRL+ALT+SHIFT+BACKSPACE", 14.7f, false, true},          // the longest there is
+  };
+  for (const Case& c : cases) {
+    const size_t length = std::strlen(c.text);
+    const KeyRowPlace in = KeyRowTextPlace(length, c.width, 100);
+    const float shown = c.width * in.Scale / 0.5f;
+    if (c.usualPlace) {
+      EXPECT_FLOAT_EQ(in.X, KeyRowTextX(length, 100)) << c.text;
+    } else {
+      EXPECT_NEAR(in.X + shown / 2, 10.68f, 1e-4) << c.text << " is centred in its field";
+    }
+    EXPECT_EQ(in.Scale < 0.5f, c.smaller) << c.text;
+    EXPECT_LE(in.Scale, 0.5f) << c.text;
+    EXPECT_GE(in.X, kLeft - 1e-4f) << c.text;
+    EXPECT_LE(in.X + shown, kRight + 1e-4f) << c.text;
+    if (c.smaller) {
+      EXPECT_NEAR(shown, kRight - kLeft, 1e-4) << c.text << " fills its field";
+    }
+    // Slid out, the same text moves with the panel.
+    const KeyRowPlace out = KeyRowTextPlace(length, c.width, 0);
+    EXPECT_FLOAT_EQ(out.X, in.X + 20) << c.text;
+    EXPECT_FLOAT_EQ(out.Scale, in.Scale) << c.text;
+  }
+}
+
 TEST(OptMenuRules, KeyTextsAndTheirPlaces) {
   EXPECT_EQ(WithModifiers(true, false, true, KeyName(Key::F12)), "CTRL+SHIFT+F12");
   EXPECT_EQ(WithModifiers(true, true, true, "?"), "CTRL+ALT+SHIFT+?");

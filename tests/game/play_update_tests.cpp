@@ -5,6 +5,7 @@
 #include "core/frame_globals.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
+#include "menus/exit_menu.h"
 #include "play_fixture.h"
 
 namespace {
@@ -198,6 +199,90 @@ TEST_F(PlayUpdate, WinningTheLastLevelShowsTheCongratulationsThenEndsTheGame) {
   EXPECT_EQ(double(Game.GameOverTimer), 3.0);
   EXPECT_EQ(Game.GetScore(), 0);
   EXPECT_EQ(Game.GetLives(), 3);
+}
+
+// Leaving the game from the in-game dialog while the game-over picture waits: the next game's picture still
+// stays its whole three seconds.
+TEST_F(PlayUpdate, LeavingDuringTheGameOverWaitLeavesTheNextGameItsWholeWait) {
+  LevelCells level;
+  level.Set(3, 3, 1);
+  Records = DefaultRecords();        // a score of 0 enters no table: the game ends in the menu
+  auto loseAndCountTheWait = [&](int leaveAfter) {
+    StartLevel({level});
+    ScreenState = ssPlaying;
+    Game.ResetBatAndBalls();
+    Game.GameOverPending = true;     // the last life is gone
+    int frames = 0;
+    while (Game.GameOverPending && frames < 1000 && frames != leaveAfter) {
+      Game.UpdatePlay(FrameStep);
+      ++frames;
+    }
+    return frames;
+  };
+  ASSERT_EQ(loseAndCountTheWait(100), 100);
+  ScreenState = ssGameMenu;          // Esc, then yes: the game is given up
+  ExitMenu.Choose(1);
+  EXPECT_EQ(ScreenState, ssMainMenu);
+  EXPECT_FALSE(Game.GameOverPending);
+  EXPECT_EQ(double(Game.GameOverTimer), double(kGameOverWait));
+  EXPECT_NEAR(loseAndCountTheWait(-1), 231, 2);
+}
+
+TEST_F(PlayUpdate, ADestroyedMovingBlockGoesOnWithoutMarkingTheGrid) {
+  // A one-hit block moving from (5, 5) into (5, 6), where a two-hit block of the layout stands.
+  playtest::WriteDynamic(root + "/data/Dynamic.dat", {{1, 5, 5, 1000, 6, 5, 1000, -1, 0, 0}});
+  LevelCells level;
+  level.Set(5, 6, 2);
+  StartLevel({level});
+  TBlock& mover = Game.Blocks[0];
+  mover.Hit();
+  ASSERT_FALSE(mover.Alive);
+  EXPECT_EQ(Game.GridAt(5, 5), 0);
+  for (int frame = 0; frame < 76; ++frame) Game.UpdatePlay(FrameStep);   // one leg: it reaches (5, 6)
+  EXPECT_EQ(mover.Column, 6);
+  EXPECT_EQ(Game.GridAt(5, 6), 2);                                         // the standing block keeps its cell
+  for (int frame = 0; frame < 76; ++frame) Game.UpdatePlay(FrameStep);   // and back
+  EXPECT_EQ(mover.Column, 5);
+  EXPECT_EQ(Game.GridAt(5, 5), 0);
+  EXPECT_EQ(Game.GridAt(5, 6), 2);
+}
+
+TEST_F(PlayUpdate, AMovingThreeHitBlockBringsNoReserves) {
+  // An eight on a path of one cell with every neighbour free, and a one-hit block of the layout after it in
+  // the list of blocks, where a grid eight's reserves would be.
+  playtest::WriteDynamic(root + "/data/Dynamic.dat", {{8, 10, 10, 1000, -1, 0, 0}});
+  LevelCells level;
+  level.Set(1, 1, 1);
+  StartLevel({level});
+  TBlock& mover = Game.Blocks[0];
+  mover.Hit();
+  EXPECT_EQ(mover.BlockType, 5);
+  EXPECT_EQ(Game.GetScore(), 100);
+  for (const ReserveOffset& o : kReserveOffsets) EXPECT_EQ(Game.GridAt(10 + o.Row, 10 + o.Column), 0);
+  const TBlock& next = Game.Blocks[1];
+  EXPECT_TRUE(next.Alive);
+  EXPECT_EQ(next.Row, 1);
+  EXPECT_EQ(next.Column, 1);
+  int alive = 0;
+  for (const TBlock& block : Game.Blocks) alive += block.Alive;
+  EXPECT_EQ(alive, 2);
+}
+
+// A level past the file's last (the file was replaced by a shorter one during the game) ends the game like
+// the last level instead of setting up a level that is not there.
+TEST_F(PlayUpdate, ClearingALevelPastTheLastEndsTheGame) {
+  LevelCells level;
+  level.Set(3, 3, 1);
+  StartLevel({level, level}, 2);
+  playtest::WriteLevels(root + "/data/Levels.dat", {level});
+  ScreenState = ssPlaying;
+  BlockAt(3, 3)->Hit();
+  ClockSecond = LastPenaltySecond;
+  Game.LevelTime = -3;
+  for (int frames = 0; !Game.GameOverPending && ScreenState == ssPlaying && frames < 2000; ++frames)
+    Game.UpdatePlay(FrameStep);
+  EXPECT_TRUE(Game.GameOverPending);
+  EXPECT_EQ(ScreenState, ssPlaying);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <numbers>
 
 #include "core/replay_file.h"
 #include "core/replay_store.h"
@@ -21,6 +22,8 @@ Replay SmallReplay() {
   r.desktopWidth = 1920;
   r.desktopHeight = 1080;
   r.finalScore = 12345;
+  // A direction a double cannot hold exactly comes back exactly.
+  r.enemies[4] = ReplayEnemy{std::numbers::pi_v<long double> + 1e-18L, 3, true, 123, 77};
   r.AddFrame(13'000'000, 13);
   r.AddEvent({ReplayEventKind::KeyDown, 57});
   r.AddEvent({ReplayEventKind::MouseMove, 0, 0, 0.25f, 1.0f});
@@ -35,7 +38,7 @@ Replay SmallReplay() {
 }
 
 // Offsets of the header's fields, as the format lays them out.
-constexpr size_t kVersionAt = 4, kFrequencyAt = 46, kCursorAt = 62, kFrameCountAt = 79, kFramesAt = 83;
+constexpr size_t kVersionAt = 4, kFrequencyAt = 46, kCursorAt = 62, kFrameCountAt = 79, kEnemiesAt = 83, kFramesAt = 83 + 9 * 26;
 
 void Put32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
   for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
@@ -80,9 +83,10 @@ std::vector<Hostile> HostileFiles() {
   for (size_t cut : {size_t{5}, size_t{40}, kFramesAt, kFramesAt + 3, good.size() - 1})
     cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + cut), "cut short"});
   edited("bytes after the end", "after its last frame", [](auto& b) { b.push_back(0); });
-  edited("wrong version", "version 2", [](auto& b) { b[kVersionAt] = 2; });
+  edited("wrong version", "version 3", [](auto& b) { b[kVersionAt] = 3; });
   edited("no clock", "frequency", [](auto& b) { std::fill(b.begin() + kFrequencyAt, b.begin() + kFrequencyAt + 8, 0); });
   edited("a pointer picture the menu does not have", "animations", [](auto& b) { b[kCursorAt] = 12; });
+  edited("an enemy's animation frame it does not have", "enemies", [](auto& b) { b[kEnemiesAt + 16] = 9; });
   edited("no frames", "no frames", [](auto& b) { Put32(b, kFrameCountAt, 0); });
   edited("frames the file cannot hold", "cut short", [](auto& b) { Put32(b, kFrameCountAt, 1'000'000); });
   edited("more frames than a game", "more frames", [](auto& b) { Put32(b, kFrameCountAt, 0xffffffff); });

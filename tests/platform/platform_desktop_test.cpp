@@ -91,16 +91,82 @@ TEST_F(Desktop, SignalsFromAnotherProcessArriveAsHotKeys200And201) {
   EXPECT_EQ(message.value, 201);
 }
 
-TEST_F(Desktop, ATerminationRequestEndsAHiddenGameAndClosesARunningOne) {
+TEST_F(Desktop, ATerminationSignalBecomesOneTerminateMessageAndStaysRequested) {
+  platform::InstallHotKeySignals();
+  EXPECT_FALSE(platform::TerminationRequested());
+  raise(SIGTERM);
+  raise(SIGINT);
   SDL_Event quit{};
-  quit.type = SDL_QUIT;                  // what SDL makes of SIGTERM and SIGINT
+  quit.type = SDL_QUIT;                  // the desktop asking the program to end
   ASSERT_EQ(SDL_PushEvent(&quit), 1);
   platform::Message message;
   ASSERT_TRUE(platform::PeekMessage(message));
-  EXPECT_EQ(message.kind, platform::MessageKind::HotKey);
-  EXPECT_EQ(message.value, 201);
+  EXPECT_EQ(message.kind, platform::MessageKind::Terminate);
+  EXPECT_EQ(message.window, window);
+  EXPECT_FALSE(platform::PeekMessage(message));
+  EXPECT_TRUE(platform::TerminationRequested());
+}
+
+TEST_F(Desktop, TheDesktopsRequestToEndIsATermination) {
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  ASSERT_EQ(SDL_PushEvent(&quit), 1);
+  platform::Message message;
   ASSERT_TRUE(platform::PeekMessage(message));
-  EXPECT_EQ(message.kind, platform::MessageKind::Close);
+  EXPECT_EQ(message.kind, platform::MessageKind::Terminate);
+  EXPECT_TRUE(platform::TerminationRequested());
+}
+
+// Alt+Tab and Alt+F4 of the full-screen game: the registered combination is taken out of the key presses
+// and becomes its hot key; the same key with other modifiers, or on another window, stays a key press.
+TEST_F(Desktop, ARegisteredCombinationBecomesItsHotKeyInsteadOfAKeyPress) {
+  auto* sdl = static_cast<SDL_Window*>(platform::NativeWindow(window));
+  ASSERT_NE(sdl, nullptr);
+  ASSERT_TRUE(platform::RegisterHotKey(window, 100, platform::kModAlt, 9));     // Alt+Tab
+  ASSERT_TRUE(platform::RegisterHotKey(window, 101, platform::kModAlt, 115));   // Alt+F4
+  EXPECT_FALSE(platform::RegisterHotKey(window, 101, platform::kModAlt, 116));  // the id is taken
+  struct Case {
+    const char* what;
+    SDL_Scancode key;
+    Uint16 mod;
+    uint32_t windowId;
+    Uint8 repeat;
+    int hotKey;                          // 0: stays a key press
+  } cases[] = {
+      {"left Alt + Tab", SDL_SCANCODE_TAB, KMOD_LALT, SDL_GetWindowID(sdl), 0, 100},
+      {"right Alt + F4", SDL_SCANCODE_F4, KMOD_RALT, SDL_GetWindowID(sdl), 0, 101},
+      {"Alt + F4 held: its repeats are swallowed", SDL_SCANCODE_F4, KMOD_LALT, SDL_GetWindowID(sdl), 1, -1},
+      {"Tab alone", SDL_SCANCODE_TAB, KMOD_NONE, SDL_GetWindowID(sdl), 0, 0},
+      {"Ctrl + Alt + Tab", SDL_SCANCODE_TAB, KMOD_LALT | KMOD_LCTRL, SDL_GetWindowID(sdl), 0, 0},
+      {"Alt + F5", SDL_SCANCODE_F5, KMOD_LALT, SDL_GetWindowID(sdl), 0, 0},
+      {"Alt + Tab on another window", SDL_SCANCODE_TAB, KMOD_LALT, SDL_GetWindowID(sdl) + 1000, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    SDL_Event key{};
+    key.type = SDL_KEYDOWN;
+    key.key.windowID = c.windowId;
+    key.key.repeat = c.repeat;
+    key.key.keysym.scancode = c.key;
+    key.key.keysym.mod = c.mod;
+    const int queued = SDL_PushEvent(&key);
+    EXPECT_EQ(queued, c.hotKey == 0 ? 1 : 0) << c.what << ": whether the game still sees a key press";
+    platform::Message message;
+    const bool got = platform::PeekMessage(message);
+    EXPECT_EQ(got, c.hotKey > 0) << c.what;
+    if (got && c.hotKey > 0) {
+      EXPECT_EQ(message.kind, platform::MessageKind::HotKey) << c.what;
+      EXPECT_EQ(message.value, c.hotKey) << c.what;
+      EXPECT_EQ(message.window, window) << c.what;
+    }
+  }
+  platform::UnregisterHotKey(window, 100);
+  SDL_Event tab{};
+  tab.type = SDL_KEYDOWN;
+  tab.key.windowID = SDL_GetWindowID(sdl);
+  tab.key.keysym.scancode = SDL_SCANCODE_TAB;
+  tab.key.keysym.mod = KMOD_LALT;
+  EXPECT_EQ(SDL_PushEvent(&tab), 1) << "released: Alt+Tab is a key press again";
 }
 
 TEST_F(Desktop, HotKeysAreRecordedPerWindowAndGoWithIt) {

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -90,6 +91,35 @@ inline size_t DistinctColours(const std::string& ppm, size_t enough) {
   return seen.size();
 }
 
+// Where the bat is: the middle of the bright pixels of its band (rows 525 to 560 of the 800 x 600 picture), in
+// picture pixels, from a screenshot of the whole screen (`name`.ppm and `name`.png in `folder`, kept to look
+// at) on which the picture's top-left corner is at (left, top) and each picture pixel covers `scale` pixels.
+inline std::optional<double> BatCentre(const fs::path& folder, int left, int top, double scale, const std::string& name) {
+  const fs::path picture = folder / (name + ".ppm");
+  testrun::Run({"/usr/bin/import", "-window", "root", "-depth", "8", picture.string()}, folder);
+  testrun::Run({"/usr/bin/import", "-window", "root", (folder / (name + ".png")).string()}, folder);
+  const std::string ppm = testrun::ReadText(picture);
+  int width = 0, height = 0, maxValue = 0, used = 0;
+  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &used) != 3) return std::nullopt;
+  const size_t start = static_cast<size_t>(used) + 1;
+  double sum = 0;
+  long count = 0;
+  const int rowFrom = top + static_cast<int>(525 * scale), rowTo = top + static_cast<int>(560 * scale);
+  const int right = left + static_cast<int>(800 * scale);
+  for (int y = std::max(rowFrom, 0); y < rowTo && y < height; ++y)
+    for (int x = std::max(left, 0); x < right && x < width; ++x) {
+      const size_t i = start + (static_cast<size_t>(y) * width + x) * 3;
+      if (i + 2 >= ppm.size()) return std::nullopt;
+      const int r = uint8_t(ppm[i]), g = uint8_t(ppm[i + 1]), b = uint8_t(ppm[i + 2]);
+      if (r > 150 && g > 150 && b > 150) {
+        sum += (x - left) / scale;
+        ++count;
+      }
+    }
+  if (count < 200 * scale * scale) return std::nullopt;
+  return sum / count;
+}
+
 // The id of a mapped (visible) window of process `game` captioned "Quorvane", or "" when there is none.
 inline std::string VisibleGameWindow(pid_t game, const fs::path& scratch) {
   const std::string found = testrun::Run({"/usr/bin/xdotool", "search", "--onlyvisible", "--pid",
@@ -98,12 +128,66 @@ inline std::string VisibleGameWindow(pid_t game, const fs::path& scratch) {
   return found.substr(0, found.find('\n'));
 }
 
+// Spawns `argv` with its output thrown away; -1 when it cannot start.
+inline pid_t SpawnQuietly(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = -1;
+  if (posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ) != 0) child = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+inline void StopProcess(pid_t& child) {
+  if (child <= 0) return;
+  kill(child, SIGTERM);
+  waitpid(child, nullptr, 0);
+  child = -1;
+}
+
 // An X display of the test's own (Xvfb), so that tests running side by side never see, focus or type into
 // each other's windows; DISPLAY points at it while the object lives. Without Xvfb the display the tests
-// run under is used, and without any display `Ready` is false.
+// run under is used, and without any display `Ready` is false. With `windowManager`, openbox runs on it
+// (a private display is then required), so that minimising, focus and the desktop's key bindings are real.
 class PrivateDisplay {
 public:
-  PrivateDisplay() {
+  explicit PrivateDisplay(bool windowManager = false) {
+    Start();
+    if (!windowManager || !ready_) return;
+    if (server_ <= 0 || !ToolExists("openbox") || !ToolExists("xprop")) {
+      ready_ = false;
+      return;
+    }
+    manager_ = SpawnQuietly({"/usr/bin/openbox"});
+    // Ready once openbox has announced itself on the root window.
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    ready_ = false;
+    const fs::path scratch = fs::temp_directory_path() / ("quorvane-wm-" + std::to_string(getpid()));
+    while (manager_ > 0 && !ready_ && std::chrono::steady_clock::now() < end) {
+      ready_ = testrun::Run({"/usr/bin/xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, scratch).out.find("window id") !=
+               std::string::npos;
+      if (!ready_) std::this_thread::sleep_for(100ms);
+    }
+    fs::remove_all(scratch);
+  }
+  ~PrivateDisplay() {
+    StopProcess(manager_);
+    if (server_ > 0) {
+      kill(server_, SIGTERM);
+      waitpid(server_, nullptr, 0);
+    }
+    if (previous_.empty()) unsetenv("DISPLAY");
+    else setenv("DISPLAY", previous_.c_str(), 1);
+  }
+  bool Ready() const { return ready_; }
+
+private:
+  void Start() {
     if (const char* display = std::getenv("DISPLAY")) previous_ = display;
     int pipeEnds[2];
     if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(pipeEnds) != 0) {
@@ -134,18 +218,8 @@ public:
       ready_ = !previous_.empty();
     }
   }
-  ~PrivateDisplay() {
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
-    if (previous_.empty()) unsetenv("DISPLAY");
-    else setenv("DISPLAY", previous_.c_str(), 1);
-  }
-  bool Ready() const { return ready_; }
 
-private:
-  pid_t server_ = -1;
+  pid_t server_ = -1, manager_ = -1;
   std::string previous_;
   bool ready_ = false;
 };

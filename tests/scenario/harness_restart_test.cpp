@@ -11,9 +11,9 @@ namespace fs = std::filesystem;
 namespace {
 const std::string kHarness = std::string(QUORVANE_GAME_DIR) + "/quorvane-harness";
 
-// Default settings, in a window or full screen.
-std::string SettingsBytes(bool windowed) {
-  const unsigned char bytes[36] = {static_cast<unsigned char>(windowed ? 1 : 0), 0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0,
+// Default settings with the given display-mode byte (1 a window, 0 full screen).
+std::string SettingsBytes(unsigned char windowed) {
+  const unsigned char bytes[36] = {windowed, 0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0,
                                    0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 88, 0, 0, 0, 0, 203, 0, 205, 0, 57, 0, 0, 0};
   return std::string(reinterpret_cast<const char*>(bytes), sizeof(bytes));
 }
@@ -24,13 +24,15 @@ struct RunResult {
 };
 
 // Runs the game from the generated working folder's files (saved files of its own) with the boss key F12
-// pressed at `bossFrame`; with --step 2 the opening fades are over well before frame 300.
-RunResult WithBossKey(const std::string& name, bool windowed, int bossFrame, int frames) {
+// pressed at `bossFrame` and any further script lines; with --step 2 the opening fades are over well before
+// frame 300.
+RunResult WithBossKey(const std::string& name, unsigned char windowed, int bossFrame, int frames,
+                      const std::string& moreScript = "") {
   const fs::path folder = testrun::FreshFolder(name);
   const fs::path root = folder / "game";
   testrun::LinkGeneratedFiles(root);
   std::ofstream(root / "data" / "settings.dat", std::ios::binary) << SettingsBytes(windowed);
-  std::ofstream(folder / "script.txt") << bossFrame << " key press 88\n";
+  std::ofstream(folder / "script.txt") << bossFrame << " key press 88\n" << moreScript;
   RunResult run;
   run.outcome = testrun::Run({kHarness, "--root", root.string(), "--step", "2", "--frames", std::to_string(frames),
                               "--script", (folder / "script.txt").string(), "--state",
@@ -43,7 +45,7 @@ RunResult WithBossKey(const std::string& name, bool windowed, int bossFrame, int
 }
 
 TEST(HarnessRestart, TheBossKeyInFullScreenHidesTheGameAndHotKey200BringsItBack) {
-  const RunResult run = WithBossKey("restart-full", false, 300, 320);
+  const RunResult run = WithBossKey("restart-full", 0, 300, 320);
   ASSERT_EQ(run.outcome.status, 0) << run.outcome.err;
   EXPECT_NE(run.outcome.err.find("waits hidden after frame 300; hot key 200"), std::string::npos) << run.outcome.err;
   EXPECT_EQ(run.state["frame"], 320);
@@ -54,7 +56,7 @@ TEST(HarnessRestart, TheBossKeyInFullScreenHidesTheGameAndHotKey200BringsItBack)
 }
 
 TEST(HarnessRestart, HotKey201EndsAGameThatWaitsHidden) {
-  const RunResult run = WithBossKey("restart-quit", false, 300, 300);
+  const RunResult run = WithBossKey("restart-quit", 0, 300, 300);
   ASSERT_EQ(run.outcome.status, 0) << run.outcome.err;
   EXPECT_NE(run.outcome.err.find("hot key 201"), std::string::npos) << run.outcome.err;
   EXPECT_EQ(run.state["frame"], 300);
@@ -63,10 +65,43 @@ TEST(HarnessRestart, HotKey201EndsAGameThatWaitsHidden) {
 }
 
 TEST(HarnessRestart, InAWindowTheBossKeyOnlyMinimises) {
-  const RunResult run = WithBossKey("restart-window", true, 300, 320);
+  const RunResult run = WithBossKey("restart-window", 1, 300, 320);
   ASSERT_EQ(run.outcome.status, 0) << run.outcome.err;
   EXPECT_NE(run.outcome.err.find("window: minimise"), std::string::npos) << run.outcome.err;
   EXPECT_EQ(run.outcome.err.find("waits hidden"), std::string::npos) << run.outcome.err;
   EXPECT_EQ(run.state["shell"]["engine_openings"], 1);
+}
+// The display-mode byte is 1 for a window and anything else is full screen, for the boss key as for the main
+// block: a byte of 2 or 255 hides the game like full screen does.
+TEST(HarnessRestart, AWindowedByteOtherThan0Or1IsFullScreenForTheBossKey) {
+  for (const unsigned char windowed : {2, 255}) {
+    const RunResult run = WithBossKey("restart-byte", windowed, 300, 320);
+    ASSERT_EQ(run.outcome.status, 0) << run.outcome.err;
+    EXPECT_EQ(run.state["shell"]["full_screen"], -1) << int{windowed};
+    EXPECT_NE(run.outcome.err.find("waits hidden after frame 300; hot key 200"), std::string::npos)
+        << int{windowed} << run.outcome.err;
+    EXPECT_EQ(run.state["shell"]["engine_openings"], 2) << int{windowed};
+  }
+}
+
+// A termination request (SIGTERM) ends the game whatever else happens around it: in the frame in which the
+// boss key hides the game, or while the game waits hidden.
+TEST(HarnessRestart, ATerminationRequestEndsTheGameAroundTheBossKey) {
+  struct Case { const char* what; int terminateFrame; const char* inErr; } cases[] = {
+      {"with the boss key in the same frame", 300, nullptr},
+      {"while the game waits hidden", 301, "waits hidden after frame 300; termination"},
+  };
+  for (const Case& c : cases) {
+    const RunResult run =
+        WithBossKey("restart-terminate", 0, 300, 400, std::to_string(c.terminateFrame) + " terminate\n");
+    ASSERT_EQ(run.outcome.status, 0) << c.what << run.outcome.err;
+    EXPECT_EQ(run.state["frame"], 300) << c.what;
+    EXPECT_EQ(run.state["shell"]["engine_openings"], 1) << c.what << ": the engine was opened again";
+    EXPECT_EQ(run.state["shell"]["termination_requested"], true) << c.what;
+    if (c.inErr) {
+      EXPECT_NE(run.outcome.err.find(c.inErr), std::string::npos) << c.what << run.outcome.err;
+    }
+    EXPECT_EQ(run.outcome.err.find("hot key 200"), std::string::npos) << c.what << run.outcome.err;
+  }
 }
 }  // namespace

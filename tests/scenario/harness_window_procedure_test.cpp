@@ -56,6 +56,12 @@ TEST(WindowProcedure, FollowsTheMessageTable) {
        WindowAction::QuitForGood},
       {"hot key 201 while binding the boss key only leaves the binding", {MessageKind::HotKey, nullptr, 201},
        With(kRunningWindowed, [](WindowFacts& f) { f.bindingBossKey = true; }), WindowAction::LeaveBossKeyBinding},
+      {"a termination request ends a running game", {MessageKind::Terminate, nullptr, 0}, kRunningFullScreen,
+       WindowAction::Terminate},
+      {"a termination request ends the game while binding the boss key", {MessageKind::Terminate, nullptr, 0},
+       With(kRunningFullScreen, [](WindowFacts& f) { f.bindingBossKey = true; }), WindowAction::Terminate},
+      {"a termination request passes while messages are off", {MessageKind::Terminate, nullptr, 0},
+       With(kRunningWindowed, [](WindowFacts& f) { f.messagesEnabled = false; }), WindowAction::Terminate},
   };
   for (const Case& c : cases) EXPECT_EQ(DecideWindowAction(c.message, c.facts), c.expected) << c.what;
 }

@@ -2,31 +2,15 @@
 // minimises the window and the game is there again when the window is restored.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 
+#include "desktop_script.h"
 #include "menu_harness.h"
 
 namespace {
-bool Installed(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Prints one line per observation; the test reads them back.
+// After the prelude: one line per observation.
 constexpr const char* kScript = R"SH(
-set -u
-exec 3>"$REPORT"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$ROOT/display" >/dev/null 2>&1 & XPID=$!
-for i in $(seq 1 50); do [ -s "$ROOT/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$ROOT/display")"
-openbox >/dev/null 2>&1 & WPID=$!
-sleep 1
-cd "$ROOT"
-SDL_AUDIODRIVER=dummy "$GAME" --root "$ROOT" >"$ROOT/game.log" 2>&1 & GPID=$!
-cleanup() { kill $GPID $WPID $XPID 2>/dev/null; wait 2>/dev/null; }
-trap cleanup EXIT
+start_game
 W=""
 for i in $(seq 1 100); do W=$(xdotool search --name '^Quorvane$' 2>/dev/null | head -1); [ -n "$W" ] && break; sleep 0.2; done
 [ -n "$W" ] || { echo "no-window" >&3; exit 0; }
@@ -60,19 +44,10 @@ kill -0 $GPID 2>/dev/null && echo "still-running" >&3 || echo "ended" >&3
 }  // namespace
 
 TEST(MenuBossKeyEndToEnd, F12MinimisesAndTheGameComesBack) {
-  for (const char* program : {"Xvfb", "openbox", "xdotool", "xprop"})
-    if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
+  if (const char* missing = desktop_script::Missing({})) GTEST_SKIP() << missing << " is not installed";
   menu_harness::PrivateRoot root;
-  const std::string scriptFile = (root.Path() / "boss.sh").string();
-  const std::string report = (root.Path() / "report.txt").string();
-  std::ofstream(scriptFile) << kScript;
-  const std::string command = "ROOT='" + root.Path().string() + "' REPORT='" + report + "' GAME='" +
-                              QUORVANE_GAME_DIR + "/quorvane' bash '" + scriptFile + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(report);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string lines = text.str();
+  const auto [status, lines] = desktop_script::Run(root.Path(), kScript, 180);
+  ASSERT_EQ(status, 0) << lines;
   ASSERT_NE(lines.find("window\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("start Normal yes"), std::string::npos) << lines;
   EXPECT_NE(lines.find("boss Iconic no"), std::string::npos) << lines;

@@ -3,34 +3,19 @@
 // opener the address their link file holds: the game's own pages beside it.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 #include <string>
 
+#include "desktop_script.h"
 #include "menu_harness.h"
 
 namespace {
-bool Installed(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Prints one line per observation; the opener's calls go to $ROOT/opened.txt.
+// After the prelude: one line per observation; the opener's calls go to $ROOT/opened.txt.
 constexpr const char* kScript = R"SH(
-set -u
-exec 3>"$REPORT"
 mkdir -p "$ROOT/bin"
 printf '#!/bin/sh\nprintf "%%s|" "$@" >> "%s/opened.txt"\necho >> "%s/opened.txt"\n' "$ROOT" "$ROOT" > "$ROOT/bin/xdg-open"
 chmod +x "$ROOT/bin/xdg-open"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$ROOT/display" >/dev/null 2>&1 & XPID=$!
-for i in $(seq 1 50); do [ -s "$ROOT/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$ROOT/display")"
-openbox >/dev/null 2>&1 & WPID=$!
-sleep 1
-cd "$ROOT"
-PATH="$ROOT/bin:$PATH" SDL_AUDIODRIVER=dummy "$GAME" --root "$ROOT" >"$ROOT/game.log" 2>&1 & GPID=$!
-cleanup() { kill $GPID $WPID $XPID 2>/dev/null; wait 2>/dev/null; }
-trap cleanup EXIT
+start_game PATH="$ROOT/bin:$PATH"
 W=""
 for i in $(seq 1 100); do W=$(xdotool search --name '^Quorvane$' 2>/dev/null | head -1); [ -n "$W" ] && break; sleep 0.2; done
 [ -n "$W" ] || { echo "no-window" >&3; exit 0; }
@@ -61,18 +46,12 @@ kill -0 $GPID 2>/dev/null && echo "alive" >&3
 }  // namespace
 
 TEST(MenuLinksEndToEnd, TheThreeLinkItemsOpenTheGamesOwnPages) {
-  for (const char* program : {"Xvfb", "openbox", "xdotool"})
-    if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
+  if (const char* missing = desktop_script::Missing({})) GTEST_SKIP() << missing << " is not installed";
   menu_harness::PrivateRoot root;
   for (const char* link : {"moregames.url", "tellafriend.url", "subscribe.url"})
     std::filesystem::create_symlink(std::filesystem::path(QUORVANE_GAME_DIR) / link, root.Path() / link);
-  const std::string scriptFile = (root.Path() / "links.sh").string();
-  const std::string report = (root.Path() / "report.txt").string();
-  std::ofstream(scriptFile) << kScript;
-  const std::string command = "timeout 120 env ROOT='" + root.Path().string() + "' REPORT='" + report + "' GAME='" +
-                              QUORVANE_GAME_DIR + "/quorvane' bash '" + scriptFile + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0);
-  const std::string lines = testrun::ReadText(report);
+  const auto [status, lines] = desktop_script::Run(root.Path(), kScript, 120);
+  ASSERT_EQ(status, 0) << lines;
   ASSERT_NE(lines.find("window\n"), std::string::npos) << lines;
   EXPECT_NE(lines.find("third 3"), std::string::npos) << lines;
   EXPECT_NE(lines.find("alive"), std::string::npos) << lines;

@@ -12,6 +12,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/frame_globals.h"
@@ -26,6 +27,7 @@
 #include "platform/platform.h"
 #include "play/game.h"
 #include "shell/main_loop.h"
+#include "core/music.h"
 
 namespace {
 using nlohmann::json;
@@ -41,6 +43,8 @@ struct FakeClock final : platform::Clock {
 struct ChildRun {
   int frames = 0;
   std::function<void(int frame)> before;
+  int hotKeysWhileHidden = 3;                                   // then the hidden wait has nothing left: it fails
+  platform::BoxAnswer fatalBoxAnswer = platform::BoxAnswer::No;
 };
 
 FakeClock* childClock = nullptr;
@@ -87,6 +91,13 @@ void AfterFrame(int frame) {
   line["pause_visible"] = Visible(Game.PauseSprite.Mesh, meshes);
   line["bat_visible"] = Visible(Game.Bat.BodySprite.Mesh, meshes);
   line["music"] = Game.ResourcesCreated;
+  // Each track: its engine volume while it plays, -1 while it is still.
+  for (const auto& [name, handle] : {std::pair{"menu_music", MenuMusic}, std::pair{"game_music", GameMusic}}) {
+    double volume = -1;
+    for (const EngineSoundView& sound : iHostSounds())
+      if (sound.handle == handle && sound.playing) volume = sound.volume;
+    line[name] = volume;
+  }
   *childTrace << line.dump() << "\n";
   childTrace->flush();
   if (frame >= childRun->frames)
@@ -101,7 +112,7 @@ void BeforeFrame(int frame) {
 int hiddenWaits = 0;
 void WhileHidden() {
   // Nobody can click a taskbar button here: hot key 200 brings the game back.
-  if (++hiddenWaits > 3) return;
+  if (++hiddenWaits > childRun->hotKeysWhileHidden) return;
   platform::SimulateMessage(platform::Message{platform::MessageKind::HotKey, nullptr, 200});
 }
 
@@ -129,6 +140,7 @@ std::vector<json> RunGame(ChildRun run) {
     SetFixedSeed(true, 7);
     SetFrameHook(BeforeFrame, AfterFrame);
     platform::SetSimulatedWaitHook(WhileHidden);
+    platform::SimulateYesNoAnswer(run.fatalBoxAnswer);
     RunMainBlock();
     trace.close();
     _exit(0);
@@ -207,4 +219,81 @@ TEST(MenuRestart, BossKeyInFullScreenDuringPlayComesBackPaused) {
   EXPECT_FALSE(after["backdrop_visible"].get<bool>());
   EXPECT_FALSE(after["cursor_visible"].get<bool>());
   EXPECT_EQ(after["light_level"], 200);
+}
+
+// The hidden wait fails (nothing can end it): the fatal box asks whether to start again. Yes opens a new window
+// and engine and the game goes on where it was; No ends the program normally.
+TEST(MenuRestart, AFailedHiddenWaitAsksAndYesStartsAgainWhileNoEnds) {
+  constexpr int kStart = menu_harness::kMenuReady;
+  constexpr int kBoss = kStart + 100;
+  for (const platform::BoxAnswer answer : {platform::BoxAnswer::Yes, platform::BoxAnswer::No}) {
+    const bool yes = answer == platform::BoxAnswer::Yes;
+    SCOPED_TRACE(yes ? "Yes" : "No");
+    ChildRun run;
+    run.frames = kBoss + 20;
+    run.hotKeysWhileHidden = 0;
+    run.fatalBoxAnswer = answer;
+    run.before = [](int frame) {
+      if (frame == 1) Settings.Windowed = SettingsDraft.Windowed = 0;   // full screen: the boss key closes the engine
+      if (frame == kStart) Press(Key::Enter);
+      if (frame == kStart + 1) Release(Key::Enter);
+      if (frame == kBoss) Press(Key::F12);
+      if (frame == kBoss + 1) Release(Key::F12);
+    };
+    const std::vector<json> trace = RunGame(run);
+    ASSERT_FALSE(trace.empty());
+    if (yes) {
+      ASSERT_EQ(trace.size(), static_cast<size_t>(run.frames));
+      EXPECT_EQ(trace.back()["openings"], 2);
+      EXPECT_EQ(trace.back()["state"], "ssPaused");
+      EXPECT_TRUE(trace.back()["screens_live"].get<bool>());
+    } else {
+      EXPECT_LE(trace.size(), static_cast<size_t>(kBoss + 1));   // nothing ran after the wait
+      EXPECT_EQ(trace.back()["openings"], 1);
+    }
+  }
+}
+
+// After an engine reopening the music is the one the screen had before it: the menu's in the menus (also after a
+// game), the game's in play, and the game's silenced in pause and in the in-game dialog, ready to come back.
+TEST(MenuRestart, AReopeningKeepsTheMusicOfTheScreen) {
+  constexpr int kStart = menu_harness::kMenuReady;
+  constexpr int kReopen = kStart + 150;
+  const double full = VolumeFromSetting(100);
+  struct Case {
+    const char* name;
+    std::vector<int> keys;           // pressed one every other frame from kStart + 100 (after the new game)
+    const char* state;               // the screen when the engine reopens
+    double menuMusic, gameMusic;     // the tracks' volumes after it, -1 = still
+  };
+  const Case cases[] = {
+      {"play", {}, "ssPlaying", -1, full},
+      {"pause", {Key::P}, "ssPaused", -1, 0},
+      {"in-game dialog", {Key::Esc}, "ssGameMenu", -1, 0},
+      {"menu after a game", {Key::Esc, Key::Enter}, "ssMainMenu", full, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildRun run;
+    run.frames = kReopen + 20;
+    run.before = [&c](int frame) {
+      if (frame == 1) Settings.Windowed = SettingsDraft.Windowed = 0;  // full screen: losing focus reopens
+      if (frame == kStart) Press(Key::Enter);                            // new game
+      if (frame == kStart + 1) Release(Key::Enter);
+      for (size_t i = 0; i < c.keys.size(); ++i) {
+        if (frame == kStart + 100 + 2 * static_cast<int>(i)) Press(c.keys[i]);
+        if (frame == kStart + 101 + 2 * static_cast<int>(i)) Release(c.keys[i]);
+      }
+      if (frame == kReopen) RestartEngine = -1;                          // the desktop took the focus away
+    };
+    const std::vector<json> trace = RunGame(run);
+    ASSERT_EQ(trace.size(), static_cast<size_t>(run.frames));
+    EXPECT_EQ(trace[kReopen - 2]["state"], c.state);
+    EXPECT_EQ(trace[kReopen - 2]["openings"], 1);
+    const json& after = trace.back();
+    EXPECT_EQ(after["openings"], 2);
+    EXPECT_EQ(after["state"], c.state);
+    EXPECT_NEAR(after["menu_music"].get<double>(), c.menuMusic, 1e-6) << after.dump();
+    EXPECT_NEAR(after["game_music"].get<double>(), c.gameMusic, 1e-6) << after.dump();
+  }
 }

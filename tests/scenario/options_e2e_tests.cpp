@@ -2,111 +2,120 @@
 // mode goes to full screen and back; the window then comes back centred, with the menu.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 #include <string>
 
+#include "desktop_script.h"
 #include "menu_harness.h"
 
 namespace {
-bool Installed(const char* program) {
-  return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-// Prints one line per observation; the test reads them back. Every wait has a limit, and `timeout` ends the
-// whole script if something still hangs.
+// After the prelude: one line per observation. A machine busy with other work may draw a frame a second: every
+// step waits for what it needs to see, each wait with its own limit, and keys go only to a screen that has
+// settled, since a key pressed during the opening fades is taken later by whatever screen is up then.
 constexpr const char* kScript = R"SH(
-set -u
-exec 3>"$REPORT"
-Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$ROOT/display" >/dev/null 2>&1 & XPID=$!
-for i in $(seq 1 50); do [ -s "$ROOT/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$ROOT/display")"
-openbox >/dev/null 2>&1 & WPID=$!
-sleep 1
-cd "$ROOT"
-SDL_AUDIODRIVER=dummy "$GAME" >"$ROOT/game.log" 2>&1 & GPID=$!
-cleanup() { kill $GPID $WPID $XPID 2>/dev/null; wait 2>/dev/null; }
-trap cleanup EXIT
-trap 'exit 1' TERM INT
-window() { timeout 5 xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | head -1; }
+start_game
+window() { timeout 10 xdotool search --onlyvisible --name '^Quorvane$' 2>/dev/null | head -1; }
 # "X Y W H" of the visible game window, or "none".
 geometry() {
   local w; w=$(window)
   [ -n "$w" ] || { echo none; return; }
-  timeout 5 xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
+  timeout 10 xdotool getwindowgeometry --shell "$w" 2>/dev/null | awk -F= '{v[$1]=$2} END {print v["X"], v["Y"], v["WIDTH"], v["HEIGHT"]}'
 }
 windowed() { od -An -tu1 -N1 data/settings.dat | tr -d ' '; }
-# The mean brightness of the main menu's column of buttons on the screen, left of where the panels slide in.
-column() {
-  set -- $(geometry)
-  timeout 10 import -window root "$ROOT/screen.png" 2>/dev/null
-  convert "$ROOT/screen.png" -crop "300x230+$1+$(($2 + 270))" +repage -format "%[fx:mean]" info: 2>/dev/null
+# The mean brightness of a box of the 800 x 600 picture (x y w h in its pixels) wherever the window shows it
+# and at its scale, rounded to three places; "none" without a window. `snap NAME` keeps the last screen.
+mean() {
+  set -- $(geometry) "$@"
+  [ "$1" != none ] || { echo none; return; }
+  local box
+  box=$(awk -v X="$1" -v Y="$2" -v W="$3" -v x="$5" -v y="$6" -v w="$7" -v h="$8" \
+    'BEGIN { s = W / 800; printf "%dx%d+%d+%d", w * s, h * s, X + x * s, Y + y * s }')
+  timeout 20 import -window root "$ROOT/screen.png" 2>/dev/null
+  convert "$ROOT/screen.png" -crop "$box" +repage -format "%[fx:mean]" info: 2>/dev/null | awk '{printf "%.3f", $1}'
+}
+snap() { cp "$ROOT/screen.png" "${SNAPS:-$ROOT}/$1.png" 2>/dev/null; }
+column() { mean 0 270 300 230; }           # the main menu's buttons, left of where the panels slide in
+panel() { mean 450 100 300 400; }          # where the options panel comes in
+# Waits (up to $2 looks) until `$1` gives the same value twice running, above 0.05 and other than $3; prints it.
+settled() {
+  local last=x now
+  for i in $(seq 1 "$2"); do
+    now=$($1)
+    if [ "$now" = "$last" ] && [ "$now" != none ] && [ "$now" != "${3:-}" ] && awk -v v="$now" 'BEGIN { exit !(v > 0.05) }'; then
+      echo "$now"; return
+    fi
+    last="$now"; sleep 0.5
+  done
+  echo "unsettled"
 }
 key() {
   local w; w=$(window)
-  [ -n "$w" ] && timeout 5 xdotool windowactivate --sync "$w" >/dev/null 2>&1
-  timeout 5 xdotool key "$1"; sleep 0.4
+  [ -n "$w" ] && timeout 10 xdotool windowactivate --sync "$w" >/dev/null 2>&1
+  timeout 10 xdotool key "$1"
 }
-# Waits until the geometry differs from $1 and has held still for a moment.
-settle() {
+# Waits until the geometry differs from $1 and has held still for a moment; prints it.
+moved() {
   local last="$1" now
-  for i in $(seq 1 60); do
+  for i in $(seq 1 240); do
     now=$(geometry)
     if [ "$now" != "$1" ] && [ "$now" != none ] && [ "$now" = "$last" ]; then echo "$now"; return; fi
-    last="$now"; sleep 0.25
+    last="$now"; sleep 0.5
   done
   echo "$now"
 }
-for i in $(seq 1 100); do [ -n "$(window)" ] && break; sleep 0.2; done
+# From the settled main menu with item 2 selected: opens the options (focus on the display mode) and, once the
+# panel has come in, toggles the display mode.
+toggle() {
+  local before; before=$(panel)
+  key Return
+  echo "panel-$1 $(settled panel 60 "$before")" >&3
+  snap "options-$1"
+  key Return
+}
+for i in $(seq 1 150); do [ -n "$(window)" ] && break; sleep 0.2; done
 [ -n "$(window)" ] || { echo "no-window" >&3; exit 0; }
 START=$(geometry)
 echo "start $START $(windowed)" >&3
-# The opening fades read no keys and a key pressed meanwhile would be seen later: wait for the menu.
-sleep 7
-key Down; key Return          # item 2: the options, focus on the display mode
-sleep 1
-echo "menu $(column)" >&3
-key Return                    # full screen
-FULL=$(settle "$START")
+FIRST=$(settled column 120)
+echo "menu-first $FIRST" >&3
+key Down                                   # item 2: the options
+MENU=$(settled column 60 "$FIRST")
+echo "menu $MENU" >&3
+snap menu
+toggle full
+FULL=$(moved "$START")
 echo "full $FULL $(windowed)" >&3
-sleep 1
-key Return; key Return        # item 2 again, then back to a window
-BACK=$(settle "$FULL")
+echo "menu-full $(settled column 120)" >&3   # the menu again, item 2 still selected
+snap menu-full
+toggle window
+BACK=$(moved "$FULL")
 echo "back $BACK $(windowed)" >&3
-sleep 2
-echo "menu-back $(column)" >&3
+echo "menu-back $(settled column 120)" >&3
+snap menu-back
 kill -0 $GPID 2>/dev/null && echo "alive" >&3
 )SH";
 
 struct Geometry { int x = -1, y = -1, w = -1, h = -1, windowed = -1; };
 
+// The words after `tag` on the report's line that starts with it; "" when there is none.
+std::string After(const std::string& lines, const std::string& tag) {
+  const std::string text = "\n" + lines, start = "\n" + tag + " ";
+  const size_t at = text.find(start);
+  return at == std::string::npos ? "" : text.substr(at + start.size(), text.find('\n', at + 1) - at - start.size());
+}
+
 Geometry Read(const std::string& lines, const std::string& tag) {
   Geometry g;
-  const size_t at = lines.find(tag + " ");
-  if (at != std::string::npos)
-    std::sscanf(lines.c_str() + at + tag.size(), "%d %d %d %d %d", &g.x, &g.y, &g.w, &g.h, &g.windowed);
+  std::sscanf(After(lines, tag).c_str(), "%d %d %d %d %d", &g.x, &g.y, &g.w, &g.h, &g.windowed);
   return g;
 }
 }  // namespace
 
-// Disabled for now: it passes on its own (about 45 s) but its fixed waits are too short when the machine is
-// loaded by a parallel test run, and then the toggle's key is sent before the panel takes it. Run it with
-// --gtest_also_run_disabled_tests.
-TEST(OptionsEndToEnd, DISABLED_TheDisplayModeGoesToFullScreenAndBackToACentredWindow) {
-  for (const char* program : {"Xvfb", "openbox", "xdotool", "import", "convert", "timeout"})
-    if (!Installed(program)) GTEST_SKIP() << program << " is not installed";
+TEST(OptionsEndToEnd, TheDisplayModeGoesToFullScreenAndBackToACentredWindow) {
+  if (const char* missing = desktop_script::Missing({"import", "convert", "awk", "od"}))
+    GTEST_SKIP() << missing << " is not installed";
   menu_harness::PrivateRoot root;
-  const std::string scriptFile = (root.Path() / "display.sh").string();
-  const std::string report = (root.Path() / "report.txt").string();
-  std::ofstream(scriptFile) << kScript;
-  const std::string command = "ROOT='" + root.Path().string() + "' REPORT='" + report + "' GAME='" +
-                              QUORVANE_GAME_DIR + "/quorvane' timeout 240 bash '" + scriptFile + "'";
-  const int status = std::system(command.c_str());
-  std::ifstream in(report);
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string lines = text.str();    // as far as the script got
+  const auto [status, lines] = desktop_script::Run(root.Path(), kScript, 600);
   ASSERT_EQ(status, 0) << lines;
   const Geometry start = Read(lines, "start"), full = Read(lines, "full"), back = Read(lines, "back");
   // A window of 800 x 600 in the middle of the 1024 x 768 screen.
@@ -128,11 +137,14 @@ TEST(OptionsEndToEnd, DISABLED_TheDisplayModeGoesToFullScreenAndBackToACentredWi
   EXPECT_EQ(back.h, 600) << lines;
   EXPECT_EQ(back.windowed, 1) << lines;
   // With the menu: its column of buttons looks as it did before (the loading picture is far darker there).
-  double menu = -1, menuBack = -2;
-  if (const size_t at = lines.find("menu "); at != std::string::npos) std::sscanf(lines.c_str() + at, "menu %lf", &menu);
-  if (const size_t at = lines.find("menu-back "); at != std::string::npos)
-    std::sscanf(lines.c_str() + at, "menu-back %lf", &menuBack);
+  auto value = [&](const std::string& tag) {
+    double v = -1;
+    std::sscanf(After(lines, tag).c_str(), "%lf", &v);
+    return v;
+  };
+  const double menu = value("menu");
   EXPECT_GT(menu, 0.1) << lines;
-  EXPECT_NEAR(menuBack, menu, 0.03) << lines;
+  EXPECT_NEAR(value("menu-full"), menu, 0.03) << lines;
+  EXPECT_NEAR(value("menu-back"), menu, 0.03) << lines;
   EXPECT_NE(lines.find("alive"), std::string::npos) << lines;
 }

@@ -1,6 +1,7 @@
 // The options panel through the harness: the focus over the tab row and both pages, the volumes by keys and by
 // the pointer, binding the keys, the default keys and the display mode; after each run data/settings.dat holds
 // exactly the values set.
+#include "menus/key_fields.h"
 #include "options_harness.h"
 
 using namespace options_harness;
@@ -207,6 +208,34 @@ TEST(OptionsScenario, BindingTheBossKey) {
     EXPECT_EQ(result.run.state["opt_menu"]["key_rows_text"][3], c.text) << c.name;
     EXPECT_EQ(result.run.state["opt_menu"]["selected"], c.selected) << c.name;
     EXPECT_EQ(result.run.output.find("window: minimise"), std::string::npos) << c.name;  // never hidden meanwhile
+  }
+}
+
+TEST(OptionsScenario, EveryKeyNameSitsInsideItsField) {
+  // The longest names there are: Backspace for the left key, and for the boss key with all three modifiers.
+  GameSettings longNames = Defaults();
+  longNames.KeyLeft = 14;
+  longNames.BossKey = 14;
+  longNames.BossCtrl = longNames.BossAlt = longNames.BossShift = 1;
+  Steps steps;
+  steps.KeyRow(1).Wait(40);          // the panel fully in
+  const OptionsRun result = RunOptions(steps, &longNames);
+  ASSERT_EQ(result.run.exitCode, 0) << result.run.output;
+  const nlohmann::json& menu = result.run.state["opt_menu"];
+  ASSERT_EQ(menu["slide"], 100);
+  EXPECT_EQ(menu["key_rows_text"], nlohmann::json({"BACKSPACE", "RIGHT", "SPACE", "CTRL+ALT+SHIFT+BACKSPACE"}));
+  // The field in text space (25 pixels to a unit, x 0 at the screen's middle), inset included.
+  using namespace key_fields;
+  const double left = (kPageX + kCentreX - kWidth / 2 + kInset - 400) / 25;
+  const double right = (kPageX + kCentreX + kWidth / 2 - kInset - 400) / 25;
+  for (int row = 0; row < 4; ++row) {
+    const nlohmann::json& place = menu["key_rows_place"][row];
+    const double x = place["x"], width = place["width"];
+    EXPECT_GT(width, 1) << row;
+    EXPECT_GE(x, left - 1e-4) << row;
+    EXPECT_LE(x + width, right + 1e-4) << row;
+    // Only the boss key's long name is made smaller; the others keep the panel's text size.
+    EXPECT_EQ(place["scale"].get<double>() < 0.5, row == 3) << row;
   }
 }
 

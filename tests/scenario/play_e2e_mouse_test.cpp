@@ -32,31 +32,6 @@ Point MouseLocation(const fs::path& folder) {
   return p;
 }
 
-// The middle of the bright pixels of the bat's band (rows 525 to 560 of the picture), in window pixels.
-std::optional<double> BatCentre(const fs::path& folder, const Point& window, const std::string& name) {
-  const fs::path picture = folder / (name + ".ppm");
-  testrun::Run({"/usr/bin/import", "-window", "root", "-depth", "8", picture.string()}, folder);
-  testrun::Run({"/usr/bin/import", "-window", "root", (folder / (name + ".png")).string()}, folder);
-  const std::string ppm = testrun::ReadText(picture);
-  int width = 0, height = 0, maxValue = 0, used = 0;
-  if (std::sscanf(ppm.c_str(), "P6 %d %d %d%n", &width, &height, &maxValue, &used) != 3) return std::nullopt;
-  const size_t start = static_cast<size_t>(used) + 1;
-  double sum = 0;
-  long count = 0;
-  for (int y = window.y + 525; y < window.y + 560 && y < height; ++y)
-    for (int x = window.x; x < window.x + 800 && x < width; ++x) {
-      const size_t i = start + (static_cast<size_t>(y) * width + x) * 3;
-      if (i + 2 >= ppm.size()) return std::nullopt;
-      const int r = uint8_t(ppm[i]), g = uint8_t(ppm[i + 1]), b = uint8_t(ppm[i + 2]);
-      if (r > 150 && g > 150 && b > 150) {
-        sum += x - window.x;
-        ++count;
-      }
-    }
-  if (count < 200) return std::nullopt;
-  return sum / count;
-}
-
 TEST(PlayEndToEnd, TheMouseMovesTheBatInAWindowAndThePointerIsKeptInTheMiddle) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X display (the test command runs these under xvfb-run)";
   if (!Tool("/usr/bin/xdotool") || !Tool("/usr/bin/import")) GTEST_SKIP() << "xdotool or ImageMagick's import missing";
@@ -98,20 +73,22 @@ TEST(PlayEndToEnd, TheMouseMovesTheBatInAWindowAndThePointerIsKeptInTheMiddle) {
     Xdotool(folder, {"windowfocus", "--sync", window});
     Xdotool(folder, {"key", "Return"});
     std::this_thread::sleep_for(5s);
-    before = BatCentre(folder, origin, "before");
+    before = e2e::BatCentre(folder, origin.x, origin.y, 1.0, "before");
   }
   ASSERT_TRUE(before.has_value()) << "no bat found: " << folder / "before.png";
   EXPECT_NEAR(*before, 400, 40);
 
-  // Pointer movements to the left: after each the game puts the pointer back in the middle of the desktop.
-  for (int i = 0; i < 40; ++i) {
+  // Pointer movements to the left: after each the game puts the pointer back in the middle of the desktop, so
+  // each moves the bat for the frame or two until then: about a step of the keys' speed (2 to 3 pixels at
+  // 75 frames a second, more when the frames are slow). 120 of them carry it well over 100 pixels.
+  for (int i = 0; i < 120; ++i) {
     Xdotool(folder, {"mousemove", std::to_string(screenWidth / 2 - 60), std::to_string(screenHeight / 2)});
     std::this_thread::sleep_for(60ms);
   }
   const Point pointer = MouseLocation(folder);
   EXPECT_EQ(pointer.x, screenWidth / 2);
   EXPECT_EQ(pointer.y, screenHeight / 2);
-  const auto after = BatCentre(folder, origin, "after");
+  const auto after = e2e::BatCentre(folder, origin.x, origin.y, 1.0, "after");
   ASSERT_TRUE(after.has_value()) << "no bat found: " << folder / "after.png";
   EXPECT_LT(*after, *before - 100) << folder / "after.png";
 

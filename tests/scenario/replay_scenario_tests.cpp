@@ -81,7 +81,8 @@ TEST(ReplayScenario, ARecordedGamePlaysBackToTheSameStateAndItsRecordKeepsItsRep
   fs::copy_file(replays / "last.qrp", player.Path() / "game.qrp");
   const auto back = player.Run({}, 1, 1, 3, "--replay '" + (player.Path() / "game.qrp").string() + "'", 120);
   ASSERT_EQ(back.exitCode, 0) << back.output;
-  EXPECT_EQ(GameEndState(back.state), GameEndState(ended));
+  EXPECT_TRUE(GameEndState(back.state) == GameEndState(ended))
+      << "what the playback changed: " << nlohmann::json::diff(GameEndState(ended), GameEndState(back.state)).dump();
   // Recorded again as it was played back: the same file.
   EXPECT_EQ(testrun::ReadText(player.Path() / "data" / "replays" / "last.qrp"), last);
 }
