@@ -87,7 +87,7 @@ TEST(HostilePictures, PngAndJpegLayoutsAndSizesAreCheckedBeforeDecoding) {
   for (const auto& c : jpegs) {
     const std::vector<uint8_t> jpeg = JpegHeader(c.w, c.h);
     EXPECT_EQ(eng::JpegSizeFits(jpeg.data(), jpeg.size()), c.fits) << c.w << " x " << c.h;
-    if (!c.fits) EXPECT_TRUE(DecodesToNothing(jpeg)) << c.w << " x " << c.h;
+    if (!c.fits) { EXPECT_TRUE(DecodesToNothing(jpeg)) << c.w << " x " << c.h; }
   }
   std::vector<uint8_t> noFrame = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x40, 0, 0};   // a segment longer than the file
   EXPECT_FALSE(eng::JpegSizeFits(noFrame.data(), noFrame.size()));

@@ -136,7 +136,7 @@ TEST_F(BonusEffect, BothWaysOfLosingTheLastLifeEndTheGameAlike) {
     EXPECT_TRUE(GameOverPicture.Mesh == 0 || MeshVisible(GameOverPicture.Mesh));
     EXPECT_EQ(SoundStarts(Game.GameOverSound), startsBefore + 1);
     for (const EngineSoundView& sound : iHostSounds())
-      if (sound.handle == Game.GameOverSound) EXPECT_FLOAT_EQ(sound.volume, effectsVolume);
+      if (sound.handle == Game.GameOverSound) { EXPECT_FLOAT_EQ(sound.volume, effectsVolume); }
   }
 }
 

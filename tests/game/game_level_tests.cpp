@@ -120,7 +120,7 @@ TEST_F(GameLevel, ClearBlocksTakesTheLevelAwayAndStopsTheMusic) {
   EXPECT_TRUE(Game.Blocks.empty());
   EXPECT_EQ(Game.GetAmmo(), 0);
   for (const EngineSoundView& sound : iHostSounds())
-    if (sound.file.find("mus") != std::string::npos) EXPECT_FALSE(sound.playing) << sound.file;
+    if (sound.file.find("mus") != std::string::npos) { EXPECT_FALSE(sound.playing) << sound.file; }
 }
 
 }  // namespace
