@@ -15,6 +15,7 @@
 
 struct SDL_Window;
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace eng {
 
@@ -134,7 +135,8 @@ struct Emitter {
 };
 struct Sound {
   std::string file;
-  Mix_Chunk* chunk = nullptr;                           // nullptr without an audio device
+  Mix_Chunk* chunk = nullptr;                           // nullptr without an audio device; shared by its file
+  Mix_Music* stream = nullptr;                          // a long sound (music) read from its file as it plays
   double duration = 0;                                  // seconds of one play
   bool playing = false, looping = false;
   double startTime = 0, endTime = 0;                    // host clock; endTime unused while looping

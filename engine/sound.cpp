@@ -1,11 +1,19 @@
 // Sounds: WAV files played through SDL2_mixer, one channel per playing sound. Whether a sound is playing is
 // kept here from the host clock, so it reads the same with or without an audio device.
+//
+// Memory: a file's decoded samples are held once, however many sounds are made of it (every block has its hit
+// sound, so one short file can be a hundred sounds); a long sound (the music tracks) is not decoded at all but
+// read from its file as it plays, on the mixer's one music stream. Only one long sound plays at a time, which
+// is what the game's music does.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "engine/internal.h"
 
@@ -41,21 +49,36 @@ float GainOfVolume(float volume) {
 
 static int MixVolume(float volume) { return int(std::lround(GainOfVolume(volume) * MIX_MAX_VOLUME)); }
 
+// Larger files are long sounds, streamed rather than decoded.
+constexpr size_t kStreamedSoundBytes = 1 << 20;
+
+static std::map<std::string, Mix_Chunk*> SharedChunks;   // by resolved path, while the engine is open
+static std::vector<const Sound*> ChannelOwner;           // the sound each mixer channel was last started for
+static const Sound* StreamOwner = nullptr;               // the long sound on the music stream
+
 static Sound* FindSound(int handle) {
   auto found = Engine.sounds.find(handle);
   return found == Engine.sounds.end() ? nullptr : &found->second;
 }
 
 // The mixer channel of a sound, or -1 when its channel has finished or moved on to another sound.
+// Sounds share their samples, so a channel is this sound's only while it is the last one started on it.
 static int LiveChannel(const Sound& sound) {
   if (sound.channel < 0 || !sound.chunk || Audio != AudioState::Open) return -1;
+  if (size_t(sound.channel) >= ChannelOwner.size() || ChannelOwner[size_t(sound.channel)] != &sound) return -1;
   if (!Mix_Playing(sound.channel) || Mix_GetChunk(sound.channel) != sound.chunk) return -1;
   return sound.channel;
+}
+
+static bool OnStream(const Sound& sound) {
+  return sound.stream && StreamOwner == &sound && Audio == AudioState::Open && Mix_PlayingMusic();
 }
 
 static void Halt(Sound& sound) {
   int channel = LiveChannel(sound);
   if (channel >= 0) Mix_HaltChannel(channel);
+  if (OnStream(sound)) Mix_HaltMusic();
+  if (StreamOwner == &sound) StreamOwner = nullptr;
   sound.channel = -1;
   sound.playing = false;
 }
@@ -74,16 +97,40 @@ static void Start(Sound& sound, int loop) {
   ++sound.starts;
   if (sound.chunk && AudioOpen()) {
     sound.channel = Mix_PlayChannel(-1, sound.chunk, loop < 0 ? -1 : loop);
-    if (sound.channel >= 0) Mix_Volume(sound.channel, MixVolume(sound.volume));
+    if (sound.channel >= 0) {
+      if (ChannelOwner.size() <= size_t(sound.channel)) ChannelOwner.resize(size_t(sound.channel) + 1, nullptr);
+      ChannelOwner[size_t(sound.channel)] = &sound;
+      Mix_Volume(sound.channel, MixVolume(sound.volume));
+    }
+  } else if (sound.stream && AudioOpen()) {
+    // The music stream counts plays, not repeats: -1 for ever, else once plus the repeats.
+    if (Mix_PlayMusic(sound.stream, loop < 0 ? -1 : loop + 1) == 0) {
+      StreamOwner = &sound;
+      Mix_VolumeMusic(MixVolume(sound.volume));
+    }
   }
 }
 
 void StopAllSounds() {
   for (auto& [handle, sound] : Engine.sounds) {
     Halt(sound);
-    if (sound.chunk) Mix_FreeChunk(sound.chunk);
+    if (sound.stream) Mix_FreeMusic(sound.stream);
     sound.chunk = nullptr;
+    sound.stream = nullptr;
   }
+  for (auto& [path, chunk] : SharedChunks) Mix_FreeChunk(chunk);
+  SharedChunks.clear();
+  ChannelOwner.clear();
+  StreamOwner = nullptr;
+}
+
+// The decoded samples of a file, made once while the engine is open.
+static Mix_Chunk* SharedChunk(const std::string& path, const std::vector<uint8_t>& bytes) {
+  auto found = SharedChunks.find(path);
+  if (found != SharedChunks.end()) return found->second;
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  if (chunk) SharedChunks[path] = chunk;
+  return chunk;
 }
 
 }  // namespace eng
@@ -95,9 +142,15 @@ int iSoundCreate(const char* file, int) {
   Sound sound;
   sound.file = file ? file : "";
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(ResolvePath(file), kLargestSoundFile, bytes) || bytes.size() < 12) return 0;
-  if (AudioOpen()) {
-    sound.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
+  const std::string path = ResolvePath(file);
+  if (!ReadWholeFile(path, kLargestSoundFile, bytes) || bytes.size() < 12) return 0;
+  if (AudioOpen() && bytes.size() > kStreamedSoundBytes) {
+    // Checked as a whole file above; the stream reads it again from the start as it plays.
+    sound.stream = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), MUS_WAV, 1);
+    if (!sound.stream) return 0;
+    sound.duration = std::max(Mix_MusicDuration(sound.stream), 0.0);
+  } else if (AudioOpen()) {
+    sound.chunk = SharedChunk(path, bytes);
     if (!sound.chunk) return 0;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
@@ -138,4 +191,5 @@ void iSoundVolumeSet(int sound, float volume) {
   s->volume = volume;
   int channel = LiveChannel(*s);
   if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+  if (OnStream(*s)) Mix_VolumeMusic(MixVolume(volume));
 }

@@ -1,6 +1,8 @@
 // The engine's scene store without any window: handles, lifecycle, input rules, sounds, prints, particles.
 #include <gtest/gtest.h>
 
+#include <SDL_mixer.h>
+
 #include <cmath>
 
 #include "engine/engine_fixtures.h"
@@ -204,6 +206,42 @@ TEST(Volume, GainFollowsTheDecibelCurve) {
   EXPECT_FLOAT_EQ(eng::GainOfVolume(0.0f), 0.0f);                      // silence while paused
   EXPECT_FLOAT_EQ(eng::GainOfVolume(-1.0f), 0.0f);
   EXPECT_FLOAT_EQ(eng::GainOfVolume(1.5f), 1.0f);
+}
+
+// Every block has its hit sound: sounds of one file hold its samples once, and stopping one leaves another
+// that plays the same samples playing. A long sound (the music) is read from its file as it plays.
+TEST_F(Store, SoundsOfOneFileShareTheirSamplesAndALongSoundIsStreamed) {
+  const std::string hit = WriteWav("hit.wav", 0.5);
+  const int a = iSoundCreate(hit.c_str(), 0), b = iSoundCreate(hit.c_str(), 0);
+  ASSERT_NE(a, 0);
+  ASSERT_NE(b, 0);
+  const eng::Sound& first = eng::Engine.sounds.at(a);
+  const eng::Sound& second = eng::Engine.sounds.at(b);
+  if (!first.chunk) GTEST_SKIP() << "no audio device, not even SDL's dummy one";
+  EXPECT_EQ(first.chunk, second.chunk);
+  iSoundPlayNow(a, -1);
+  iSoundPlayNow(b, -1);
+  ASSERT_GE(second.channel, 0);
+  iSoundStop(a, 0);
+  EXPECT_EQ(Mix_Playing(second.channel), 1);
+  iSoundStop(b, 0);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+
+  // 70 s of 8 kHz samples: more than a megabyte, so streamed; one play lasts its 70 s.
+  const int music = iSoundCreate(WriteWav("long.wav", 70.0).c_str(), 0);
+  ASSERT_NE(music, 0);
+  const eng::Sound& track = eng::Engine.sounds.at(music);
+  EXPECT_EQ(track.chunk, nullptr);
+  ASSERT_NE(track.stream, nullptr);
+  iSoundPlayNow(music, 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  FakeTime += 69;
+  EXPECT_EQ(iSoundPlaying(music), 1);
+  FakeTime += 2;
+  EXPECT_EQ(iSoundPlaying(music), 0);
+  iSoundPlayNow(music, -1);
+  iSoundStop(music, 0);
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 TEST_F(Store, SoundsPlayStopAndLoopByTheClock) {
