@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/internal.h"
+#include "platform/platform.h"
 
 namespace eng {
 
@@ -53,7 +54,7 @@ static int MixVolume(float volume) { return int(std::lround(GainOfVolume(volume)
 constexpr size_t kStreamedSoundBytes = 1 << 20;
 
 static std::map<std::string, Mix_Chunk*> SharedChunks;   // by resolved path, while the engine is open
-static std::vector<const Sound*> ChannelOwner;           // the sound each mixer channel was last started for
+static const Sound* ChannelOwner[kMixChannels] = {};   // the sound each mixer channel was last started for
 static const Sound* StreamOwner = nullptr;               // the long sound on the music stream
 
 static Sound* FindSound(int handle) {
@@ -65,7 +66,7 @@ static Sound* FindSound(int handle) {
 // Sounds share their samples, so a channel is this sound's only while it is the last one started on it.
 static int LiveChannel(const Sound& sound) {
   if (sound.channel < 0 || !sound.chunk || Audio != AudioState::Open) return -1;
-  if (size_t(sound.channel) >= ChannelOwner.size() || ChannelOwner[size_t(sound.channel)] != &sound) return -1;
+  if (sound.channel >= kMixChannels || ChannelOwner[sound.channel] != &sound) return -1;
   if (!Mix_Playing(sound.channel) || Mix_GetChunk(sound.channel) != sound.chunk) return -1;
   return sound.channel;
 }
@@ -97,9 +98,8 @@ static void Start(Sound& sound, int loop) {
   ++sound.starts;
   if (sound.chunk && AudioOpen()) {
     sound.channel = Mix_PlayChannel(-1, sound.chunk, loop < 0 ? -1 : loop);
-    if (sound.channel >= 0) {
-      if (ChannelOwner.size() <= size_t(sound.channel)) ChannelOwner.resize(size_t(sound.channel) + 1, nullptr);
-      ChannelOwner[size_t(sound.channel)] = &sound;
+    if (sound.channel >= 0 && sound.channel < kMixChannels) {
+      ChannelOwner[sound.channel] = &sound;
       Mix_Volume(sound.channel, MixVolume(sound.volume));
     }
   } else if (sound.stream && AudioOpen()) {
@@ -120,14 +120,22 @@ void StopAllSounds() {
   }
   for (auto& [path, chunk] : SharedChunks) Mix_FreeChunk(chunk);
   SharedChunks.clear();
-  ChannelOwner.clear();
+  std::fill(std::begin(ChannelOwner), std::end(ChannelOwner), nullptr);
   StreamOwner = nullptr;
 }
 
-// The decoded samples of a file, made once while the engine is open.
-static Mix_Chunk* SharedChunk(const std::string& path, const std::vector<uint8_t>& bytes) {
+// The whole of an opened sound file.
+static bool ReadSound(const platform::RegularFile& file, std::vector<uint8_t>& bytes) {
+  bytes.resize(size_t(file.Size()));
+  return file.ReadAt(0, bytes.data(), bytes.size());
+}
+
+// The decoded samples of a file, read and decoded once while the engine is open.
+static Mix_Chunk* SharedChunk(const std::string& path, const platform::RegularFile& file) {
   auto found = SharedChunks.find(path);
   if (found != SharedChunks.end()) return found->second;
+  std::vector<uint8_t> bytes;
+  if (!ReadSound(file, bytes)) return nullptr;
   Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), int(bytes.size())), 1);
   if (chunk) SharedChunks[path] = chunk;
   return chunk;
@@ -141,16 +149,17 @@ int iSoundCreate(const char* file, int) {
   if (!Engine.open) return 0;
   Sound sound;
   sound.file = file ? file : "";
-  std::vector<uint8_t> bytes;
+  // Only a regular file of a sound's size is read (a pipe or a device in its place would never end).
   const std::string path = ResolvePath(file);
-  if (!ReadWholeFile(path, kLargestSoundFile, bytes) || bytes.size() < 12) return 0;
-  if (AudioOpen() && bytes.size() > kStreamedSoundBytes) {
-    // Checked as a whole file above; the stream reads it again from the start as it plays.
+  platform::RegularFile opened;
+  if (path.empty() || !opened.Open(path) || opened.Size() < 12 || opened.Size() > kLargestSoundFile) return 0;
+  if (AudioOpen() && opened.Size() > kStreamedSoundBytes) {
+    // Not read here: the stream reads the file from the start as it plays.
     sound.stream = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), MUS_WAV, 1);
     if (!sound.stream) return 0;
     sound.duration = std::max(Mix_MusicDuration(sound.stream), 0.0);
   } else if (AudioOpen()) {
-    sound.chunk = SharedChunk(path, bytes);
+    sound.chunk = SharedChunk(path, opened);
     if (!sound.chunk) return 0;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
@@ -158,6 +167,8 @@ int iSoundCreate(const char* file, int) {
     double bytesPerSecond = double(frequency) * channels * (SDL_AUDIO_BITSIZE(format) / 8);
     sound.duration = bytesPerSecond > 0 ? sound.chunk->alen / bytesPerSecond : 0;
   } else {
+    std::vector<uint8_t> bytes;
+    if (!ReadSound(opened, bytes)) return 0;
     SDL_AudioSpec spec;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
