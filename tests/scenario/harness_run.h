@@ -29,6 +29,13 @@ inline std::string ReadText(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// How many times `what` stands in `text` (a line of a log, a mark on a page).
+inline int CountOf(const std::string& text, const std::string& what) {
+  int count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
 // Runs `argv` to its end, its output and errors captured through files in `scratch`.
 inline Outcome Run(const std::vector<std::string>& argv, const std::filesystem::path& scratch) {
   std::filesystem::create_directories(scratch);

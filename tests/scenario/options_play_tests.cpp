@@ -18,12 +18,6 @@ Steps BindAndPlay(int row, int key) {
 }
 constexpr int kPlay = 640;
 
-int Count(const std::string& text, const std::string& what) {
-  int count = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
-
 TEST(OptionsInPlay, ANewFireKeyServesTheBallAndSpaceNoLonger) {
   struct Case { const char* name; std::vector<int> keys; bool served; } cases[] = {
     {"Space", {kSpace}, false},
@@ -78,13 +72,13 @@ TEST(OptionsInPlay, ANewBossKeyHidesTheGameAndF12NoLonger) {
   ASSERT_EQ(kept.run.exitCode, 0) << kept.run.output;
   EXPECT_EQ(kept.run.state["settings"]["boss_key"], kF5);
   EXPECT_EQ(kept.run.state["screen_state_name"], "ssPlaying");
-  EXPECT_EQ(Count(kept.run.output, "window: minimise"), 0) << kept.run.output;
+  EXPECT_EQ(testrun::CountOf(kept.run.output, "window: minimise"), 0) << kept.run.output;
 
   steps.Press(kF5).Wait(10);
   const OptionsRun hidden = RunOptions(steps);
   ASSERT_EQ(hidden.run.exitCode, 0) << hidden.run.output;
   EXPECT_EQ(hidden.run.state["screen_state_name"], "ssPaused");   // the boss key pauses the game first
-  EXPECT_EQ(Count(hidden.run.output, "window: minimise"), 1) << hidden.run.output;
+  EXPECT_EQ(testrun::CountOf(hidden.run.output, "window: minimise"), 1) << hidden.run.output;
   GameSettings expected = DefaultSettings();
   expected.BossKey = kF5;
   EXPECT_EQ(hidden.settingsFile, Bytes(expected));

@@ -16,12 +16,6 @@ namespace {
 
 constexpr int kInPlay = kMenuReady + 100;   // the new game's level is set up 72 frames after Enter
 
-int Count(const std::string& text, const std::string& what) {
-  int count = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
-  return count;
-}
-
 TEST(PlayKeys, EachStateTakesItsKeysInOrderAndTheBossKeyOnlyWithItsOwnModifiers) {
   struct Case {
     const char* name;
@@ -47,7 +41,7 @@ TEST(PlayKeys, EachStateTakesItsKeysInOrderAndTheBossKeyOnlyWithItsOwnModifiers)
     ASSERT_EQ(run.exitCode, 0) << c.name << "\n" << run.output;
     EXPECT_EQ(run.state["screen_state_name"], c.state) << c.name;
     EXPECT_EQ(run.state["panels"]["exit_dialog_shown"].get<bool>(), c.dialog) << c.name;
-    EXPECT_EQ(Count(run.output, "window: minimise"), c.minimised) << c.name << "\n" << run.output;
+    EXPECT_EQ(testrun::CountOf(run.output, "window: minimise"), c.minimised) << c.name << "\n" << run.output;
   }
 }
 

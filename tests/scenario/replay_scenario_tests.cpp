@@ -121,11 +121,6 @@ TSubmissionOutcome Send(const std::string& base, TSubmissionRecord record) {
   return static_cast<TSubmissionOutcome>(outcome.load());
 }
 
-int Count(const std::string& text, const std::string& what) {
-  int n = 0;
-  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-  return n;
-}
 }  // namespace
 
 TEST(ReplayServer, ARecordSentWithItsReplayIsMarkedVerifiedAndAnAlteredReplayIsNot) {
@@ -156,11 +151,11 @@ TEST(ReplayServer, ARecordSentWithItsReplayIsMarkedVerifiedAndAnAlteredReplayIsN
   // Both checks end (each logs its verdict); the table then marks the first entry only.
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
   std::string log;
-  while (Count(log = testrun::ReadText(database + ".log"), "replay for ") < 2 &&
+  while (testrun::CountOf(log = testrun::ReadText(database + ".log"), "replay for ") < 2 &&
          std::chrono::steady_clock::now() < deadline)
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  ASSERT_EQ(Count(log, "replay for "), 2) << log;
-  EXPECT_EQ(Count(log, ": verified"), 1) << log;
+  ASSERT_EQ(testrun::CountOf(log, "replay for "), 2) << log;
+  EXPECT_EQ(testrun::CountOf(log, ": verified"), 1) << log;
 
   httplib::Client client("127.0.0.1", server.Port);
   auto table = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0&format=json");
@@ -173,7 +168,8 @@ TEST(ReplayServer, ARecordSentWithItsReplayIsMarkedVerifiedAndAnAlteredReplayIsN
   }
   auto page = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0");
   ASSERT_TRUE(page);
-  EXPECT_EQ(Count(page->body, "<span class=\"verified\" title="), 2) << "the entry in both tables, once each";
+  EXPECT_EQ(testrun::CountOf(page->body, "<span class=\"verified\" title="), 2)
+      << "the entry in both tables, once each";
   auto verifiedOnly = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0&verified=1&format=json");
   ASSERT_TRUE(verifiedOnly);
   const auto only = nlohmann::json::parse(verifiedOnly->body);
