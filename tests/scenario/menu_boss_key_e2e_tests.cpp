@@ -33,7 +33,7 @@ sleep 1
 echo "restored $(state) $(visible)" >&3
 # Still playing along: Esc opens the quit question, Enter answers yes; after the fade-out the closing screen's
 # exit button ends the program.
-xdotool key Escape; sleep 0.5; xdotool key Return
+xdotool key Escape; sleep 1; xdotool key Return
 for i in $(seq 1 50); do
   kill -0 $GPID 2>/dev/null || break
   sleep 0.2

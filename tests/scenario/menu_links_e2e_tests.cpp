@@ -22,24 +22,27 @@ for i in $(seq 1 100); do W=$(xdotool search --name '^Quorvane$' 2>/dev/null | h
 echo "window" >&3
 calls() { [ -f "$ROOT/opened.txt" ] && wc -l < "$ROOT/opened.txt" || echo 0; }
 bring_back() { xdotool windowactivate --sync "$W" >/dev/null 2>&1; xdotool windowmap "$W" >/dev/null 2>&1; sleep 0.5; }
-# Keys before the menu has faded in are not read: try once a second until the opener is called. Six Downs
-# reach item 6 from anywhere, Up selects item 5 ("other games").
-for i in $(seq 1 40); do
-  bring_back
-  xdotool key Down Down Down Down Down Down Up Return
-  sleep 1
-  [ "$(calls)" -ge 1 ] && break
-done
+# Opens the item under picture point ($1, $2) with the pointer and waits until the opener has been called $3
+# times. Moving onto an item selects it and a click acts only on the selected item, so a click that comes
+# before its move was read (the menu still fading in, a frame slowed by a loaded machine) does nothing and is
+# simply tried again; it can never start another item. The point moves by a pixel each try so that the pointer
+# really moves.
+open_item() {
+  for i in $(seq 1 20); do
+    bring_back
+    xdotool mousemove --window "$W" $(( $1 + i % 2 )) "$2" >/dev/null 2>&1
+    sleep 0.3
+    xdotool click 1 >/dev/null 2>&1
+    for j in $(seq 1 25); do [ "$(calls)" -ge "$3" ] && return; sleep 0.2; done
+  done
+}
+# Item 5 ("other games") below the overlap with item 6, then the two small items at the top: 7 ("tell a
+# friend") and 8 ("news").
+open_item 160 435 1
 echo "first $(calls)" >&3
-# Item 5 is selected still: five Ups reach item 7 ("tell a friend").
-bring_back
-xdotool key Up Up Up Up Up Return
-for i in $(seq 1 75); do [ "$(calls)" -ge 2 ] && break; sleep 0.2; done
+open_item 90 224 2
 echo "second $(calls)" >&3
-# Right selects item 8 ("news").
-bring_back
-xdotool key Right Return
-for i in $(seq 1 75); do [ "$(calls)" -ge 3 ] && break; sleep 0.2; done
+open_item 216 224 3
 echo "third $(calls)" >&3
 kill -0 $GPID 2>/dev/null && echo "alive" >&3
 )SH";
