@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   Game.StartLevel();
   Game.LevelIntro = false;
   Game.BatEntering = false;
-  ScreenState = ssPlaying;
+  SetScreenState(ssPlaying);
   FrameStep = 1;
   std::printf("blocks %zu, balls %d, fragments %d, explosions %d\n", Game.Blocks.size(), kBallCount, kFragmentCount,
               kExplosionCount);
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     if (Game.LevelComplete || ScreenState != ssPlaying) {  // keep playing the same level
       Game.LevelComplete = false;
-      ScreenState = ssPlaying;
+      SetScreenState(ssPlaying);
     }
   }
   std::sort(micros.begin(), micros.end());

@@ -22,7 +22,6 @@ long double OrnamentPhase = 0;
 int32_t CursorFrame = 1;
 uint32_t CursorFrameTime = 0;
 long double ClockPulsePhase = 0;
-int32_t ClockSecond = 0;
 
 long double FrameStepFromCounters(int64_t counter, int64_t lastCounter, long double frequencyInverse) {
   long double elapsed = static_cast<long double>(counter - lastCounter) * frequencyInverse;

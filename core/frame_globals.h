@@ -26,7 +26,6 @@ extern long double OrnamentPhase;           // 0 .. 2 pi
 extern int32_t CursorFrame;                 // 1 .. 11, the pointer's current picture
 extern uint32_t CursorFrameTime;            // tick of the last pointer picture change, ms
 extern long double ClockPulsePhase;         // 0 .. 2 pi, the red pulse of the play clock below 10 s
-extern int32_t ClockSecond;                 // the seconds figure last shown by the play clock
 
 // The main-menu item (1 .. 8) that ButtonFade[slot] drives.
 constexpr int kFadeSlotItem[kButtonFadeCount] = {7, 8, 1, 2, 3, 4, 5, 6};

@@ -14,7 +14,6 @@
 static_assert(std::endian::native == std::endian::little, "the saved files are raw little-endian records");
 
 GameSettings Settings{};
-GameSettings SettingsDraft{};
 RecordsTable Records{};
 
 namespace {
@@ -103,7 +102,7 @@ void LoadSavedFiles() {
   if (platform::FileExists(kBossFile)) {
     BossSnapshot snapshot{};
     ReadOrDie(kBossFile, &snapshot, sizeof(snapshot));
-    ScreenState = snapshot.State;
+    SetScreenState(snapshot.State);
     MenuBackdropShown = snapshot.BackdropShown;
     // The snapshot changes nothing the player sees, so a file that cannot be deleted (a read-only folder)
     // is only reported: the game starts as usual.
@@ -113,15 +112,7 @@ void LoadSavedFiles() {
   }
 }
 
-void StoreSettings() {
-  WriteOrDie(kSettingsFile, &Settings, sizeof(Settings));
-  SettingsDraft = Settings;
-}
-
-void StoreDraft() {
-  WriteOrDie(kSettingsFile, &SettingsDraft, sizeof(SettingsDraft));
-  Settings = SettingsDraft;
-}
+void SaveSettings() { WriteOrDie(kSettingsFile, &Settings, sizeof(Settings)); }
 
 void SaveRecords() {
   WriteOrDie(kRecordsFile, &Records, sizeof(Records));

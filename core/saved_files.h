@@ -37,8 +37,7 @@ static_assert(sizeof(RecordEntry) == 16);
 struct RecordsTable { RecordEntry Entries[10]; }; // data/records.dat, 160 bytes; Entries[0] is the best
 static_assert(sizeof(RecordsTable) == 160);
 
-extern GameSettings Settings;        // the live copy every screen reads
-extern GameSettings SettingsDraft;   // the options' working copy
+extern GameSettings Settings;        // the one live copy: every screen reads it, the options change it
 extern RecordsTable Records;
 
 GameSettings DefaultSettings();
@@ -47,6 +46,5 @@ constexpr bool IsWindowed(const GameSettings& settings) { return settings.Window
 RecordsTable DefaultRecords();
 
 void LoadSavedFiles();               // reads or creates settings and records, consumes boss.dat
-void StoreSettings();                // writes Settings, then SettingsDraft := Settings
-void StoreDraft();                   // writes SettingsDraft, then Settings := SettingsDraft
+void SaveSettings();                 // writes Settings
 void SaveRecords();                  // writes Records

@@ -1,7 +1,20 @@
 // The screen state byte and the names of its values.
 #include "core/screen_state.h"
 
-uint8_t ScreenState = ssStartup;
+namespace {
+uint8_t currentState = ssStartup;
+ScreenStateHook stateHook = nullptr;
+}  // namespace
+
+const uint8_t& ScreenState = currentState;
+
+void SetScreenState(uint8_t state) {
+  const uint8_t before = currentState;
+  currentState = state;
+  if (stateHook) stateHook(before, state);
+}
+
+void SetScreenStateHook(ScreenStateHook hook) { stateHook = hook; }
 
 namespace {
 struct StateName { uint8_t value; const char* name; };

@@ -1,4 +1,4 @@
-// Which screen the game shows: one global byte that every screen writes to move on.
+// Which screen the game shows: one byte every screen reads, changed only through SetScreenState.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +31,12 @@ enum : uint8_t {
   ssShareScreen = 31,
 };
 
-extern uint8_t ScreenState;          // 0 at process start
+extern const uint8_t& ScreenState;   // ssStartup at process start; read-only, see SetScreenState
+
+// The one way the screen changes. Every change, also to the same value, passes the hook when one is set.
+void SetScreenState(uint8_t state);
+// Called with the state before and after each change; nullptr for none (the harness and tests log with it).
+using ScreenStateHook = void (*)(uint8_t from, uint8_t to);
+void SetScreenStateHook(ScreenStateHook hook);
 
 const char* ScreenStateName(uint8_t state);   // "ssMainMenu"; "ss?" for values no screen uses

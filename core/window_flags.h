@@ -4,7 +4,13 @@
 
 #include <cstdint>
 
-extern uint8_t MessagesEnabled;      // 0: the window procedure drops every message
-extern uint8_t HiddenByBossKey;      // the restart minimises the window and waits for activation
-extern int32_t RestartEngine;        // nonzero: close the engine after this frame and open it again
-extern uint8_t QuitForGood;          // set while hidden: 1 = leave instead of reopening
+struct MainLoopRequests {
+  uint8_t MessagesEnabled = 1;       // 0: the window procedure drops every message
+  uint8_t HiddenByBossKey = 0;       // the restart minimises the window and waits for activation
+  int32_t RestartEngine = 0;         // nonzero: close the engine after this frame and open it again
+  uint8_t QuitForGood = 0;           // set while hidden: 1 = leave instead of reopening
+  uint8_t DisplayModeChanged = 0;    // the options switched window / full screen: the reopening shows the menu
+  void Clear() { *this = MainLoopRequests{}; }
+};
+
+extern MainLoopRequests Requests;

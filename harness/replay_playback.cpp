@@ -28,7 +28,6 @@ std::string problem;
 // The game begins: it gets the replay's settings, seed and tick in place of its own.
 void BeginFromReplay() {
   Settings = replay.settings;
-  SettingsDraft = replay.settings;
   RandSeed = replay.seed;
   platform::HoldClock(false);        // the frame's held time moves to the replay's start
   clock->tick = replay.startTick;

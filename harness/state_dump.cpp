@@ -5,6 +5,7 @@
 
 #include "core/frame_globals.h"
 #include "core/saved_files.h"
+#include "core/window_flags.h"
 #include "core/screen_state.h"
 #include "engine/engine_host.h"
 #include "menus/opt_menu.h"
@@ -50,11 +51,11 @@ void DumpRecords(JsonWriter& json) {
 void DumpShell(JsonWriter& json) {
   json.BeginObject();
   json.Field("frame_step", FrameStep);
-  json.Field("messages_enabled", unsigned{MessagesEnabled});
-  json.Field("hidden_by_boss_key", unsigned{HiddenByBossKey});
-  json.Field("restart_engine", RestartEngine);
-  json.Field("quit_for_good", unsigned{QuitForGood});
-  json.Field("display_mode_changed", unsigned{DisplayModeChanged});
+  json.Field("messages_enabled", unsigned{Requests.MessagesEnabled});
+  json.Field("hidden_by_boss_key", unsigned{Requests.HiddenByBossKey});
+  json.Field("restart_engine", Requests.RestartEngine);
+  json.Field("quit_for_good", unsigned{Requests.QuitForGood});
+  json.Field("display_mode_changed", unsigned{Requests.DisplayModeChanged});
   json.Field("full_screen", WindowParams.FullScreen);
   json.Field("engine_openings", iHostOpenings());
   json.Field("termination_requested", platform::TerminationRequested());
@@ -70,8 +71,8 @@ bool WriteStateFile(const std::string& file, int frame) {
   json.Field("screen_state_name", ScreenStateName(ScreenState));
   json.Key("settings");
   DumpSettings(json, Settings);
-  json.Key("settings_draft");
-  DumpSettings(json, SettingsDraft);
+  json.Key("settings_draft");          // the one live copy again: older dumps had a second copy here
+  DumpSettings(json, Settings);
   json.Key("records");
   DumpRecords(json);
   json.Key("shell");

@@ -1,5 +1,6 @@
 // The options panel's part of the harness's state dump: focus, page, slide, drags and the key texts of page 2.
 #include "harness/state_dump.h"
+#include "core/window_flags.h"
 #include "menus/opt_menu.h"
 
 void DumpOptMenuState(JsonWriter& json) {
@@ -12,7 +13,7 @@ void DumpOptMenuState(JsonWriter& json) {
   json.Field("shown", OptMenu.Shown);
   json.Field("music_dragging", OptMenu.MusicDragging);
   json.Field("effects_dragging", OptMenu.EffectsDragging);
-  json.Field("display_mode_changed", unsigned{DisplayModeChanged});
+  json.Field("display_mode_changed", unsigned{Requests.DisplayModeChanged});
   // The four rows as printed in the last frame (left, right, fire, boss key; empty when page 2 was not shown):
   // the bytes in the font's code, and the same read as UTF-8.
   json.Key("key_rows");

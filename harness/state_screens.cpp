@@ -10,6 +10,7 @@
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "menus/records_menu.h"
+#include "play/game.h"
 #include "shell/input.h"
 #include "shell/main_loop.h"
 
@@ -44,7 +45,7 @@ void DumpScreensState(JsonWriter& json) {
   json.Field("quit_after_fade", unsigned{QuitAfterFade});
   json.Field("cursor_frame", CursorFrame);
   json.Field("ornament_phase", OrnamentPhase);
-  json.Field("clock_second", ClockSecond);
+  json.Field("clock_second", Game.ClockSecond);
   json.Field("pointer_x", PointerX);
   json.Field("pointer_y", PointerY);
   json.Field("pointer_pixel_x", PointerPixelX);
@@ -52,8 +53,8 @@ void DumpScreensState(JsonWriter& json) {
   json.Field("pointer_has_position", PointerHasPosition);
   json.Field("mouse_click_state", unsigned{MouseClickState});
   json.Field("modifier_mask", unsigned{ModifierMask});
-  json.Field("restart_engine", RestartEngine);
-  json.Field("hidden_by_boss_key", unsigned{HiddenByBossKey});
+  json.Field("restart_engine", Requests.RestartEngine);
+  json.Field("hidden_by_boss_key", unsigned{Requests.HiddenByBossKey});
   json.Key("handles");
   json.BeginObject();
   json.Field("camera", Camera);

@@ -1,21 +1,11 @@
-// The shared yes/no dialog: its frame and two buttons, the lines of each question, keys and pointer, and the
-// outcomes of the questions that belong to no panel.
+// The shared yes/no dialog: its frame and two buttons, the lines of each question, keys and pointer. It only
+// gives its answer; the shell carries it out.
 #include "menus/exit_menu.h"
 
-#include "core/frame_globals.h"
 #include "core/music.h"
-#include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
-#include "menus/help_menu.h"
-#include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
-#include "menus/opt_menu.h"
-#include "menus/record_input_menu.h"
-#include "menus/records_menu.h"
-#include "menus/submission_screens.h"
-#include "online/submission.h"
-#include "play/game.h"
 #include "play/playfield.h"
 
 TExitMenu ExitMenu;
@@ -52,44 +42,6 @@ consteval bool QuestionLengthsMatch() {
   return true;
 }
 static_assert(QuestionLengthsMatch(), "a question's wording must keep the length its place was made for");
-
-// ---- Outcomes -------------------------------------------------------------------------------------------------
-
-void Quit() {
-  ExitMenu.Hide();
-  ScreenState = ssMenuFade;
-  FadeIn = 0;
-  QuitAfterFade = 1;
-}
-
-void BackToMenu() {
-  iPrintsHide();
-  ExitMenu.Hide();
-  MainMenu.ShowButtons();
-  ScreenState = ssMainMenu;
-  RecordsMenu.Close();
-  OptMenu.Close();                   // also stores the settings
-  HelpMenu.Close();
-  PlayEffect(ClickSound);
-}
-
-void Resume() {
-  iPrintsHide();
-  ExitMenu.Hide();
-  ScreenState = ssPlaying;
-  iSpriteHide(CursorSprite);
-  iSoundVolumeSet(GameMusic, VolumeFromSetting(Settings.MusicVolume));
-  Game.PauseSprite.Hide();
-}
-
-void EndGame() {
-  Game.PauseSprite.Hide();
-  GameOverPicture.Hide();
-  CongratsPicture.Hide();
-  Game.SplashSprite.Hide();
-  CheckForRecord();                  // a score for the table is never lost by leaving the game early
-  ExitMenu.Hide();
-}
 
 // ---- TExitMenu ---------------------------------------------------------------------------------------------------
 
@@ -149,14 +101,13 @@ void TExitMenu::DrawQuestion() {
   iPrintColorSet(1, 1, 1, 1);
 }
 
-void TExitMenu::HandleKeys() {
-  if (!QuestionState(ScreenState)) return;
+uint8_t TExitMenu::HandleKeys() {
+  if (!QuestionState(ScreenState)) return 0;
   // Every arrow is tested (each test uses up its press); any of them moves the highlight once.
   if (iKeyClick(Key::Up) | iKeyClick(Key::Down) | iKeyClick(Key::Left) | iKeyClick(Key::Right)) Toggle();
-  if (iKeyClick(Key::Enter))
-    Choose(Selected);
-  else if (iKeyClick(Key::Esc))
-    Choose(2);
+  if (iKeyClick(Key::Enter)) return Selected == 1 ? 1 : 2;
+  if (iKeyClick(Key::Esc)) return 2;
+  return 0;
 }
 
 void TExitMenu::PointerMoved(int x, int y) {
@@ -166,23 +117,9 @@ void TExitMenu::PointerMoved(int x, int y) {
   if (Selected != before) PlayEffect(MenuMoveSound);
 }
 
-void TExitMenu::PointerClicked(int x, int y) {
+uint8_t TExitMenu::PointerClicked(int x, int y) {
   // The button under the pointer answers, whichever one the keys had highlighted.
-  if (YesButton.Contains(x, y))
-    Choose(1);
-  else if (NoButton.Contains(x, y))
-    Choose(2);
-}
-
-void TExitMenu::Choose(uint8_t choice) {
-  const bool yes = choice == 1;
-  switch (ScreenState) {
-    case ssQuitConfirm: yes ? Quit() : BackToMenu(); break;
-    case ssClearRecordsConfirm: yes ? ClearRecords() : BackToRecords(); break;
-    case ssGameMenu: yes ? EndGame() : Resume(); break;
-    case ssSubmitOffer:
-    case ssSubmitFailed:
-      yes ? StartSubmission(RecordInputMenu.NameField, Game.GetScore()) : DeclineSubmission();
-      break;
-  }
+  if (YesButton.Contains(x, y)) return 1;
+  if (NoButton.Contains(x, y)) return 2;
+  return 0;
 }

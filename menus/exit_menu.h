@@ -1,5 +1,6 @@
 // The shared yes/no dialog: quit the game, clear the records, leave the game in progress, send the score, retry
-// a failed sending; while a sending runs it stays on screen, inactive, under a wait line.
+// a failed sending; while a sending runs it stays on screen, inactive, under a wait line. It answers; the caller
+// carries the answer out (shell/dialog_answers.h).
 #pragma once
 
 #include <cstdint>
@@ -22,19 +23,13 @@ public:
   void Toggle();
   void Update();                     // the five question states: the buttons' glow
   void DrawQuestion();               // the five question states and ssSubmitting: the question's lines
-  void HandleKeys();                 // the five question states
+  // The answer given this frame in one of the five question states: 1 yes, 2 no (also Esc), 0 none yet.
+  uint8_t HandleKeys();
   void PointerMoved(int x, int y);   // screen pixels
-  void PointerClicked(int x, int y);
-  void Choose(uint8_t choice);       // 1 yes, 2 no (also Esc)
+  uint8_t PointerClicked(int x, int y);
 };
 
 extern TExitMenu ExitMenu;
-
-// The outcomes of the questions that belong to no panel.
-void Quit();                         // the fade-out, then the closing screen
-void BackToMenu();
-void Resume();
-void EndGame();
 
 // One printed line of a question: the state that asks it, its text, place (text space), scale and colour.
 struct QuestionLine {

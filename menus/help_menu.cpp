@@ -125,7 +125,7 @@ void THelpMenu::Step(bool left) {
 void THelpMenu::Leave() {
   Close();
   MainMenu.ShowButtons();
-  ScreenState = ssMainMenu;
+  SetScreenState(ssMainMenu);
 }
 
 void THelpMenu::Update() {

@@ -157,7 +157,7 @@ void TMainMenu::DoItem(uint8_t item) {
 // ---- Item actions -------------------------------------------------------------------------------------------------------
 
 void StartGame() {
-  ScreenState = ssMenuFade;
+  SetScreenState(ssMenuFade);
   FadeIn = 0;
   QuitAfterFade = 0;
   PlayEffect(ClickSound);
@@ -171,11 +171,10 @@ void ToggleOptions() {
   MainMenu.ShowButtons();
   if (OptMenu.Shown) {
     OptMenu.Close();
-    ScreenState = ssMainMenu;
+    SetScreenState(ssMainMenu);
   } else {
     OptMenu.Open();
-    ScreenState = ssOptions;
-    SettingsDraft = Settings;
+    SetScreenState(ssOptions);
   }
   if (HelpMenu.Shown) HelpMenu.Close();
   if (RecordsMenu.Shown) RecordsMenu.Close();
@@ -187,10 +186,10 @@ void ToggleRecords() {
   MainMenu.ShowButtons();
   if (RecordsMenu.Shown) {
     RecordsMenu.Close();
-    ScreenState = ssMainMenu;
+    SetScreenState(ssMainMenu);
   } else {
     RecordsMenu.Open();
-    ScreenState = ssRecords;
+    SetScreenState(ssRecords);
   }
   if (OptMenu.Shown) OptMenu.Close();
   if (HelpMenu.Shown) HelpMenu.Close();
@@ -202,10 +201,10 @@ void ToggleHelp() {
   MainMenu.ShowButtons();
   if (HelpMenu.Shown) {
     HelpMenu.Close();
-    ScreenState = ssMainMenu;
+    SetScreenState(ssMainMenu);
   } else {
     HelpMenu.Open();
-    ScreenState = ssHelp;
+    SetScreenState(ssHelp);
   }
   if (OptMenu.Shown) OptMenu.Close();
   if (RecordsMenu.Shown) RecordsMenu.Close();
@@ -216,7 +215,7 @@ void OpenExitDialog() {
   MainMenu.HideButtons();
   MainMenu.ShowButtons();
   ExitMenu.Show();                   // keeps its last choice
-  ScreenState = ssQuitConfirm;
+  SetScreenState(ssQuitConfirm);
   PlayEffect(ClickSound);
 }
 
@@ -228,14 +227,14 @@ void OpenLink(const std::string& target) {
       platform::SendMinimise(window);
     } else {
       // Full screen: the engine lets the display go and the game waits minimised until it is activated.
-      HiddenByBossKey = 1;
+      Requests.HiddenByBossKey = 1;
       platform::SendMinimise(window);
-      RestartEngine = -1;
+      Requests.RestartEngine = -1;
     }
   }
   platform::ShellOpen(target);       // a fixed file name of the working folder, opened without a shell
   if (OptMenu.Shown) OptMenu.Close();
   if (HelpMenu.Shown) HelpMenu.Close();
   if (RecordsMenu.Shown) RecordsMenu.Close();
-  ScreenState = ssMainMenu;
+  SetScreenState(ssMainMenu);
 }

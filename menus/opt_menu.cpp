@@ -14,7 +14,6 @@
 
 TOptMenu OptMenu;
 
-uint8_t DisplayModeChanged = 0;
 
 namespace {
 constexpr const char* kOptPack = "data\\OptMenu.dat";
@@ -57,7 +56,7 @@ std::string HeldModifiers(const std::string& last) {
 void TOptMenu::Init() {
   Build();
   Selected = 1;
-  DisplayModeChanged = 0;
+  Requests.DisplayModeChanged = 0;
 }
 
 void TOptMenu::Build() {
@@ -116,8 +115,16 @@ void TOptMenu::Build() {
 
   MusicDragging = false;
   EffectsDragging = false;
-  Page = 1;
-  TabFocus = 1;
+  // After an engine restart the panel the player was in slides back in on the page it showed (a key being bound
+  // is on page 2); otherwise it opens on page 1 next time.
+  if (OptionsState(ScreenState)) {
+    if (ScreenState != ssOptions) Page = 2;
+    ApplyPage();
+    Open();
+  } else {
+    Page = 1;
+    TabFocus = 1;
+  }
 }
 
 void TOptMenu::PlaceKnobs() {
@@ -149,7 +156,7 @@ void TOptMenu::Open() {
 }
 
 void TOptMenu::Close() {
-  StoreDraft();
+  SaveAndApply();
   Shown = false;
   if (Slide == kSlideIn) Slide = kSlideIn - 1;
 }
@@ -160,24 +167,14 @@ void TOptMenu::MoveSelection(bool up) {
   PlayEffectUnlessPlaying(MenuMoveSound);
 }
 
-void TOptMenu::StoreSettings() { ::StoreSettings(); }
-
-void TOptMenu::StoreDraft() {
-  // The draft carries only what the panel changes in it, the display mode and the boss key. Everything else is
-  // taken from the live copy: a value changed there since the panel opened (the name entry's second text, a
-  // volume whose knob is still held) is written too instead of being put back to what it was.
-  Settings.Windowed = SettingsDraft.Windowed;
-  Settings.BossKey = SettingsDraft.BossKey;
-  Settings.BossShift = SettingsDraft.BossShift;
-  Settings.BossAlt = SettingsDraft.BossAlt;
-  Settings.BossCtrl = SettingsDraft.BossCtrl;
-  ::StoreSettings();                 // writes the file, then SettingsDraft := Settings
+void TOptMenu::SaveAndApply() {
+  SaveSettings();
   if (ScreenState != ssGameSetup && !iSoundPlaying(MenuMusic)) PlayMusic("1");
-  if (DisplayModeChanged) {
+  if (Requests.DisplayModeChanged) {
     // The main loop closes the engine after this frame and opens it again in the new mode.
-    ScreenState = ssMainMenu;
+    SetScreenState(ssMainMenu);
     platform::SendMinimise(platform::FindWindowByCaption(kGameCaption));
-    RestartEngine = -1;
+    Requests.RestartEngine = -1;
   }
 }
 
@@ -187,14 +184,14 @@ void TOptMenu::SetMusicVolume(int32_t volume) {
 }
 
 void TOptMenu::ToggleDisplayMode() {
-  SettingsDraft.Windowed = IsWindowed(SettingsDraft) ? 0 : 1;
-  DisplayModeChanged = DisplayModeChanged ? 0 : 1;
-  StoreDraft();
+  Settings.Windowed = IsWindowed(Settings) ? 0 : 1;
+  Requests.DisplayModeChanged = Requests.DisplayModeChanged ? 0 : 1;
+  SaveAndApply();
 }
 
 void TOptMenu::RestoreDefaultKeys() {
   ::RestoreDefaultKeys(Settings);
-  StoreSettings();
+  SaveSettings();
 }
 
 // ---- One frame ------------------------------------------------------------------------------------------------------
@@ -217,7 +214,7 @@ void TOptMenu::Update() {
   for (PrintedPlace& place : PrintedPlaces) place = {};
   if (!OptionsState(ScreenState)) return;
   if (Page == 1) {
-    (IsWindowed(SettingsDraft) ? WindowButton : FullScreenButton).HoverOn();
+    (IsWindowed(Settings) ? WindowButton : FullScreenButton).HoverOn();
     WindowButton.UpdateFade();
     FullScreenButton.UpdateFade();
     ShowRowLights();

@@ -43,8 +43,7 @@ public:
   void Close();
   void ApplyPage();
   void MoveSelection(bool up);
-  void StoreSettings();              // the volumes and the three game keys, changed in Settings
-  void StoreDraft();                 // the display mode and the boss key, changed in SettingsDraft
+  void SaveAndApply();               // saves Settings; brings the menu music back; a new display mode restarts
   void Update();
   void HandleKeys();                 // ssOptions and the four binding states
   void PointerMoved(int x, int y);   // screen pixels
@@ -64,9 +63,6 @@ private:
 };
 
 extern TOptMenu OptMenu;
-
-// Set when the player toggled the display mode; the main loop reads and clears it as it reopens the engine.
-extern uint8_t DisplayModeChanged;
 
 // ---- The rules, as plain functions ------------------------------------------------------------------------------
 

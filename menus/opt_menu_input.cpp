@@ -48,7 +48,7 @@ void TOptMenu::OptionsKeys() {
   if (iKeyClick(Key::Esc)) {
     iPrintsHide();
     Close();
-    ScreenState = ssMainMenu;
+    SetScreenState(ssMainMenu);
     MainMenu.ShowButtons();
   }
   if (iKeyClick(Key::Up)) MoveSelection(true);
@@ -68,7 +68,7 @@ void TOptMenu::OptionsKeys() {
         SetMusicVolume(stepped);
       else
         volume = stepped;
-      StoreSettings();
+      SaveSettings();
     }
   }
 
@@ -93,15 +93,15 @@ void TOptMenu::OptionsKeys() {
   if (Selected == kOptTabRow) {
     Page = TabFocus;
     ApplyPage();
-    ScreenState = ssOptions;
+    SetScreenState(ssOptions);
   } else if (Page == 1) {
     if (Selected == 1) ToggleDisplayMode();
   } else {
     switch (Selected) {
-      case 1: ScreenState = ssBindLeftKey; break;
-      case 2: ScreenState = ssBindRightKey; break;
-      case 3: ScreenState = ssBindFireKey; break;
-      case 4: ScreenState = ssBindBossKey; break;
+      case 1: SetScreenState(ssBindLeftKey); break;
+      case 2: SetScreenState(ssBindRightKey); break;
+      case 3: SetScreenState(ssBindFireKey); break;
+      case 4: SetScreenState(ssBindBossKey); break;
       case 5: RestoreDefaultKeys(); break;
     }
   }
@@ -109,7 +109,7 @@ void TOptMenu::OptionsKeys() {
 
 void TOptMenu::BindGameKey() {
   if (iKeyClick(Key::Esc)) {
-    ScreenState = ssOptions;         // abandoned: the key stays as it was
+    SetScreenState(ssOptions);         // abandoned: the key stays as it was
     return;
   }
   const int code = LowestClickedKey();
@@ -119,29 +119,29 @@ void TOptMenu::BindGameKey() {
                   : ScreenState == ssBindRightKey ? Settings.KeyRight
                                                   : Settings.KeyFire;
   key = static_cast<uint16_t>(code);
-  ScreenState = ssOptions;
-  StoreSettings();
+  SetScreenState(ssOptions);
+  SaveSettings();
   PlayEffect(ClickSound);
 }
 
 void TOptMenu::BindBossKey() {
   if (iKeyClick(Key::Up)) {
-    ScreenState = ssOptions;
+    SetScreenState(ssOptions);
     if (Selected > 1) --Selected;    // the row above; never below the first row
     return;
   }
   if (iKeyClick(Key::Enter) || iKeyClick(Key::Esc)) {
-    ScreenState = ssOptions;
+    SetScreenState(ssOptions);
     return;
   }
   const int code = LowestClickedKey();
   if (code == 0 || !AcceptedBossKey(code)) return;  // refused: the panel keeps waiting
-  SettingsDraft.BossKey = static_cast<uint8_t>(code);
-  SettingsDraft.BossShift = Held(Key::LeftShift, Key::RightShift);
-  SettingsDraft.BossAlt = Held(Key::LeftAlt, Key::RightAlt);
-  SettingsDraft.BossCtrl = Held(Key::LeftCtrl, Key::RightCtrl);
-  ScreenState = ssOptions;
-  StoreDraft();
+  Settings.BossKey = static_cast<uint8_t>(code);
+  Settings.BossShift = Held(Key::LeftShift, Key::RightShift);
+  Settings.BossAlt = Held(Key::LeftAlt, Key::RightAlt);
+  Settings.BossCtrl = Held(Key::LeftCtrl, Key::RightCtrl);
+  SetScreenState(ssOptions);
+  SaveAndApply();
   PlayEffect(ClickSound);
 }
 
@@ -150,11 +150,11 @@ void TOptMenu::PointerMoved(int x, int y) {
   if (!iMouseButtonDown(0)) {
     // The button came up: a drag ends and its volume is stored.
     if (MusicDragging) {
-      StoreSettings();
+      SaveSettings();
       MusicDragging = false;
     }
     if (EffectsDragging) {
-      StoreSettings();
+      SaveSettings();
       EffectsDragging = false;
     }
   }
@@ -165,7 +165,7 @@ void TOptMenu::PointerMoved(int x, int y) {
     Selected = kOptTabRow;
     TabFocus = tab;
     ApplyPage();
-    ScreenState = ssOptions;
+    SetScreenState(ssOptions);
   }
   if (Page == 1) {
     for (TMeshButton* button : {&WindowButton, &FullScreenButton}) {
@@ -208,17 +208,17 @@ void TOptMenu::PointerClicked(int x, int y) {
     }
     if (Inside(x, kSlidersLeft, kSlidersRight) && Inside(y, kMusicRow)) {
       SetMusicVolume(VolumeAtPointer(x));
-      StoreSettings();
+      SaveSettings();
       MusicDragging = true;
     }
     if (Inside(x, kSlidersLeft, kSlidersRight) && Inside(y, kEffectsRow)) {
       Settings.SoundVolume = VolumeAtPointer(x);
-      StoreSettings();
+      SaveSettings();
       EffectsDragging = true;
     }
   } else {
     constexpr uint8_t kBindStates[kOptKeyRows] = {ssBindLeftKey, ssBindRightKey, ssBindFireKey, ssBindBossKey};
-    if (const uint8_t row = KeyRowAt(x, y)) ScreenState = kBindStates[row - 1];
+    if (const uint8_t row = KeyRowAt(x, y)) SetScreenState(kBindStates[row - 1]);
     if (DefaultsButton.Contains(x, y)) RestoreDefaultKeys();
   }
 }

@@ -69,7 +69,7 @@ void BackToMainMenu() {
   HidePlayfield();
   ShowMenuBackdrop();
   Game.ResetGame();
-  ScreenState = ssMainMenu;
+  SetScreenState(ssMainMenu);
   MainMenu.ShowButtons();
   MenuBackdropShown = 1;
   PlayMusic("1");
@@ -156,7 +156,7 @@ void TRecordInputMenu::ShowEntry() {
   OkButton.Show();
   CancelButton.Show();
   Game.SplashSprite.Hide();
-  ScreenState = ssTypeName;
+  SetScreenState(ssTypeName);
   CursorOn = false;
 }
 
@@ -171,7 +171,7 @@ void TRecordInputMenu::HideEntry() {
 
 void TRecordInputMenu::MoveSelection(bool up) {
   Selected = NextEntrySelection(Selected, up);
-  ScreenState = EntryStateFor(Selected);   // moving onto a field starts typing in it
+  SetScreenState(EntryStateFor(Selected));   // moving onto a field starts typing in it
 }
 
 void TRecordInputMenu::Update() {
@@ -223,8 +223,8 @@ void TRecordInputMenu::HandleKeys() {
     }
     if (iKeyClick(Key::Enter)) {
       switch (Selected) {
-        case 1: ScreenState = ssTypeName; break;
-        case 2: ScreenState = ssTypeAddText; break;
+        case 1: SetScreenState(ssTypeName); break;
+        case 2: SetScreenState(ssTypeAddText); break;
         case 3: AcceptEntry(); break;
         case 4: CancelEntry(); break;
       }
@@ -242,10 +242,10 @@ void TRecordInputMenu::HandleKeys() {
   std::string& field = ScreenState == ssTypeName ? NameField : AddTextField;
   if (code == Key::Enter) {
     if (ScreenState == ssTypeName) {
-      ScreenState = ssTypeAddText;
+      SetScreenState(ssTypeAddText);
       Selected = 2;
     } else {
-      ScreenState = ssNameEntry;
+      SetScreenState(ssNameEntry);
       Selected = 3;
     }
     CursorOn = false;
@@ -258,11 +258,11 @@ void TRecordInputMenu::PointerMoved(int x, int y, double flatX, double flatY) {
   const uint8_t before = Selected;
   if (Inside(kNameHover, flatX, flatY)) {
     Selected = 1;
-    ScreenState = ssTypeName;
+    SetScreenState(ssTypeName);
   }
   if (Inside(kAddTextHover, flatX, flatY)) {
     Selected = 2;
-    ScreenState = ssTypeAddText;
+    SetScreenState(ssTypeAddText);
   }
   if (OkButton.Contains(x, y)) Selected = 3;
   if (CancelButton.Contains(x, y)) Selected = 4;
@@ -271,9 +271,9 @@ void TRecordInputMenu::PointerMoved(int x, int y, double flatX, double flatY) {
 
 void TRecordInputMenu::PointerClicked(int x, int y, double flatX, double flatY) {
   if (Inside(kNameClick, flatX, flatY))
-    ScreenState = ssTypeName;
+    SetScreenState(ssTypeName);
   else if (Inside(kAddTextClick, flatX, flatY))
-    ScreenState = ssTypeAddText;
+    SetScreenState(ssTypeAddText);
   else if (OkButton.Contains(x, y))
     AcceptEntry();
   else if (CancelButton.Contains(x, y))
@@ -289,7 +289,7 @@ void CheckForRecord() {
     return;
   }
   InsertRank = rank;
-  ScreenState = ssNameEntry;
+  SetScreenState(ssNameEntry);
   RecordInputMenu.AddTextField = Settings.AddText.Text();
   RecordInputMenu.ShowEntry();       // opens in ssTypeName, Selected as the previous entry left it
 }
@@ -297,11 +297,10 @@ void CheckForRecord() {
 void AcceptEntry() {
   InsertRecord(Records, InsertRank, RecordInputMenu.NameField, Game.GetScore());
   KeepRecordReplay(Game.GetScore());   // beside the records, and ready to go with the sending
-  // The second text is kept for the next entry and for the sending. The options' copy takes it too, so that
-  // the next time the settings are stored (a new game stores them) it is written rather than undone.
+  // The second text is kept for the next entry and for the sending; the next saving of the settings (a new game
+  // saves them) writes it.
   Settings.AddText.Assign(RecordInputMenu.AddTextField);
-  SettingsDraft.AddText = Settings.AddText;
-  ScreenState = ssSubmitOffer;
+  SetScreenState(ssSubmitOffer);
   RecordInputMenu.HideEntry();
   ExitMenu.Show();
   SaveRecords();
@@ -311,7 +310,7 @@ void CancelEntry() {
   HidePlayfield();
   RecordInputMenu.HideEntry();
   Game.ResetGame();
-  ScreenState = ssMainMenu;
+  SetScreenState(ssMainMenu);
   MainMenu.ShowButtons();
   ShowMenuBackdrop();
   MenuBackdropShown = 1;

@@ -2,7 +2,7 @@
 // of the table.
 #include "menus/records_menu.h"
 
-#include <cstdio>
+#include <string>
 
 #include "core/music.h"
 #include "core/saved_files.h"
@@ -23,7 +23,6 @@ const MenuPicture kTitle{40, 0, 1001423, 0, 400, 100, 375, 75, 2};
 const MenuPicture kClearButton{20, 21, 1001437, 1001436, 250, 150, 340, 425, 2, 40, 30};
 const MenuPicture kOnlineButton{22, 23, 1001439, 1001438, 250, 150, 565, 425, 2, 40, 30};
 
-constexpr float kLineScale = 0.4f;
 constexpr float kLineSize = 0.2f;
 constexpr iColor4 kLineColour{0, 0, 1, 1};
 
@@ -42,27 +41,20 @@ void PrintTable(int32_t slide) {
   for (int i = 1; i <= 10; ++i) {
     const RecordEntry& entry = Records.Entries[i - 1];
     const TextPlace place = RecordLinePlace(i, slide);
-    iPrint(RecordLineForPrint(entry.Name.Text(), entry.Score).c_str(),
-           iVector2{static_cast<float>(place.X), static_cast<float>(place.Y)}, iVector2{kLineScale, kLineScale},
-           kLineSize, TextFont);
+    const float x = static_cast<float>(place.X), y = static_cast<float>(place.Y);
+    const std::string name = entry.Name.Text(), score = std::to_string(entry.Score);
+    const float scoreX = x + kRecordScoreRight - iPrintWidth(score.c_str(), kRecordLineScale, TextFont);
+    const float nameRoom = scoreX - kRecordColumnGap - x;
+    const float nameWidth = iPrintWidth(name.c_str(), kRecordLineScale, TextFont);
+    const float nameScale = nameWidth > nameRoom ? kRecordLineScale * nameRoom / nameWidth : kRecordLineScale;
+    iPrint(name.c_str(), iVector2{x, y}, iVector2{nameScale, kRecordLineScale}, kLineSize, TextFont);
+    iPrint(score.c_str(), iVector2{scoreX, y}, iVector2{kRecordLineScale, kRecordLineScale}, kLineSize, TextFont);
   }
   iPrintColorSet(1, 1, 1, 1);
 }
 }  // namespace
 
 // ---- Rules -----------------------------------------------------------------------------------------------------
-
-std::string RecordLine(const std::string& name, int32_t score) {
-  char line[40];
-  std::snprintf(line, sizeof(line), "%10s  %6d", name.c_str(), score);
-  return line;
-}
-
-std::string RecordLineForPrint(const std::string& name, int32_t score) {
-  std::string line = RecordLine(name, score);
-  for (size_t i = line.size() - 6; i < line.size() && line[i] == ' '; ++i) line[i] = static_cast<char>(kFigureSpace);
-  return line;
-}
 
 TextPlace RecordLinePlace(int line, int32_t slide) {
   return {SlideTextOffset(slide) + 3.5L, 4.5L - 1.048L * line};
@@ -115,7 +107,7 @@ void TRecordsMenu::MoveSelection(bool right) {
 void TRecordsMenu::AskClear() {
   iPrintsHide();
   Close();
-  ScreenState = ssClearRecordsConfirm;
+  SetScreenState(ssClearRecordsConfirm);
   ExitMenu.Selected = 2;             // this question always opens on no
   ExitMenu.Show();
   PlayEffect(ClickSound);
@@ -126,7 +118,7 @@ void TRecordsMenu::OpenOnlineTable() { OpenLink(OnlineTableAddress()); }
 void TRecordsMenu::Leave() {
   Close();
   MainMenu.ShowButtons();
-  ScreenState = ssMainMenu;
+  SetScreenState(ssMainMenu);
 }
 
 void TRecordsMenu::Update() {
@@ -182,14 +174,14 @@ void ClearRecords() {
   SaveRecords();
   iPrintsHide();
   ExitMenu.Hide();
-  ScreenState = ssRecords;
+  SetScreenState(ssRecords);
   RecordsMenu.Open();
   PlayEffect(ClickSound);
 }
 
 void BackToRecords() {
   iPrintsHide();
-  ScreenState = ssRecords;
+  SetScreenState(ssRecords);
   ExitMenu.Hide();
   RecordsMenu.Open();
   PlayEffect(ClickSound);

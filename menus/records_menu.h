@@ -40,11 +40,12 @@ void ClearRecords();
 // The refusing answer (and Esc): the panel again, the table unchanged.
 void BackToRecords();
 
-// One line of the panel: the name right-aligned in 10 places, two spaces, the score right-aligned in 6.
-std::string RecordLine(const std::string& name, int32_t score);
-// The same line as it is printed: the score's padding made of figure spaces (blanks as wide as a digit), so the
-// scores of the ten lines end in one column.
-std::string RecordLineForPrint(const std::string& name, int32_t score);
+// One line of the panel is two prints in two columns: the name from the line's left end, the score ending
+// kRecordScoreRight text units right of it, whatever the widths of the letters. A name that would come closer
+// to its score than kRecordColumnGap is printed narrower.
+constexpr float kRecordScoreRight = 7.44f;  // where the default table's scores end
+constexpr float kRecordColumnGap = 0.4f;
+constexpr float kRecordLineScale = 0.4f;
 // The text-space place of line i (1 .. 10) at the slide: x = (100 - slide) / 5 + 3.5, y = 4.5 - 1.048 i.
 struct TextPlace { long double X, Y; };
 TextPlace RecordLinePlace(int line, int32_t slide);

@@ -20,21 +20,21 @@ void DeclineSubmission() {
   Game.ResetGame();
   MenuBackdropShown = 1;
   PlayMusic("1");
-  ScreenState = ssRecords;
+  SetScreenState(ssRecords);
   RecordsMenu.Open();
 }
 
 void ApplySubmissionOutcome() {
   switch (TakeSubmissionOutcome()) {
     case soPending: break;
-    case soFailed: ScreenState = ssSubmitFailed; break;
+    case soFailed: SetScreenState(ssSubmitFailed); break;
     case soDone:
       iPrintsHide();
       ExitMenu.Hide();
       MainMenu.ShowButtons();
       HidePlayfield();
       Game.ResetGame();
-      ScreenState = ssRecords;
+      SetScreenState(ssRecords);
       RecordsMenu.Open();
       MenuBackdropShown = 1;
       MenuBackground.Show();

@@ -6,7 +6,7 @@
 #include "core/screen_state.h"
 
 void StartSubmission(const std::string& name, int32_t score) {
-  ScreenState = ssSubmitting;
+  SetScreenState(ssSubmitting);
   // The worker gets its own copy of the record, so that it reads nothing the main thread owns.
   const std::vector<uint8_t>& replay = RecordReplayBytes();
   StartSubmissionWorker({name.substr(0, kMaxEntryText), score, Settings.AddText.Text(),

@@ -2,6 +2,8 @@
 // and the balls after a lost life.
 #include "play/game.h"
 
+#include <cmath>
+
 #include "core/game_random.h"
 #include "core/music.h"
 #include "core/scene_globals.h"
@@ -11,7 +13,6 @@
 #include "play/playfield.h"
 
 TGame Game;
-int32_t LastPenaltySecond = 0;
 
 // "УРОВЕНЬ " and "УРОВЕНЬ ПРОЙДЕН!" in the fonts' code page.
 const char kLevelCaption[9] = "\x93\x90\x8E\x82\x85\x8D\x9C ";
@@ -44,6 +45,10 @@ void PutFirstBallOnBat(TBubble& first, const TBita& bat) {
 long double LevelClockSeconds(int32_t level) {
   if (level < 1) level = 1;
   return 20.0L / level * 1.5L + 260;
+}
+
+int32_t ShownClockSecond(long double seconds) {
+  return static_cast<int32_t>(static_cast<long long>(std::floor(std::fabs(seconds))) % 60);
 }
 
 TimeBonusStep TimeBonusFrame(long double levelTime) {
@@ -246,6 +251,7 @@ void TGame::StartLevel() {
   IntroAlpha = 0;
   IntroFadeIn = true;
   LastPenaltySecond = 0;
+  ClockSecond = ShownClockSecond(LevelTime);
 
   PlayMusic(kGameTrack);
 }

@@ -75,7 +75,7 @@ public:
   void ResetBatAndBalls();           // the bat slides in again with ball 1 on it; the other balls leave play
   void CreateResources();            // every engine object of play, once per run
   void RecreateResources();          // the same after an engine restart, keeping the game
-  void UpdatePlay(long double step);                 // one frame of play
+  void UpdatePlay(long double step);                 // one frame of play, then the clock's figure
   // The last life lost (the bat blown up, or a lose-a-life bonus with one life left): the bat and balls back
   // in place, the game-over picture and its sound; the field stands still under the picture until it goes.
   void StartGameOver();
@@ -143,6 +143,8 @@ public:
   bool GameOverPending = false;      // the game has ended and waits GameOverTimer
   long double GameOverTimer = 0;     // seconds; 3.0 whenever no wait runs
   long double LevelTime = 0;         // seconds left; below 0 the level runs in overtime
+  int32_t ClockSecond = 0;           // the seconds figure the play clock shows, as the last frame of play left it
+  int32_t LastPenaltySecond = 0;     // the overtime second last charged
   long double ArcTime = 0;           // a second level clock that moves ArcSprite
   long double CompleteHold = 0;      // above 0 while the level-complete caption shows, -1 after
   long double IntroHold = 0;         // above 0 while the level caption shows, -1 after
@@ -170,13 +172,13 @@ private:
   bool UpdateComplete();             // true when the frame ends here
   void UpdateSlideIn(long double step);
   void UpdateNormalPlay(long double step);
+  void UpdateField(long double step);
   void MoveBlocks(long double step);
   void UpdateDrone(long double step);
   void EndOfGameWait();
 };
 
 extern TGame Game;
-extern int32_t LastPenaltySecond;    // the overtime second last charged
 
 // Where a finished game goes once its picture has been shown: the name entry for a score of the table, else
 // the main menu. Those screens sit above the game, so the shell hands the route in before the first frame;
@@ -187,6 +189,8 @@ void SetGameOverRoute(GameOverRoute route);
 // ---- Rules of play as plain functions --------------------------------------------------------------------
 // Seconds on the clock at the start of a level: 20 / level * 1.5 + 260.
 long double LevelClockSeconds(int32_t level);
+// The seconds figure the play clock shows for so many seconds left: 65.7 -> 5, -7.2 -> 7.
+int32_t ShownClockSecond(long double seconds);
 // The clock and the score after one frame of the time bonus (4 points a second, the last second lost).
 struct TimeBonusStep {
   long double LevelTime;

@@ -154,7 +154,7 @@ bool TGame::UpdateComplete() {
     HidePlayfield();
     LoadingPicture.Show();
     ClearBlocks();
-    ScreenState = ssGameSetup;
+    SetScreenState(ssGameSetup);
   }
   return true;
 }
@@ -241,6 +241,12 @@ void TGame::UpdateNormalPlay(long double step) {
 }
 
 void TGame::UpdatePlay(long double step) {
+  UpdateField(step);
+  // The figure the overlay shows after this frame; a game that has just ended is not shown any more.
+  if (!GameOverPending) ClockSecond = ShownClockSecond(LevelTime);
+}
+
+void TGame::UpdateField(long double step) {
   if (GameOverPending) {
     GameOverTimer -= kTick * step;
     if (GameOverTimer >= 0) return;  // nothing of the field moves under the picture

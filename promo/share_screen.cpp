@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/units.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
 #include "promo/go_to_link.h"
@@ -16,7 +17,6 @@ constexpr const char* kConfigFile = "wdata\\config.ini";
 constexpr const char* kQuadFile = "data\\Sprite.x";
 constexpr float kPixelsPerUnit = 25.0f;            // sprite space
 constexpr float kPictureScale = 0.625f;            // a sprite of scale 1 covers 40 pixels: 25 / 40
-constexpr long double kSecondsPerStep = 0.013L;    // one unit of FrameStep
 constexpr float kTextScalePerSize = 0.06f;
 
 // A sprite showing `file`, centred on `rect`; 0 when there is no file.
@@ -191,7 +191,7 @@ void TShareScreen::UpdateAndDraw(long double frameStep, int32_t font) {
     else iSpriteShow(button.Hover ? button.HoverSprite : button.NormalSprite);
   }
 
-  if (Countdown > 0) Countdown -= frameStep * kSecondsPerStep;
+  if (Countdown > 0) Countdown -= frameStep * kTick;
   if (Countdown <= 0) {
     if (!Buttons.empty() && Buttons.back().IsExit()) Buttons.back().Active = true;
     return;

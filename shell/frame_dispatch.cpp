@@ -53,7 +53,7 @@ void BeginNewGame() {
   iSpriteHide(CursorSprite);
   MainMenu.HideButtons();
   iPrintsHide();
-  ScreenState = ssGameSetup;
+  SetScreenState(ssGameSetup);
   MenuBackground.Hide();
   StopMusic();
   LoadingPicture.Show();
@@ -70,7 +70,7 @@ void BeginNewGame() {
 void MenuFade() {
   if (FadeIn) {
     if (FadeButtonsIn(ButtonFade, FrameStep)) {
-      ScreenState = ssMainMenu;
+      SetScreenState(ssMainMenu);
       return;
     }
     ApplyButtonFade();
@@ -78,7 +78,7 @@ void MenuFade() {
     FadeButtonsOut(ButtonFade, FrameStep);
     ApplyButtonFade();
   } else if (QuitAfterFade) {
-    ScreenState = ssShareScreen;
+    SetScreenState(ssShareScreen);
     StartShareScreen();
   } else {
     BeginNewGame();
@@ -110,7 +110,7 @@ void RunScreens(uint32_t now) {
   if (ScreenState == ssPlaying) Game.UpdatePlay(FrameStep);
   if (ScreenState == ssGameSetup) {
     Game.StartLevel();
-    ScreenState = ssPlaying;         // a level that play asked for above is set up in the same frame
+    SetScreenState(ssPlaying);         // a level that play asked for above is set up in the same frame
   }
   if (MenuBackdropShown) PulseOrnaments();
   OptMenu.Update();

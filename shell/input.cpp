@@ -16,6 +16,7 @@
 #include "menus/records_menu.h"
 #include "platform/platform.h"
 #include "play/game.h"
+#include "shell/dialog_answers.h"
 #include "shell/main_loop.h"
 
 namespace {
@@ -25,7 +26,7 @@ constexpr const char* kGameClass = "Game";
 bool SystemPointerHidden = false;    // ShowCursor keeps a count: change it only when the pointer crosses the edge
 
 void OpenGameMenu() {
-  ScreenState = ssGameMenu;
+  SetScreenState(ssGameMenu);
   iSpriteShow(CursorSprite);
   ExitMenu.Show();
 }
@@ -66,7 +67,7 @@ void StateKeys() {
     case ssSubmitFailed:
     case ssQuitConfirm:
     case ssClearRecordsConfirm:
-    case ssGameMenu: ExitMenu.HandleKeys(); break;
+    case ssGameMenu: AnswerQuestion(ExitMenu.HandleKeys()); break;
     case ssHelp: HelpMenu.HandleKeys(); break;
     default: break;                  // only the boss key
   }
@@ -123,7 +124,9 @@ void RoutePointer(PointerEvent event) {
     case ssClearRecordsConfirm:
     case ssGameMenu:
     case ssSubmitOffer:
-    case ssSubmitFailed: clicked ? ExitMenu.PointerClicked(x, y) : ExitMenu.PointerMoved(x, y); break;
+    case ssSubmitFailed:
+      clicked ? AnswerQuestion(ExitMenu.PointerClicked(x, y)) : ExitMenu.PointerMoved(x, y);
+      break;
     case ssRecords: clicked ? RecordsMenu.PointerClicked(x, y) : RecordsMenu.PointerMoved(x, y); break;
     case ssNameEntry:
     case ssTypeName:
@@ -159,13 +162,13 @@ PointerInWindow PointerFromDesktop(int cursorX, int cursorY, int left, int top, 
 // ---- Play keys ----------------------------------------------------------------------------------------------------------
 
 void PausePlay() {
-  ScreenState = ssPaused;
+  SetScreenState(ssPaused);
   iSoundVolumeSet(GameMusic, 0);
   Game.PauseSprite.Show();
 }
 
 void ResumePlayFromPause() {
-  ScreenState = ssPlaying;
+  SetScreenState(ssPlaying);
   iSoundVolumeSet(GameMusic, VolumeFromSetting(Settings.MusicVolume));
   Game.PauseSprite.Hide();
 }
@@ -185,14 +188,14 @@ void HandleKeyboard() {
   const bool bindingOther = ScreenState == ssBindBossKey && ModifierMask != required;
   if (!bindingOther && iKeyClick(Settings.BossKey) && ModifierMask == required) {
     if (ScreenState == ssBindBossKey) {
-      ScreenState = ssOptions;       // the current combination: back to the options without binding
+      SetScreenState(ssOptions);       // the current combination: back to the options without binding
     } else {
       if (ScreenState == ssPlaying) PausePlay();
       const bool fullScreen = !IsWindowed(Settings);
-      if (fullScreen) HiddenByBossKey = 1;
+      if (fullScreen) Requests.HiddenByBossKey = 1;
       platform::SendMinimise(platform::FindWindowByCaption(kGameCaption));
       // In full screen the engine closes after this frame and the game waits minimised (the main loop).
-      if (fullScreen) RestartEngine = -1;
+      if (fullScreen) Requests.RestartEngine = -1;
       return;
     }
   }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/saved_files.h"
+#include "core/window_flags.h"
 #include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "menus/opt_menu.h"
@@ -101,7 +102,7 @@ void PassLoop(bool noSkip) {
       i3ImpactRunEnd();
       platform::HoldClock(false);
       ran = true;
-      if (RestartEngine != 0 || i3ImpactErrorFlag()) {
+      if (Requests.RestartEngine != 0 || i3ImpactErrorFlag()) {
         AfterFrame();
         break;
       }
@@ -170,7 +171,7 @@ void FillWindowParams() {
 }
 
 void MainLoop() {
-  RestartEngine = 0;
+  Requests.RestartEngine = 0;
   bool noSkip = false;
   for (;;) {
     platform::Window* window = platform::CreateGameWindow(SpecFromParams(), GameWindowProcedure);
@@ -180,29 +181,29 @@ void MainLoop() {
     }
     WindowParams.BossKey = Settings.BossKey;
 
-    if (RestartEngine != 0) {
-      if (DisplayModeChanged) {
-        RestartEngine = 0;
+    if (Requests.RestartEngine != 0) {
+      if (Requests.DisplayModeChanged) {
+        Requests.RestartEngine = 0;
         WindowParams.FullScreen = IsWindowed(Settings) ? 0 : -1;
-        DisplayModeChanged = 0;
+        Requests.DisplayModeChanged = 0;
       } else {
         // The game hides: the window waits, hidden (with a taskbar button after the boss key), until it is
         // activated, closed, or hot key 200 or 201 comes from another process.
         platform::HideWindow(window);
-        if (HiddenByBossKey) platform::MinimiseWindow(window);
-        QuitForGood = 0;
+        if (Requests.HiddenByBossKey) platform::MinimiseWindow(window);
+        Requests.QuitForGood = 0;
         platform::Message message;
         int got;
-        while ((got = platform::GetMessage(message)) > 0 && MessagesEnabled) platform::DispatchMessage(message);
-        if (HiddenByBossKey) platform::ShowWindowNormal(window);
-        RestartEngine = 0;
+        while ((got = platform::GetMessage(message)) > 0 && Requests.MessagesEnabled) platform::DispatchMessage(message);
+        if (Requests.HiddenByBossKey) platform::ShowWindowNormal(window);
+        Requests.RestartEngine = 0;
         if (got < 0) {
           platform::DestroyGameWindow(window);
           if (!platform::TerminationRequested() && FatalWaitFailure()) continue;
           return;
         }
         // A termination request ends the game whatever the window procedure made of the wait's messages.
-        if (QuitForGood == 1 || platform::TerminationRequested()) {
+        if (Requests.QuitForGood == 1 || platform::TerminationRequested()) {
           platform::DestroyGameWindow(window);
           return;
         }
@@ -210,8 +211,8 @@ void MainLoop() {
     }
 
     i3ImpactErrorFlagSet(0);
-    HiddenByBossKey = 0;
-    MessagesEnabled = 1;
+    Requests.HiddenByBossKey = 0;
+    Requests.MessagesEnabled = 1;
 
     if (i3ImpactOpen(platform::NativeWindow(window), 0)) {
       const int settled = i3ImpactSettings(0, 0, WindowParams.DisplayModeValue, WindowParams.SettingsWord4,
@@ -231,7 +232,7 @@ void MainLoop() {
     i3ImpactClose();
     platform::DestroyGameWindow(window);
     // A termination request that came with a restart (in the same frame as the boss key) is not lost.
-    if (RestartEngine == 0 || platform::TerminationRequested()) return;
+    if (Requests.RestartEngine == 0 || platform::TerminationRequested()) return;
   }
 }
 

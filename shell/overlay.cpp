@@ -26,10 +26,6 @@ std::string OverlayClockText(long double seconds) {
   return (seconds < 0 ? "-" : "") + TwoDigits(whole / 60) + ":" + TwoDigits(whole % 60);
 }
 
-int32_t OverlayClockSecond(long double seconds) {
-  return static_cast<int32_t>(static_cast<long long>(std::floor(std::fabs(seconds))) % 60);
-}
-
 float OverlayScoreX(const std::string& scoreText) { return 5.0f - kCharWidth * static_cast<float>(scoreText.size()); }
 
 void DrawPlayOverlay() {
@@ -61,7 +57,6 @@ void DrawPlayOverlay() {
     const float fade = 1.0f - static_cast<float>(std::fabs(std::cos(ClockPulsePhase)));
     iPrintColorSet(1, fade, fade, 1);
   }
-  ClockSecond = OverlayClockSecond(t);
   PrintHud(OverlayClockText(t), -9.0f, kTopLine);
   iPrintColorSet(1, 1, 1, 1);
 }

@@ -8,5 +8,4 @@ void DrawPlayOverlay();
 
 // The rules, as plain functions.
 std::string OverlayClockText(long double seconds); // 65.7 -> "01:05", -7.2 -> "-00:07"
-int32_t OverlayClockSecond(long double seconds);   // the seconds figure shown
 float OverlayScoreX(const std::string& scoreText); // 5 - 0.35 * length

@@ -113,7 +113,7 @@ void FirstSetup() {
   MenuBackdropShown = 1;
   // MainMenu, HelpMenu, ExitMenu, RecordsMenu, OptMenu, RecordInputMenu and Game are the program's globals:
   // they exist, empty, from the start and live until the process ends.
-  ScreenState = ssMainMenu;
+  SetScreenState(ssMainMenu);
   iEscEnable(0);
   CreateCamera();
   LightLevel = 200;
@@ -135,7 +135,6 @@ void FirstSetup() {
   ExitMenu.Init();
   CreateFonts();
   CreateCursor();
-  SettingsDraft = Settings;
   MainMenu.ShowButtons();
   ShowMenuBackdrop();
   iSpriteLocationSet(CursorSprite, iVector2{kCursorScale, kCursorScale});
@@ -157,7 +156,7 @@ void FirstSetup() {
     button.Face.SetAlpha(0);
     button.Glow.SetAlpha(0);
   }
-  ScreenState = ssMenuFade;
+  SetScreenState(ssMenuFade);
   FadeIn = 1;
   QuitAfterFade = 0;
 }

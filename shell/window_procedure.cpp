@@ -36,7 +36,7 @@ WindowAction DecideWindowAction(const platform::Message& message, const WindowFa
 
 void GameWindowProcedure(const platform::Message& message) {
   const WindowFacts facts{
-      MessagesEnabled != 0,      HiddenByBossKey != 0,       ScreenState == ssBindBossKey,
+      Requests.MessagesEnabled != 0,      Requests.HiddenByBossKey != 0,       ScreenState == ssBindBossKey,
       i3ImpactIsReady() != 0,    i3ImpactIsInitializing() != 0, i3ImpactIsRendering() != 0,
       iDisplayMode() > 0,
   };
@@ -45,9 +45,9 @@ void GameWindowProcedure(const platform::Message& message) {
     case WindowAction::Default:
       break;                         // default processing has nothing to do for these messages here
     case WindowAction::EndHiddenWait:
-      QuitForGood = 0;
+      Requests.QuitForGood = 0;
       platform::PostQuitMessage(0);
-      MessagesEnabled = 0;
+      Requests.MessagesEnabled = 0;
       break;
     case WindowAction::WipeThenDefault:
       iScreenWipe(0, 0, 0);
@@ -57,21 +57,21 @@ void GameWindowProcedure(const platform::Message& message) {
       platform::PostQuitMessage(0);
       break;
     case WindowAction::RestartEngine:
-      RestartEngine = -1;
+      Requests.RestartEngine = -1;
       break;
     case WindowAction::LeaveBossKeyBinding:
-      ScreenState = ssOptions;
+      SetScreenState(ssOptions);
       break;
     case WindowAction::BringBack:
-      QuitForGood = 0;
+      Requests.QuitForGood = 0;
       platform::PostQuitMessage(0);
       break;
     case WindowAction::QuitForGood:
-      QuitForGood = 1;
+      Requests.QuitForGood = 1;
       platform::PostQuitMessage(0);
       break;
     case WindowAction::Terminate:
-      QuitForGood = 1;
+      Requests.QuitForGood = 1;
       i3ImpactIsRenderingSet(0);
       platform::PostQuitMessage(0);
       break;

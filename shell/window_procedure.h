@@ -7,8 +7,8 @@
 #include "platform/platform.h"
 
 struct WindowFacts {                 // everything the rule looks at
-  bool messagesEnabled;              // MessagesEnabled
-  bool hiddenByBossKey;              // HiddenByBossKey
+  bool messagesEnabled;              // Requests.MessagesEnabled
+  bool hiddenByBossKey;              // Requests.HiddenByBossKey
   bool bindingBossKey;               // ScreenState = ssBindBossKey
   bool engineReady;                  // i3ImpactIsReady
   bool engineInitializing;           // i3ImpactIsInitializing

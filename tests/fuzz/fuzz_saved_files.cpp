@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (entry.Name.Text().size() > 10) __builtin_trap();
   for (int code : {int(Settings.KeyLeft), int(Settings.KeyRight), int(Settings.KeyFire), int(Settings.BossKey)})
     KeyName(code);
-  StoreSettings();
+  SaveSettings();
   SaveRecords();
   return 0;
 }

@@ -51,7 +51,7 @@ TEST_F(MusicTest, MenuThenPlayThenPauseAndResume) {
   EXPECT_TRUE(Track(GameMusic)->looping);
   EXPECT_NEAR(Track(GameMusic)->volume, volume, 1e-5);
 
-  ScreenState = ssPlaying;
+  SetScreenState(ssPlaying);
   PausePlay();
   EXPECT_EQ(ScreenState, ssPaused);
   EXPECT_EQ(Track(GameMusic)->volume, 0.0f);  // silent, not stopped: it goes on where it was

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/frame_globals.h"
+#include "play/game.h"
 #include "shell/overlay.h"
 
 TEST(FrameStepRule, UnitsOfThirteenMillisecondsAndZeroOutsideTheRange) {
@@ -81,7 +82,7 @@ TEST(PlayOverlay, ClockTextHasTwoDigitsEachAndASignBelowZero) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(OverlayClockText(c.t), c.text) << static_cast<double>(c.t);
-    EXPECT_EQ(OverlayClockSecond(c.t), c.second) << static_cast<double>(c.t);
+    EXPECT_EQ(ShownClockSecond(c.t), c.second) << static_cast<double>(c.t);
   }
 }
 

@@ -94,7 +94,7 @@ TEST_F(HostileFolder, AStartRemovesPlantedLinksAndStaleTemporariesAndSavesNeverW
   EXPECT_EQ(fs::file_size(Data("records.dat")), 160u);
 
   fs::create_symlink(outside, Data("settings.dat.new"));          // planted while the game runs
-  StoreSettings();
+  SaveSettings();
   SaveRecords();
   EXPECT_EQ(Read(outside), "not the game's");
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Data("settings.dat"))));
@@ -178,7 +178,7 @@ TEST_F(HostileFolder, AFullDiskEndsTheGameNamingTheFileAndKeepsItWhole) {
     }
     Settings.SoundVolume = 7;
     const std::string saved = limits::RunWithin(10s, [] {
-      StoreSettings();
+      SaveSettings();
       return true;
     });
     std::vector<std::string> names;

@@ -53,7 +53,7 @@ TEST(KillDuringSave, EverySavedFileIsTheOldOrTheNewWholeFileAndTheNextStartWorks
   platform::UseSimulatedDesktop(true);
   LoadSavedFiles();                               // the files exist before the first kill
   Settings = SettingsVersion(0);
-  StoreSettings();
+  SaveSettings();
   Records = RecordsVersion(0);
   SaveRecords();
 
@@ -69,7 +69,7 @@ TEST(KillDuringSave, EverySavedFileIsTheOldOrTheNewWholeFileAndTheNextStartWorks
     if (child == 0) {
       for (int v = 1;; v ^= 1) {                  // saves without end, the way the options and records do
         Settings = SettingsVersion(v);
-        StoreSettings();
+        SaveSettings();
         Records = RecordsVersion(v);
         SaveRecords();
       }

@@ -2,10 +2,14 @@
 // moving blocks, the level-complete sequence with its time bonus, the next level, and the end of a game.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "core/frame_globals.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "menus/exit_menu.h"
+#include "shell/dialog_answers.h"
 #include "play_fixture.h"
 
 namespace {
@@ -105,15 +109,18 @@ TEST_F(PlayUpdate, TheClockRunsFastAndOvertimeCostsTenASecond) {
   Game.UpdatePlay(FrameStep);
   EXPECT_NEAR(double(start - Game.LevelTime), 0.01333, 1e-12);
 
-  Game.LevelTime = -0.5L;
+  // Just before overtime: each new second the clock shows below zero costs 10 once, never below 5.
+  Game.LevelTime = 0.02L;
   Game.SetScore(35);
-  const int32_t expected[] = {25, 15, 5, 5, 5};
-  for (int second = 1; second <= 5; ++second) {
-    ClockSecond = second;
+  std::vector<std::pair<int32_t, int32_t>> charged;   // (second shown, score after)
+  int32_t score = Game.GetScore();
+  while (Game.LevelTime > -4.5L) {
     Game.UpdatePlay(FrameStep);
-    Game.UpdatePlay(FrameStep);  // the same second is charged once
-    EXPECT_EQ(Game.GetScore(), expected[second - 1]) << second;
+    if (Game.GetScore() != score) charged.push_back({Game.ClockSecond, score = Game.GetScore()});
   }
+  const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 25}, {2, 15}, {3, 5}};
+  EXPECT_EQ(charged, expected);
+  EXPECT_EQ(Game.ClockSecond, 4);
   EXPECT_FALSE(Game.LevelComplete);
 }
 
@@ -140,7 +147,7 @@ TEST_F(PlayUpdate, ClearingALevelCountsTheTimeBonusAndSetsUpTheNext) {
   LevelCells level;
   level.Set(3, 3, 2).Set(4, 4, 10);  // a wall block need not be destroyed
   StartLevel({level, level});
-  ScreenState = ssPlaying;
+  SetScreenState(ssPlaying);
   BlockAt(3, 3)->Hit();
   EXPECT_EQ(Game.GetScore(), 40);
   Game.LevelTime = 100.1L + 0.01333L;  // the frame that finds the level cleared still runs the clock
@@ -170,9 +177,9 @@ TEST_F(PlayUpdate, WinningTheLastLevelShowsTheCongratulationsThenEndsTheGame) {
   LevelCells level;
   level.Set(3, 3, 1);
   StartLevel({level});
-  ScreenState = ssPlaying;
+  SetScreenState(ssPlaying);
   BlockAt(3, 3)->Hit();
-  ClockSecond = LastPenaltySecond;  // no overtime second is due in the frame that finds the level cleared
+  Game.ClockSecond = Game.LastPenaltySecond;  // no overtime second is due in the frame that finds the level cleared
   Game.LevelTime = -3;  // finished in overtime: no bonus, the caption fades after its pulse
   int frames = 0;
   while (!Game.GameOverPending && frames < 2000) {
@@ -209,7 +216,7 @@ TEST_F(PlayUpdate, LeavingDuringTheGameOverWaitLeavesTheNextGameItsWholeWait) {
   Records = DefaultRecords();        // a score of 0 enters no table: the game ends in the menu
   auto loseAndCountTheWait = [&](int leaveAfter) {
     StartLevel({level});
-    ScreenState = ssPlaying;
+    SetScreenState(ssPlaying);
     Game.ResetBatAndBalls();
     Game.GameOverPending = true;     // the last life is gone
     int frames = 0;
@@ -220,8 +227,8 @@ TEST_F(PlayUpdate, LeavingDuringTheGameOverWaitLeavesTheNextGameItsWholeWait) {
     return frames;
   };
   ASSERT_EQ(loseAndCountTheWait(100), 100);
-  ScreenState = ssGameMenu;          // Esc, then yes: the game is given up
-  ExitMenu.Choose(1);
+  SetScreenState(ssGameMenu);          // Esc, then yes: the game is given up
+  AnswerQuestion(1);
   EXPECT_EQ(ScreenState, ssMainMenu);
   EXPECT_FALSE(Game.GameOverPending);
   EXPECT_EQ(double(Game.GameOverTimer), double(kGameOverWait));
@@ -275,9 +282,9 @@ TEST_F(PlayUpdate, ClearingALevelPastTheLastEndsTheGame) {
   level.Set(3, 3, 1);
   StartLevel({level, level}, 2);
   playtest::WriteLevels(root + "/data/Levels.dat", {level});
-  ScreenState = ssPlaying;
+  SetScreenState(ssPlaying);
   BlockAt(3, 3)->Hit();
-  ClockSecond = LastPenaltySecond;
+  Game.ClockSecond = Game.LastPenaltySecond;
   Game.LevelTime = -3;
   for (int frames = 0; !Game.GameOverPending && ScreenState == ssPlaying && frames < 2000; ++frames)
     Game.UpdatePlay(FrameStep);

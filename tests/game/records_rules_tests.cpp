@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "platform/platform.h"
+#include "play_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -109,14 +111,7 @@ TEST(NameEntry, UpAndDownWalkTheFourControlsAndTheFieldsTakeTyping) {
   EXPECT_DOUBLE_EQ(static_cast<double>(ScoreCaptionX(10000)), -6.3);
 }
 
-TEST(RecordsPanel, LinesAlignNamesAndScoresAndSlideWithThePanel) {
-  EXPECT_EQ(RecordLine("\x88\x82\x80\x8D", 10000), "      \x88\x82\x80\x8D   10000");
-  EXPECT_EQ(RecordLine("", 5), std::string(17, ' ') + "5");
-  EXPECT_EQ(RecordLine("\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89", 123456), "\x80\x81\x82\x83\x84\x85\x86\x87\x88\x89  123456");
-  // As printed, the score's padding is made of figure spaces; the name's padding and the gap stay spaces.
-  EXPECT_EQ(RecordLineForPrint("\x88\x82\x80\x8D", 500), "      \x88\x82\x80\x8D  \xFF\xFF\xFF" "500");
-  EXPECT_EQ(RecordLineForPrint("\x88", -10), "         \x88  \xFF\xFF\xFF-10");
-  EXPECT_EQ(RecordLineForPrint("\x88", 1234567), "         \x88  1234567");
+TEST(RecordsPanel, LinesSlideWithThePanel) {
   EXPECT_DOUBLE_EQ(static_cast<double>(RecordLinePlace(1, 100).X), 3.5);
   EXPECT_DOUBLE_EQ(static_cast<double>(RecordLinePlace(1, 0).X), 23.5);   // off screen with the panel
   EXPECT_NEAR(static_cast<double>(RecordLinePlace(10, 100).Y), 4.5 - 10.48, 1e-9);
@@ -137,7 +132,7 @@ TEST(ClearRecords, WritesTheDefaultTableWholeAndOpensThePanel) {
     std::ofstream old(root / "data" / "records.dat", std::ios::binary);
     old << "not a table";
   }
-  ScreenState = ssClearRecordsConfirm;
+  SetScreenState(ssClearRecordsConfirm);
   ExitMenu.Shown = true;
   ClearRecords();
   std::ifstream in(root / "data" / "records.dat", std::ios::binary);
@@ -150,6 +145,59 @@ TEST(ClearRecords, WritesTheDefaultTableWholeAndOpensThePanel) {
   EXPECT_TRUE(RecordsMenu.Shown);
   EXPECT_FALSE(ExitMenu.Shown);
   fs::remove_all(root);
+}
+
+// The table as printed: each name starts at the line's left end and each score ends at one right edge, however
+// wide the letters; a name too wide for its column is printed narrower instead of running into its score.
+class RecordsColumns : public playtest::PlayTest {};
+
+TEST_F(RecordsColumns, NamesStartAndScoresEndInOneColumnWhateverTheirWidths) {
+  struct Line { std::string name; int32_t score; };
+  const Line lines[] = {
+    {std::string(10, '\x86'), 999999},   // ЖЖЖЖЖЖЖЖЖЖ
+    {"\x88", 5},                         // И
+    {std::string(10, '\x99'), 999999},   // ЩЩЩЩЩЩЩЩЩЩ, wider than the column
+    {"IIIIIIIIII", 1234567},
+    {"", 0},
+    {"\x80\x81\x82", -10},
+  };
+  Records = DefaultRecords();
+  for (size_t i = 0; i < std::size(lines); ++i) {
+    Records.Entries[i].Name.Assign(lines[i].name);
+    Records.Entries[i].Score = lines[i].score;
+  }
+  SetScreenState(ssRecords);
+  RecordsMenu.Slide = kSlideIn;      // the panel in place
+  iPrintsHide();
+  RecordsMenu.Update();
+  const std::vector<EnginePrintView> prints = iHostPrints();
+  ASSERT_EQ(prints.size(), 20u);     // a name and a score for each of the ten lines
+  const float left = prints[0].position.x;
+  const float right = prints[1].position.x + iPrintWidth(prints[1].text.c_str(), prints[1].scale.x, prints[1].font);
+  for (size_t i = 0; i < 10; ++i) {
+    const EnginePrintView& name = prints[2 * i];
+    const EnginePrintView& score = prints[2 * i + 1];
+    SCOPED_TRACE(score.text);
+    EXPECT_EQ(name.text, Records.Entries[i].Name.Text());
+    EXPECT_EQ(score.text, std::to_string(Records.Entries[i].Score));
+    EXPECT_FLOAT_EQ(name.position.x, left);
+    EXPECT_NEAR(score.position.x + iPrintWidth(score.text.c_str(), score.scale.x, score.font), right, 1e-4);
+    EXPECT_FLOAT_EQ(name.position.y, score.position.y);
+    const float nameRight = name.position.x + iPrintWidth(name.text.c_str(), name.scale.x, name.font);
+    EXPECT_LE(nameRight, score.position.x - kRecordColumnGap + 1e-4f);
+    EXPECT_FLOAT_EQ(score.scale.x, kRecordLineScale);
+    // Only a name that does not fit at the line's scale is narrowed.
+    const bool fits = name.position.x + iPrintWidth(name.text.c_str(), kRecordLineScale, name.font) <=
+                      score.position.x - kRecordColumnGap;
+    if (fits)
+      EXPECT_FLOAT_EQ(name.scale.x, kRecordLineScale);
+    else
+      EXPECT_LT(name.scale.x, kRecordLineScale);
+  }
+  EXPECT_LT(prints[0].scale.x, kRecordLineScale);   // ten wide letters are narrowed
+  EXPECT_FLOAT_EQ(prints[2].scale.x, kRecordLineScale);   // one letter is not
+  SetScreenState(ssMainMenu);
+  RecordsMenu.Slide = 0;
 }
 
 // The menu font as generated: how wide a line prints, in screen pixels.

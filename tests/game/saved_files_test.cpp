@@ -98,19 +98,16 @@ TEST_F(SavedFiles, ExistingFilesAreReadAsTheyAreAndSurviveARoundTrip) {
   EXPECT_EQ(Settings.KeyLeft, 30);
   EXPECT_EQ(Records.Entries[0].Score, 12345);
 
-  StoreSettings();
+  SaveSettings();
   SaveRecords();
   EXPECT_EQ(Read("settings.dat"), settings);
   EXPECT_EQ(Read("records.dat"), records);
-  EXPECT_EQ(std::memcmp(&SettingsDraft, &Settings, sizeof(Settings)), 0);
 }
 
-TEST_F(SavedFiles, StoreDraftWritesTheDraftAndMakesItLive) {
+TEST_F(SavedFiles, SavingWritesTheLiveSettings) {
   LoadSavedFiles();
-  SettingsDraft = Settings;
-  SettingsDraft.MusicVolume = 40;
-  StoreDraft();
-  EXPECT_EQ(Settings.MusicVolume, 40);
+  Settings.MusicVolume = 40;
+  SaveSettings();
   EXPECT_EQ(Read("settings.dat")[8], 40);
 }
 
@@ -125,7 +122,7 @@ TEST_F(SavedFiles, LongerFilesAreReadFromTheirStartAndRewrittenAtTheirSize) {
   LoadSavedFiles();
   EXPECT_EQ(Settings.MusicVolume, 7);
   EXPECT_EQ(Records.Entries[9].Score, 1000);
-  StoreSettings();
+  SaveSettings();
   SaveRecords();
   EXPECT_EQ(Read("settings.dat").size(), 36u);
   EXPECT_EQ(Read("records.dat").size(), 160u);
@@ -167,13 +164,13 @@ TEST_F(SavedFiles, ASaveInterruptedBeforeItsRenameKeepsThePreviousFile) {
 
 TEST_F(SavedFiles, TheBossSnapshotSetsTheScreenAndBackdropAndIsConsumed) {
   Write("boss.dat", {0xAA, ssPaused, 1, 0, 5, 6, 7, 8});
-  ScreenState = ssStartup;
+  SetScreenState(ssStartup);
   MenuBackdropShown = 0;
   LoadSavedFiles();
   EXPECT_EQ(ScreenState, ssPaused);
   EXPECT_EQ(MenuBackdropShown, 1);
   EXPECT_FALSE(fs::exists(root / "data" / "boss.dat"));
-  ScreenState = ssStartup;
+  SetScreenState(ssStartup);
   MenuBackdropShown = 0;
 }
 
@@ -185,7 +182,7 @@ TEST_F(SavedFiles, SavedFileNamesMatchWhateverTheirCase) {
   LoadSavedFiles();
   EXPECT_EQ(Settings.SoundVolume, 33);
   EXPECT_FALSE(fs::exists(root / "data" / "Boss.Dat"));
-  StoreSettings();                                // rewrites the file it found, not a second one beside it
+  SaveSettings();                                // rewrites the file it found, not a second one beside it
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(root / "data")) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());

@@ -21,29 +21,29 @@ Reading ReadAs(uint8_t windowed) {
   platform::UseSimulatedDesktop(true);
   Settings = DefaultSettings();
   Settings.Windowed = windowed;
-  ScreenState = ssMainMenu;
+  SetScreenState(ssMainMenu);
   Reading reading{};
 
-  RestartEngine = 0;
-  HiddenByBossKey = 0;
+  Requests.RestartEngine = 0;
+  Requests.HiddenByBossKey = 0;
   iHostKey(Settings.BossKey, true);
   HandleKeyboard();
   iHostKey(Settings.BossKey, false);
-  reading.bossKeyHides = RestartEngine != 0 && HiddenByBossKey != 0;
+  reading.bossKeyHides = Requests.RestartEngine != 0 && Requests.HiddenByBossKey != 0;
 
-  RestartEngine = 0;
-  HiddenByBossKey = 0;
+  Requests.RestartEngine = 0;
+  Requests.HiddenByBossKey = 0;
   platform::SetRoot(QUORVANE_GAME_DIR);      // the link files the generator writes: a link that leads somewhere
   OpenLink("moregames.url");
-  reading.linkHides = RestartEngine != 0 && HiddenByBossKey != 0;
+  reading.linkHides = Requests.RestartEngine != 0 && Requests.HiddenByBossKey != 0;
 
   // The desktop cursor lies outside every window; the engine's mouse is a quarter across the picture.
   platform::SimulateCursor(-50, -50);
   iHostMouseMove(0.25f, 0.5f);
   HandlePointerMove();
   reading.pointerFromEngine = PointerHasPosition && PointerPixelX == 200;
-  RestartEngine = 0;
-  HiddenByBossKey = 0;
+  Requests.RestartEngine = 0;
+  Requests.HiddenByBossKey = 0;
   return reading;
 }
 

@@ -18,6 +18,7 @@
 #include "core/frame_globals.h"
 #include "core/game_random.h"
 #include "core/saved_files.h"
+#include "core/window_flags.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "engine/engine_host.h"
@@ -91,6 +92,11 @@ void AfterFrame(int frame) {
   line["pause_visible"] = Visible(Game.PauseSprite.Mesh, meshes);
   line["bat_visible"] = Visible(Game.Bat.BodySprite.Mesh, meshes);
   line["music"] = Game.ResourcesCreated;
+  line["options_shown"] = OptMenu.Shown;
+  line["options_visible"] = Visible(OptMenu.Frame.Mesh, meshes);
+  line["options_slide"] = OptMenu.Slide;
+  line["options_page"] = OptMenu.Page;
+  line["options_key_rows_visible"] = Visible(OptMenu.Page2Back.Mesh, meshes);
   // Each track: its engine volume while it plays, -1 while it is still.
   for (const auto& [name, handle] : {std::pair{"menu_music", MenuMusic}, std::pair{"game_music", GameMusic}}) {
     double volume = -1;
@@ -168,8 +174,8 @@ TEST(MenuRestart, DisplayModeChangeRebuildsTheMenuWithoutFades) {
     if (frame == menu_harness::kMenuReady || frame == menu_harness::kMenuReady + 3) Press(208);
     if (frame == menu_harness::kMenuReady + 1 || frame == menu_harness::kMenuReady + 4) Release(208);
     if (frame == kRestartFrame) {
-      DisplayModeChanged = 1;
-      RestartEngine = -1;
+      Requests.DisplayModeChanged = 1;
+      Requests.RestartEngine = -1;
     }
   };
   const std::vector<json> trace = RunGame(run);
@@ -193,13 +199,68 @@ TEST(MenuRestart, DisplayModeChangeRebuildsTheMenuWithoutFades) {
   EXPECT_EQ(trace.back()["openings"], 2);
 }
 
+// Options open (on page 1, or on page 2 binding a key) when the engine reopens: the panel slides back in on the
+// page it showed, and the keys go on working in it.
+
+TEST(MenuRestart, OptionsComeBackShownOnTheirPageAfterAReopening) {
+  constexpr int kStart = menu_harness::kMenuReady;
+  constexpr int kReopen = kStart + 80;
+  struct Case {
+    const char* name;
+    std::vector<int> keys;           // pressed one every third frame from kStart
+    const char* state;               // the screen when the engine reopens, and after it
+    int page;
+  };
+  const Case cases[] = {
+      {"page 1", {Key::Down, Key::Down, Key::Enter}, "ssOptions", 1},
+      {"binding a key", {Key::Down, Key::Down, Key::Enter, Key::Up, Key::Right, Key::Down, Key::Enter},
+       "ssBindLeftKey", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ChildRun run;
+    run.frames = kReopen + 60;
+    run.before = [&c](int frame) {
+      if (frame == 1) Settings.Windowed = 0;        // full screen: losing focus reopens
+      for (size_t i = 0; i < c.keys.size(); ++i) {
+        if (frame == kStart + 3 * static_cast<int>(i)) Press(c.keys[i]);
+        if (frame == kStart + 1 + 3 * static_cast<int>(i)) Release(c.keys[i]);
+      }
+      if (frame == kReopen) Requests.RestartEngine = -1;   // the desktop took the focus away
+      // Esc leaves the binding (page 2), then the panel.
+      const int escapes = c.page == 2 ? 2 : 1;
+      for (int i = 0; i < escapes; ++i) {
+        if (frame == kReopen + 50 + 3 * i) Press(Key::Esc);
+        if (frame == kReopen + 51 + 3 * i) Release(Key::Esc);
+      }
+    };
+    const std::vector<json> trace = RunGame(run);
+    ASSERT_EQ(trace.size(), static_cast<size_t>(run.frames));
+    const json& before = trace[kReopen - 2];
+    EXPECT_EQ(before["state"], c.state);
+    EXPECT_EQ(before["openings"], 1);
+    EXPECT_EQ(before["options_page"], c.page);
+    const json& after = trace[kReopen + 45];
+    EXPECT_EQ(after["openings"], 2);
+    EXPECT_EQ(after["state"], c.state);
+    EXPECT_TRUE(after["options_shown"].get<bool>()) << after.dump();
+    EXPECT_TRUE(after["options_visible"].get<bool>()) << after.dump();
+    EXPECT_EQ(after["options_slide"], 100) << after.dump();
+    EXPECT_EQ(after["options_page"], c.page);
+    EXPECT_EQ(after["options_key_rows_visible"].get<bool>(), c.page == 2);
+    // Esc leaves the panel as usual: back on the main menu with the panel sliding out.
+    EXPECT_EQ(trace.back()["state"], "ssMainMenu");
+    EXPECT_FALSE(trace.back()["options_shown"].get<bool>());
+  }
+}
+
 TEST(MenuRestart, BossKeyInFullScreenDuringPlayComesBackPaused) {
   constexpr int kStart = menu_harness::kMenuReady;
   constexpr int kBoss = kStart + 100;
   ChildRun run;
   run.frames = kBoss + 20;
   run.before = [](int frame) {
-    if (frame == 1) Settings.Windowed = SettingsDraft.Windowed = 0;  // as if the options had chosen full screen
+    if (frame == 1) Settings.Windowed = 0;  // as if the options had chosen full screen
     if (frame == kStart) Press(28);          // new game
     if (frame == kStart + 1) Release(28);
     if (frame == kBoss) Press(88);           // F12, the default boss key
@@ -234,7 +295,7 @@ TEST(MenuRestart, AFailedHiddenWaitAsksAndYesStartsAgainWhileNoEnds) {
     run.hotKeysWhileHidden = 0;
     run.fatalBoxAnswer = answer;
     run.before = [](int frame) {
-      if (frame == 1) Settings.Windowed = SettingsDraft.Windowed = 0;   // full screen: the boss key closes the engine
+      if (frame == 1) Settings.Windowed = 0;   // full screen: the boss key closes the engine
       if (frame == kStart) Press(Key::Enter);
       if (frame == kStart + 1) Release(Key::Enter);
       if (frame == kBoss) Press(Key::F12);
@@ -277,14 +338,14 @@ TEST(MenuRestart, AReopeningKeepsTheMusicOfTheScreen) {
     ChildRun run;
     run.frames = kReopen + 20;
     run.before = [&c](int frame) {
-      if (frame == 1) Settings.Windowed = SettingsDraft.Windowed = 0;  // full screen: losing focus reopens
+      if (frame == 1) Settings.Windowed = 0;  // full screen: losing focus reopens
       if (frame == kStart) Press(Key::Enter);                            // new game
       if (frame == kStart + 1) Release(Key::Enter);
       for (size_t i = 0; i < c.keys.size(); ++i) {
         if (frame == kStart + 100 + 2 * static_cast<int>(i)) Press(c.keys[i]);
         if (frame == kStart + 101 + 2 * static_cast<int>(i)) Release(c.keys[i]);
       }
-      if (frame == kReopen) RestartEngine = -1;                          // the desktop took the focus away
+      if (frame == kReopen) Requests.RestartEngine = -1;                          // the desktop took the focus away
     };
     const std::vector<json> trace = RunGame(run);
     ASSERT_EQ(trace.size(), static_cast<size_t>(run.frames));
