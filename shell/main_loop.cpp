@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/preferences.h"
 #include "core/saved_files.h"
 #include "core/window_flags.h"
 #include "engine/engine.h"
@@ -240,6 +241,7 @@ void RunMainBlock() {
   platform::InstallHotKeySignals();
   iHostPathResolverSet(EnginePath);
   LoadSavedFiles();
+  LoadPreferences();
   ConnectRoutes();
   InstallReplayRecorder();
   FillWindowParams();
