@@ -29,6 +29,16 @@ void MakeBallSounds(int32_t sounds[kBallSounds]) {
   sounds[kBatSoundIndex] = iSoundCreate("sound\\Bita_Sound.wav", 0);
 }
 
+// The ball's picture and its glare, as every opening of the engine makes them.
+void MakeSprites(TBubble& ball, int32_t ballTexture) {
+  ball.BallSprite.CreateBlank(15);
+  SetMeshScreenSize(ball.BallSprite.Mesh, 100, 100);
+  iMeshTextureSet(ball.BallSprite.Mesh, ballTexture);
+  ball.GlareSprite.CreateBlank(15);
+  SetMeshScreenSize(ball.GlareSprite.Mesh, 100, 100);
+  iMeshTextureSet(ball.GlareSprite.Mesh, Game.BallGlareTex);
+}
+
 iVector3 EmitterAt(long double x, long double y) {
   return iVector3{static_cast<float>(x * 3.12L), static_cast<float>(y * 3), 1.5f};
 }
@@ -44,16 +54,11 @@ void TBubble::Init() {
   MakeParticles(kSpark, SparkSystem, SparkEmitter);
   SparkTime = 0;
   MakeBallSounds(Sounds);
-  BallSprite.CreateBlank(15);
-  SetMeshScreenSize(BallSprite.Mesh, 100, 100);
-  iMeshTextureSet(BallSprite.Mesh, Game.BallTex);
+  MakeSprites(*this, Game.BallTex);
   Flying = false;
   Alive = false;
   Radius = 0.4L;
   BallKind = 0;
-  GlareSprite.CreateBlank(15);
-  SetMeshScreenSize(GlareSprite.Mesh, 100, 100);
-  iMeshTextureSet(GlareSprite.Mesh, Game.BallGlareTex);
   RotAngle = 0;
   Spin = 2.0L;
   SpeedLevel = 0;
@@ -63,12 +68,7 @@ void TBubble::Reinit() {
   MakeParticles(kTrailReinit, TrailSystem, TrailEmitter);
   MakeParticles(kSpark, SparkSystem, SparkEmitter);
   MakeBallSounds(Sounds);
-  BallSprite.CreateBlank(15);
-  SetMeshScreenSize(BallSprite.Mesh, 100, 100);
-  iMeshTextureSet(BallSprite.Mesh, BallKind == kArmouredBall ? Game.BallArmoredTex : Game.BallTex);
-  GlareSprite.CreateBlank(15);
-  SetMeshScreenSize(GlareSprite.Mesh, 100, 100);
-  iMeshTextureSet(GlareSprite.Mesh, Game.BallGlareTex);
+  MakeSprites(*this, BallKind == kArmouredBall ? Game.BallArmoredTex : Game.BallTex);
   Reposition();
 }
 

@@ -41,6 +41,13 @@ int32_t BodyTexture(int32_t size, int32_t mode) {
 
 int32_t GunTexture(int32_t size) { return size >= 1 && size <= kBatSizes ? Game.BatTex2[size - 1] : 0; }
 
+// The gun with its picture for the bat's size, and the body, still without its picture.
+void MakeSprites(TBita& bat) {
+  bat.GunSprite.CreateBlank(15);
+  iMeshTextureSet(bat.GunSprite.Mesh, GunTexture(bat.Size));
+  bat.BodySprite.CreateBlank(15);
+}
+
 void SetTexture(int mesh, int32_t texture) {
   iMeshTextureReset(mesh);
   iMeshTextureSet(mesh, texture);
@@ -89,10 +96,8 @@ void TBita::Init() {
   for (TBitaMissile& missile : Missiles) missile.Init();
   Size = kBatNormal;
   Mode = kBatModeNormal;
-  GunSprite.CreateBlank(15);
-  iMeshTextureSet(GunSprite.Mesh, Game.BatTex2[0]);
-  BodySprite.CreateBlank(15);
-  iMeshTextureSet(BodySprite.Mesh, Game.BatTex[0][0]);
+  MakeSprites(*this);
+  iMeshTextureSet(BodySprite.Mesh, BodyTexture(kBatNormal, kBatModeNormal));
   SetSize(kBatNormal, kBatModeNormal);
   Bumped = false;
   Recoil = false;
@@ -103,12 +108,10 @@ void TBita::Init() {
 void TBita::Reinit() {
   MakeEngineObjects();
   for (TBitaMissile& missile : Missiles) missile.Reinit();
-  GunSprite.CreateBlank(15);
-  iMeshTextureSet(GunSprite.Mesh, GunTexture(Size));
+  MakeSprites(*this);
   // The body comes back with the normal picture at a fixed size until the next size or mode change.
-  BodySprite.CreateBlank(15);
   SetMeshScreenSize(BodySprite.Mesh, 164, 48);
-  iMeshTextureSet(BodySprite.Mesh, Game.BatTex[0][0]);
+  iMeshTextureSet(BodySprite.Mesh, BodyTexture(kBatNormal, kBatModeNormal));
   Reposition();
 }
 

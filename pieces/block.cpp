@@ -59,6 +59,15 @@ void StartExplosion(const TBlock& block) {
   }
 }
 
+// The block's picture for its type, sized for it, as every opening of the engine makes it.
+void MakeSprite(TBlock& block) {
+  block.Sprite.CreateBlank(13);
+  const bool tall = block.BlockType >= kFirstTallType;
+  SetMeshScreenSize(block.Sprite.Mesh, tall ? 50.0f : 40.0f, tall ? 100.0f : 30.0f);
+  iMeshTextureModeSet(block.Sprite.Mesh, 4);
+  iMeshTextureSet(block.Sprite.Mesh, PictureSequenceTexture(block.BlockType));
+}
+
 // The reserves of a three-hit grid block come into play in the free cells around it.
 void BringReserves(const TBlock& block) {
   if (block.Index < static_cast<int32_t>(Game.Paths.size())) return;  // a moving block has none
@@ -133,23 +142,16 @@ TBlock& TBlock::operator=(TBlock&& other) noexcept {
 }
 
 void TBlock::Init(uint8_t blockType) {
-  Sprite.CreateBlank(13);
+  BlockType = blockType;
   const bool tall = blockType >= kFirstTallType;
-  SetMeshScreenSize(Sprite.Mesh, tall ? 50.0f : 40.0f, tall ? 100.0f : 30.0f);
-  iMeshTextureModeSet(Sprite.Mesh, 4);
   HalfHeight = tall ? 1.6L : 0.8L;
   HalfWidth = tall ? 0.8L : 0.6L;
-  BlockType = blockType;
-  iMeshTextureSet(Sprite.Mesh, PictureSequenceTexture(BlockType));
+  MakeSprite(*this);
   Alive = true;
 }
 
 void TBlock::Reinit() {
-  Sprite.CreateBlank(13);
-  const bool tall = BlockType >= kFirstTallType;
-  SetMeshScreenSize(Sprite.Mesh, tall ? 50.0f : 40.0f, tall ? 100.0f : 30.0f);
-  iMeshTextureModeSet(Sprite.Mesh, 4);
-  iMeshTextureSet(Sprite.Mesh, PictureSequenceTexture(BlockType));
+  MakeSprite(*this);
   Reposition();
 }
 

@@ -21,6 +21,13 @@ int BonusPicture(int32_t kind, int32_t frame) {
   if (kind < 1 || kind > kBonusKinds || frame < 1 || frame > kBonusFrames) return 0;
   return Game.BonusTex[kind - 1][frame - 1];
 }
+
+// The capsule's picture at its present frame, as every opening of the engine makes it.
+void MakeSprite(TBonus& bonus) {
+  bonus.Sprite.CreateBlank(15);
+  iMeshTextureSet(bonus.Sprite.Mesh, BonusPicture(bonus.Kind, bonus.Frame));
+  SetMeshScreenSize(bonus.Sprite.Mesh, kBonusWidth, kBonusHeight);
+}
 }
 
 int32_t ScoreAfterBonus(int32_t kind, int32_t score) {
@@ -34,17 +41,13 @@ int32_t ScoreAfterBonus(int32_t kind, int32_t score) {
 void TBonus::Init(int32_t kind) {
   Frame = 1;
   Kind = kind;
-  Sprite.CreateBlank(15);
-  iMeshTextureSet(Sprite.Mesh, BonusPicture(Kind, 1));
-  SetMeshScreenSize(Sprite.Mesh, kBonusWidth, kBonusHeight);
+  MakeSprite(*this);
   HalfWidth = 0.88L;
   HalfHeight = 0.92L;
 }
 
 void TBonus::Reinit() {
-  Sprite.CreateBlank(15);
-  iMeshTextureSet(Sprite.Mesh, BonusPicture(Kind, Frame));
-  SetMeshScreenSize(Sprite.Mesh, kBonusWidth, kBonusHeight);
+  MakeSprite(*this);
   Reposition(); // the rebuild of the screen shows it again when it is falling
 }
 

@@ -16,25 +16,26 @@ constexpr long double kGoneAboveY = 11;                 // under the top of the 
 
 int MissilePicture() { return Game.BatTex4[0]; }       // BatTex4[1..2] is [0..1]
 
+// The missile's picture, as every opening of the engine makes it.
+void MakeSprite(TMeshSprite& sprite) {
+  sprite.CreateBlank(16);
+  SetMeshScreenSize(sprite.Mesh, kMissileWidth, kMissileHeight);
+  iMeshTextureSet(sprite.Mesh, MissilePicture());
+}
+
 Rect4 BoxAround(long double x, long double y, long double halfWidth, long double halfHeight) {
   return Rect4{double(y + halfHeight), double(x - halfWidth), double(y - halfHeight), double(x + halfWidth)};
 }
 }
 
 void TBitaMissile::Init() {
-  Sprite.CreateBlank(16);
-  SetMeshScreenSize(Sprite.Mesh, kMissileWidth, kMissileHeight);
-  iMeshTextureSet(Sprite.Mesh, MissilePicture());
+  MakeSprite(Sprite);
   Active = false;
   HalfHeight = 0.96L;
   HalfWidth = 0.36L;
 }
 
-void TBitaMissile::Reinit() {
-  Sprite.CreateBlank(16);
-  SetMeshScreenSize(Sprite.Mesh, kMissileWidth, kMissileHeight);
-  iMeshTextureSet(Sprite.Mesh, MissilePicture());
-}
+void TBitaMissile::Reinit() { MakeSprite(Sprite); }
 
 void TBitaMissile::Reposition() {
   PlaceOnField(Sprite.Mesh, X, Y);

@@ -212,8 +212,8 @@ TEST(MenuRestart, OptionsComeBackShownOnTheirPageAfterAReopening) {
     int page;
   };
   const Case cases[] = {
-      {"page 1", {Key::Down, Key::Down, Key::Enter}, "ssOptions", 1},
-      {"binding a key", {Key::Down, Key::Down, Key::Enter, Key::Up, Key::Right, Key::Down, Key::Enter},
+      {"page 1", {Key::Down, Key::Enter}, "ssOptions", 1},
+      {"binding a key", {Key::Down, Key::Enter, Key::Up, Key::Right, Key::Down, Key::Enter},
        "ssBindLeftKey", 2},
   };
   for (const Case& c : cases) {
