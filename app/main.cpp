@@ -3,10 +3,12 @@
 //   quorvane [--root DIR] [--help] [--version]
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
+#include "app/command_line.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
 
@@ -19,26 +21,6 @@
 
 namespace {
 
-struct CommandLine {
-  bool help = false, version = false;
-  std::string root;                               // --root DIR; empty: found beside the executable or installed
-  std::string error;                              // a bad command line, said in one line
-};
-
-CommandLine ReadCommandLine(int argc, char** argv) {
-  CommandLine line;
-  for (int i = 1; i < argc && line.error.empty(); ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") line.help = true;
-    else if (arg == "--version") line.version = true;
-    else if (arg == "--root" && i + 1 < argc) line.root = argv[++i];
-    else if (arg.rfind("--root=", 0) == 0) line.root = arg.substr(7);
-    else if (arg != "--root") line.error = "unknown option " + arg;
-    if (arg.rfind("--root", 0) == 0 && line.root.empty() && line.error.empty()) line.error = "--root needs a folder";
-  }
-  return line;
-}
-
 platform::GameFolders FindFolders(const std::string& root) {
   const std::string executable = platform::ExecutableFolder();
   const std::string installed = executable.empty() ? "" : executable + "/" + QUORVANE_INSTALLED_DATA;
@@ -46,45 +28,24 @@ platform::GameFolders FindFolders(const std::string& root) {
                                      platform::PlayerDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
 }
 
-void PrintHelp(const platform::GameFolders& folders) {
-  std::printf(
-      "usage: quorvane [--root DIR] [--help] [--version]\n"
-      "Quorvane, a ball-and-bat arcade game.\n"
-      "\n"
-      "  --root DIR   play from the working folder DIR (its data/, sound/ and wdata/); the settings, records\n"
-      "               and boss snapshot are kept in DIR/data too\n"
-      "  --help       print this text and exit\n"
-      "  --version    print the version and exit\n"
-      "\n");
-  if (!folders.Problem.empty()) {
-    std::printf("Working folder: none found: %s.\n", folders.Problem.c_str());
-  } else {
-    std::printf("Working folder: %s\n", folders.Data.c_str());
-    std::printf("Player's files: %s/data (settings.dat, records.dat)\n", folders.Player.c_str());
-  }
-  std::printf(
-      "\n"
-      "Signals: SIGUSR1 brings a hidden game back (after the boss key), SIGUSR2 makes a hidden game quit,\n"
-      "SIGTERM and SIGINT end the game cleanly.  Example: kill -USR1 $(pidof quorvane)\n");
+// What --help says of the folders the game would play from.
+std::string DescribeFolders(const std::string& root) {
+  const platform::GameFolders folders = FindFolders(root);
+  if (!folders.Problem.empty()) return "Working folder: none found: " + folders.Problem + ".\n";
+  return "Working folder: " + folders.Data + "\nPlayer's files: " + folders.Player +
+         "/data (settings.dat, records.dat)\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLine line = ReadCommandLine(argc, argv);
-  if (!line.error.empty()) {
-    std::fprintf(stderr, "quorvane: %s\nusage: quorvane [--root DIR] [--help] [--version]\n", line.error.c_str());
-    return 2;
-  }
+  GameCommandLine line;
+  if (const std::optional<int> status = ReadCommandLine(argc, argv, line, DescribeFolders)) return *status;
   if (line.version) {
     std::printf("quorvane %s\n", QUORVANE_VERSION);
     return 0;
   }
   const platform::GameFolders folders = FindFolders(line.root);
-  if (line.help) {
-    PrintHelp(folders);
-    return 0;
-  }
   if (!folders.Problem.empty()) {
     std::fprintf(stderr, "quorvane: %s\n", folders.Problem.c_str());
     return 1;

@@ -1,9 +1,6 @@
 // The harness: runs the real game headless and deterministically (SDL offscreen, software renderer, a fake
 // clock, a fixed random seed, scripted input), takes pictures of chosen frames and dumps the state at the end.
-//
-//   quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]
-//                    [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]... [--live-sending]
-//                    [--replay FILE] [--player DIR]
+// Its options: quorvane-harness --help.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,13 +8,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/game_random.h"
 #include "engine/engine_host.h"
+#include "harness/command_line.h"
 #include "harness/live_sending.h"
 #include "harness/replay_playback.h"
 #include "harness/script.h"
@@ -48,86 +46,27 @@ double FakeSeconds() {
 }
 
 // ---- the run's options and progress -----------------------------------------------------------------------------
-struct Options {
-  std::string root = ".";
-  bool seeded = false;
-  uint32_t seed = 0;
-  int frames = 300;
-  int step = 1;
-  bool liveSending = false;
-  std::string script, state, replay, player;
-  std::map<int, std::vector<std::string>> shots;  // frame -> picture files
-  std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame
-};
-Options options;
+HarnessOptions options;
 std::vector<ScriptEvent> events;
 size_t nextEvent = 0;
 int lastFrame = 0;
 bool failed = false;
 int hiddenWaitCalls = 0;
 
-[[noreturn]] void Usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "quorvane-harness: %s\n"
-               "usage: quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]\n"
-               "                        [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...\n"
-               "                        [--live-sending] [--replay FILE] [--player DIR]\n",
-               problem.c_str());
+// A run that cannot start: said in one line, exit status 2.
+[[noreturn]] void Refuse(const std::string& problem) {
+  std::fprintf(stderr, "quorvane-harness: %s\n", problem.c_str());
   std::exit(2);
-}
-
-long Number(const std::string& text, const char* what, long low, long high) {
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || errno != 0 || *end != '\0' || value < low || value > high)
-    Usage(std::string("bad ") + what + " \"" + text + "\"");
-  return value;
 }
 
 std::string Absolute(const std::string& path) {
   return std::filesystem::absolute(path).lexically_normal().string();
 }
 
-void ParseArguments(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string name = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) Usage(name + " needs a value");
-      return argv[++i];
-    };
-    if (name == "--root") options.root = value();
-    else if (name == "--seed") {
-      options.seeded = true;
-      options.seed = static_cast<uint32_t>(Number(value(), "seed", 0, 4294967295L));
-    } else if (name == "--frames") options.frames = static_cast<int>(Number(value(), "frame count", 1, 100000000));
-    else if (name == "--step") options.step = static_cast<int>(Number(value(), "step", 0, 76));
-    else if (name == "--script") options.script = Absolute(value());
-    else if (name == "--state") options.state = Absolute(value());
-    else if (name == "--shot") {
-      const std::string shot = value();
-      const size_t colon = shot.find(':');
-      if (colon == std::string::npos || colon + 1 == shot.size()) Usage("a shot is N:FILE.png");
-      const int frame = static_cast<int>(Number(shot.substr(0, colon), "shot frame", 1, 100000000));
-      options.shots[frame].push_back(Absolute(shot.substr(colon + 1)));
-    } else if (name == "--state-at") {
-      const std::string at = value();
-      const size_t colon = at.find(':');
-      if (colon == std::string::npos || colon + 1 == at.size()) Usage("a state is N:FILE.json");
-      const int frame = static_cast<int>(Number(at.substr(0, colon), "state frame", 1, 100000000));
-      options.states[frame].push_back(Absolute(at.substr(colon + 1)));
-    } else if (name == "--live-sending") options.liveSending = true;
-    else if (name == "--replay") options.replay = Absolute(value());
-    else if (name == "--player") options.player = Absolute(value());
-    else if (name == "--help" || name == "-h") Usage("runs the game headless");
-    else Usage("unknown option " + name);
-  }
-}
-
 void LoadScript() {
   if (options.script.empty()) return;
   std::ifstream in(options.script, std::ios::binary);
-  if (!in) Usage("cannot read the script " + options.script);
+  if (!in) Refuse("cannot read the script " + options.script);
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
@@ -226,7 +165,7 @@ void WhileHidden() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ParseArguments(argc, argv);
+  if (const std::optional<int> status = ReadHarnessOptions(argc, argv, options)) return *status;
   LoadScript();
   if (!options.replay.empty()) {
     std::string error;
@@ -244,7 +183,7 @@ int main(int argc, char** argv) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);   // the software picture goes straight to the window, no GL
   const std::string root = Absolute(options.root);
-  if (chdir(root.c_str()) != 0) Usage("cannot enter the working folder " + root);
+  if (chdir(root.c_str()) != 0) Refuse("cannot enter the working folder " + root);
   platform::SetRoot(root);
   // The player's files (settings, records, replays) in a folder of their own: a root shared by several runs
   // at once (the score server's checks) is only read.

@@ -14,13 +14,11 @@ void WatchReplayAfterFrame(int frame) {
   endedAtFrame = frame;
 }
 
-void DumpReplayState(JsonWriter& json) {
-  json.Key("replay");
-  json.BeginObject();
-  json.Field("recording", ReplayRecording());
-  json.Field("games_recorded", FinishedReplays());
-  json.Field("last_ended_at_frame", endedAtFrame);
-  json.Field("last_frames", static_cast<int64_t>(LastFinishedReplay().frames.size()));
-  json.Field("last_score", LastFinishedReplay().finalScore);
-  json.EndObject();
+void DumpReplayState(Json& dump) {
+  Json& json = dump["replay"] = Json::object();
+  json["recording"] = ReplayRecording();
+  json["games_recorded"] = FinishedReplays();
+  json["last_ended_at_frame"] = endedAtFrame;
+  json["last_frames"] = static_cast<int64_t>(LastFinishedReplay().frames.size());
+  json["last_score"] = LastFinishedReplay().finalScore;
 }

@@ -1,0 +1,16 @@
+// The game's command line.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+
+struct GameCommandLine {
+  bool version = false;
+  std::string root;                               // --root DIR; empty: found beside the executable or installed
+};
+
+// Reads the command line into `line`. nullopt: go on. Otherwise the game ends with the status returned, the help
+// (ending with `folders`, the folders the game would play from with this root) or the refusal printed.
+std::optional<int> ReadCommandLine(int argc, char** argv, GameCommandLine& line,
+                                   const std::function<std::string(const std::string& root)>& folders);
