@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "harness_run.h"
+#include "scenario/harness_run.h"
 
 namespace {
 namespace fs = std::filesystem;
