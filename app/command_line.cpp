@@ -11,6 +11,16 @@ std::optional<int> ReadCommandLine(int argc, char** argv, GameCommandLine& line,
                  "snapshot are kept in DIR/data too")
       ->type_name("DIR")
       ->check([](const std::string& dir) { return dir.empty() ? std::string("needs a folder") : std::string(); });
+  // A bare --watch is the desktop entry's "--watch %f" started without a file: a plain start.
+  CLI::Option* watch =
+      app.add_option("--watch", line.watch,
+                     "watch the replay of a game, then end; nothing of yours is changed. While watching: P or Space "
+                     "pause, Right or F doubles the speed (up to 8x), Left halves it, Esc leaves")
+          ->type_name("FILE.qrp")
+          ->expected(0, 1);
+  cli::AddWhole(app, "--speed", line.speed, 1, 8, "the speed a watch starts at: 1, 2, 4 or 8")
+      ->check(CLI::IsMember(std::vector<std::string>{"1", "2", "4", "8"}))
+      ->needs(watch);
   app.add_flag("--version", line.version, "print the version and exit");
   app.footer([&] {
     return folders(line.root) +

@@ -8,6 +8,8 @@
 struct GameCommandLine {
   bool version = false;
   std::string root;                               // --root DIR; empty: found beside the executable or installed
+  std::string watch;                              // --watch FILE: play this replay, then end
+  int speed = 1;                                  // --speed N: the watch's speed at start, 1, 2, 4 or 8
 };
 
 // Reads the command line into `line`. nullopt: go on. Otherwise the game ends with the status returned, the help

@@ -1,8 +1,9 @@
 // The game executable: its command line, the folders it plays from, a clear word when there is no display,
 // then the whole program.
-//   quorvane [--root DIR] [--help] [--version]
+//   quorvane [--root DIR] [--watch FILE.qrp [--speed N]] [--help] [--version]
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "app/command_line.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
+#include "shell/replay_watch.h"
 
 #ifndef QUORVANE_VERSION
 #define QUORVANE_VERSION "unknown"
@@ -51,11 +53,27 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::string why;
-  if (!platform::DisplayAvailable(why)) {
+  const bool display = platform::DisplayAvailable(why);
+  Replay replay;
+  if (!line.watch.empty()) {
+    // A replay that cannot be played is said at once, in a box too: it may have been opened from a file manager.
+    std::error_code ignored;
+    const std::string file = std::filesystem::absolute(line.watch, ignored).string();
+    std::string error;
+    if (!ReadReplayToWatch(file, replay, error)) {
+      std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+      if (display) platform::MessageBox("Quorvane", "This replay cannot be watched: " + error, false);
+      return 2;
+    }
+  }
+  if (!display) {
     std::fprintf(stderr, "quorvane: no display: %s\n", why.c_str());
     return 1;
   }
-  if (folders.Installed && !platform::MakePlayerFolder(folders.Player, why)) {
+  // Watching writes nothing: a player's folder that is not there yet is not made.
+  const bool watching = !line.watch.empty();
+  const bool playerFolder = !watching || std::filesystem::is_directory(folders.Player);
+  if (folders.Installed && !watching && !platform::MakePlayerFolder(folders.Player, why)) {
     std::fprintf(stderr, "quorvane: %s\n", why.c_str());
     return 1;
   }
@@ -63,10 +81,29 @@ int main(int argc, char** argv) {
   platform::SetPlayerFolder(folders.Player);
   // Every file goes through the two folders above; the current folder is the player's, so that nothing the
   // game writes can land in the install or wherever the game was started from.
-  if (chdir(folders.Player.c_str()) != 0) {
-    std::fprintf(stderr, "quorvane: cannot enter %s\n", folders.Player.c_str());
+  const std::string current = playerFolder ? folders.Player : folders.Data;
+  if (chdir(current.c_str()) != 0) {
+    std::fprintf(stderr, "quorvane: cannot enter %s\n", current.c_str());
     return 1;
   }
+  SetWatchRealTime(true);                         // a replay watched in the game runs at the game's pace
+  if (watching) {
+    StartWatch(std::move(replay), WatchAfter::EndProgram, WatchTitleFromFileName(line.watch));
+    SetWatchSpeed(line.speed);
+  }
   RunMainBlock();
-  return 0;
+  if (!watching) return 0;
+  switch (WatchResult()) {
+    case WatchOutcome::Ended:
+      std::printf("replay-score %d\nreplay-frames %lld\nreplay-seconds %.3f\n", WatchFinalScore(),
+                  static_cast<long long>(WatchFramesPlayed()), WatchWallSeconds());
+      return 0;
+    case WatchOutcome::OutOfStep:
+      std::printf("replay-out-of-step\n");
+      platform::MessageBox("Quorvane", "This replay does not play back in this version of the game: " +
+                                           WatchProblem() + ".", false);
+      return 3;
+    default:
+      return 0;                                   // left, or the window was closed
+  }
 }

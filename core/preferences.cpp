@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "common/whole_number.h"
+#include "core/saved_files.h"
 #include "platform/platform.h"
 
 TPreferences Preferences;
@@ -150,6 +151,7 @@ void LoadPreferences() {
 }
 
 bool SavePreferences(std::string* reason) {
+  if (SavingSuspended()) return true;   // a replay being watched: nothing of the player's is written
   const std::string text = FormatPreferences(Preferences);
   std::string why;
   if (platform::WriteFileAtomically(kPreferencesFile, text.data(), text.size(), why)) return true;

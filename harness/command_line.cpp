@@ -48,6 +48,9 @@ std::optional<int> ReadHarnessOptions(int argc, char** argv, HarnessOptions& opt
   app.add_option_function<std::string>("--replay", [&](const std::string& f) { o.replay = Absolute(f); },
                                         "play a replay back; it says when the run ends")
       ->type_name("FILE");
+  app.add_option_function<std::string>("--watch", [&](const std::string& f) { o.watch = Absolute(f); },
+                                       "watch a replay as the game watches it; the run ends with it")
+      ->type_name("FILE");
   app.add_option_function<std::string>("--player", [&](const std::string& d) { o.player = Absolute(d); },
                                         "keep the player's files (settings, records, replays) in DIR/data")
       ->type_name("DIR");

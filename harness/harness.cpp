@@ -23,6 +23,7 @@
 #include "online/conn_thread.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
+#include "shell/replay_watch.h"
 
 namespace {
 constexpr int64_t kMicrosPerFrameStep = 13000;    // one FrameStep unit: 13 ms
@@ -88,6 +89,11 @@ void ClientOrigin(int& x, int& y) {
 }
 
 void Apply(const ScriptEvent& event) {
+  // While a replay is watched the player's keys steer the watching and nothing else reaches the game.
+  if (WatchUnderWay() && event.action != ScriptAction::Close && event.action != ScriptAction::Terminate) {
+    if (event.action == ScriptAction::KeyDown) WatchKey(event.a);
+    return;
+  }
   switch (event.action) {
     case ScriptAction::KeyDown: iHostKey(event.a, true); break;
     case ScriptAction::KeyUp: iHostKey(event.a, false); break;
@@ -177,6 +183,18 @@ int main(int argc, char** argv) {
     options.frames = 100000000;      // the replay says when the run ends
     StartPlayback(&fakeClock.state);
   }
+  if (!options.watch.empty()) {
+    // Watched as the game watches it, without its pacing: the run ends with the replay.
+    if (!options.replay.empty()) Refuse("--replay and --watch do not go together");
+    Replay replay;
+    std::string error;
+    if (!ReadReplayToWatch(options.watch, replay, error)) {
+      std::fprintf(stderr, "quorvane-harness: %s\n", error.c_str());
+      return 2;
+    }
+    options.frames = 100000000;
+    StartWatch(std::move(replay), WatchAfter::EndProgram, WatchTitleFromFileName(options.watch));
+  }
 
   // Headless: no display, no sound device, no pacing, pictures only when asked for.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -230,6 +248,14 @@ int main(int argc, char** argv) {
       return failed ? 1 : 3;
     }
     std::printf("replay-score %d\n", PlaybackScore());
+  }
+  if (!options.watch.empty()) {
+    if (WatchResult() == WatchOutcome::OutOfStep) {
+      std::fprintf(stderr, "quorvane-harness: the replay does not play back: %s\n", WatchProblem().c_str());
+      std::printf("replay-out-of-step\n");
+      return failed ? 1 : 3;
+    }
+    if (WatchResult() == WatchOutcome::Ended) std::printf("replay-score %d\n", WatchFinalScore());
   }
   return failed ? 1 : 0;
 }

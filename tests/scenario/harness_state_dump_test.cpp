@@ -39,7 +39,7 @@ TEST(HarnessStateDump, HoldsTheKeysInOrderWithTheirKindsOfValue) {
                     "pointer_x", "pointer_y", "pointer_pixel_x", "pointer_pixel_y", "pointer_has_position",
                     "mouse_click_state", "modifier_mask", "restart_engine", "hidden_by_boss_key", "handles", "sounds",
                     "main_menu", "panels", "records_menu", "record_input", "help_menu", "exit_dialog", "opt_menu",
-                    "engine_sounds", "game", "share_screen", "replay"};
+                    "engine_sounds", "game", "share_screen", "replay", "watch"};
   EXPECT_EQ(KeysOf(menu), top);
   EXPECT_EQ(KeysOf(play), top);
 
