@@ -20,7 +20,8 @@ std::optional<int> ReadCommandLine(int argc, char** argv, GameCommandLine& line,
           ->expected(0, 1);
   cli::AddWhole(app, "--speed", line.speed, 1, 8, "the speed a watch starts at: 1, 2, 4 or 8")
       ->check(CLI::IsMember(std::vector<std::string>{"1", "2", "4", "8"}))
-      ->needs(watch);
+      ->needs(watch)
+      ->type_name("N");
   app.add_flag("--version", line.version, "print the version and exit");
   app.footer([&] {
     return folders(line.root) +
