@@ -106,14 +106,11 @@ int main(int argc, char** argv) {
     while (SDL_PollEvent(&event)) {}
     i3ImpactMain();
     if (i3ImpactIsInitializing()) {
-      i3ImpactInitBegin();
       i3ImpactInitEnd();
     }
-    i3ImpactRunBegin();
     iPrintsHide();
     for (int line = 0; line < 5; ++line) iPrint("MENU LINE", {-4, 3.0f - line}, {0.5f, 0.5f}, 0.1f, font);
     iRender();
-    i3ImpactRunEnd();
     i3ImpactRender();
     ++passes;
   }

@@ -32,25 +32,15 @@ int   i3ImpactIsReady();                          // 0 while the window is minim
 void  i3ImpactMain();                             // one engine pass: time, input, phase bookkeeping
 int   i3ImpactIsExecuting();
 int   i3ImpactIsInitializing();                   // true on the first pass after every opening
-void  i3ImpactInitBegin();
 void  i3ImpactInitEnd();
 int   i3ImpactIsSkippingRunPhase();
 int   i3ImpactIsSkippingRenderPhase();
-void  i3ImpactRunBegin();
-void  i3ImpactRunEnd();
 void  i3ImpactRender();                           // render phase: iRender unless the run phase drew already, then the pacing wait
-void  i3ImpactExitBegin();
-void  i3ImpactExitEnd();
 int   iDisplayMode();                             // > 0 in full screen, 0 in a window
 void  iExit();                                    // ends the run: i3ImpactIsRendering becomes 0
 void  iRender();                                  // draws one frame now (used while loading)
-void  iRenderingDisable();                        // accepted; nothing to do here
 void  iEscEnable(int on);                         // 0: Esc does not end the run
-void  iFrqSet(float period);                      // render period in seconds
-void  iSimulationFrqSet(float period);            // run period in seconds
 void  iScreenWipe(float r, float g, float b);     // clears the window to a colour (used on repaint)
-void  iTextureMipLevelsSet(int levels);           // accepted; pictures are never mip-mapped here
-void  iMouseResolutionSet(int resolution);        // accepted
 
 // ---- Meshes (hidden until shown) -------------------------------------------------------------------------
 int      iMeshCreate(const char* meshFile);                    // "data/sprite.x"; 0 when the file cannot be read
@@ -64,9 +54,7 @@ void     iMeshEulerOrientationSet(int mesh, float x, float y, float z, const cha
 void     iMeshAlphaSet(int mesh, float alpha);                 // 0..1; below 0 draws as 0
 void     iMeshTextureSet(int mesh, int texture);
 void     iMeshTextureReset(int mesh);                          // removes the texture
-void     iMeshTextureModeSet(int mesh, int mode);              // accepted; every texture is drawn clamped and filtered
 void     iMeshRenderPrioritySet(int mesh, int priority);       // higher draws over lower
-void     iMeshRenderModeSet(int mesh, int a, int b, int c, int d); // (5, 6, 0, -1) = ordinary alpha blending
 
 // ---- Sprites (sprite space) --------------------------------------------------------------------------------
 int   iSpriteCreate(const char* meshFile, int camera);       // hidden until shown
@@ -137,6 +125,4 @@ double iSystemTimer();                                       // seconds
 
 // ---- Camera and light --------------------------------------------------------------------------------------------
 int   iCameraCreate(float x, float y, float z, float w);
-void  iCameraEulerOrientationSet(int camera, float x, float y, float z, const char* order);
-void  iCameraFovSet(int camera, float fov);
 void  iLightDirectionalSet(iVector3 direction, iColor4 colour); // meshes and particles draw at brightness clamp(r / 2, 0, 1)

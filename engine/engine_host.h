@@ -45,7 +45,6 @@ std::vector<EnginePrintView>  iHostPrints();       // the lines printed since th
 std::vector<EngineSoundView>  iHostSounds();
 int   iHostLiveParticles();
 int   iHostOpenings();                            // how many times the engine has been opened
-iColor4 iHostLight();
 
 // ---- Drawing figures (benchmarks and tests) -------------------------------------------------------------------
 struct EngineRenderStats {

@@ -41,11 +41,6 @@ int32_t BodyTexture(int32_t size, int32_t mode) {
 
 int32_t GunTexture(int32_t size) { return size >= 1 && size <= kBatSizes ? Game.BatTex2[size - 1] : 0; }
 
-void SetTexture(int mesh, int32_t texture) {
-  iMeshTextureReset(mesh);
-  iMeshTextureSet(mesh, texture);
-}
-
 }  // namespace
 
 uint8_t WindowedMouseDir(int cursorX, int desktopWidth) {
@@ -127,8 +122,8 @@ void TBita::SetSize(int32_t size, int32_t mode) {
 }
 
 void TBita::ShowPictures() {
-  SetTexture(BodySprite.Mesh, BodyTexture(Size, Mode));
-  SetTexture(GunSprite.Mesh, GunTexture(Size));
+  iMeshTextureSet(BodySprite.Mesh, BodyTexture(Size, Mode));
+  iMeshTextureSet(GunSprite.Mesh, GunTexture(Size));
 }
 
 void TBita::Resize(uint8_t size) {
@@ -234,7 +229,7 @@ void TBita::SideShot(bool centre) {
     Game.SetAmmo(Game.GetAmmo() - 1);
     if (Game.GetAmmo() == 0) {
       Mode = kBatModeNormal;
-      SetTexture(BodySprite.Mesh, BodyTexture(Size, 1));
+      iMeshTextureSet(BodySprite.Mesh, BodyTexture(Size, 1));
       GunSprite.Hide();
     }
     return;  // with all ten in flight nothing is launched and no ammo is spent

@@ -136,7 +136,6 @@ void TBlock::Init(uint8_t blockType) {
   Sprite.CreateBlank(13);
   const bool tall = blockType >= kFirstTallType;
   SetMeshScreenSize(Sprite.Mesh, tall ? 50.0f : 40.0f, tall ? 100.0f : 30.0f);
-  iMeshTextureModeSet(Sprite.Mesh, 4);
   HalfHeight = tall ? 1.6L : 0.8L;
   HalfWidth = tall ? 0.8L : 0.6L;
   BlockType = blockType;
@@ -148,7 +147,6 @@ void TBlock::Reinit() {
   Sprite.CreateBlank(13);
   const bool tall = BlockType >= kFirstTallType;
   SetMeshScreenSize(Sprite.Mesh, tall ? 50.0f : 40.0f, tall ? 100.0f : 30.0f);
-  iMeshTextureModeSet(Sprite.Mesh, 4);
   iMeshTextureSet(Sprite.Mesh, PictureSequenceTexture(BlockType));
   Reposition();
 }

@@ -154,9 +154,7 @@ public:
   long double DroneTime = 0;         // seconds the drone has left
 
 private:
-  void LoadTextures();
   void MakeBackgroundSprites();
-  void ApplyBackgroundPictures();
   void MakeExplosionSystems(Explosion& explosion);
   void MakeEnemyBurst(int index);
   void MakeDrone();

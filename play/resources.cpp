@@ -98,11 +98,9 @@ void TGame::MakeBackgroundSprites() {
   TMeshSprite* layers[4] = {&BackSlowA, &BackSlowB, &BackFastA, &BackFastB};
   for (int k = 0; k < 4; ++k) {
     CreateRunSprite(*layers[k], assets::kPlayBackgrounds, 0, 0, 0, 10, false);
-    iMeshTextureModeSet(layers[k]->Mesh, 3);
     iMeshTextureSet(layers[k]->Mesh, BackTex[k % 2]);
   }
   CreateRunSprite(ArcSprite, assets::kSkyBody, 0, 0, 0, 10, false);
-  iMeshTextureModeSet(ArcSprite.Mesh, 3);
   iMeshTextureSet(ArcSprite.Mesh, BackTex[6]);
 }
 

@@ -83,7 +83,6 @@ void PassLoop(bool noSkip) {
     i3ImpactMain();
     if (!i3ImpactIsExecuting()) continue;
     if (i3ImpactIsInitializing()) {
-      i3ImpactInitBegin();
       SceneSetup();
       i3ImpactInitEnd();
       if (i3ImpactErrorFlag()) break;
@@ -94,11 +93,9 @@ void PassLoop(bool noSkip) {
       ++frameNumber;
       if (beforeFrame) beforeFrame(frameNumber);
       platform::HoldClock(true);        // the whole frame sees one time
-      i3ImpactRunBegin();
       FrameDispatch();
       WindowParams.BossKey = Settings.BossKey;
       iKeyClick(WindowParams.BossKey);  // uses up a boss-key press that no screen took
-      i3ImpactRunEnd();
       platform::HoldClock(false);
       ran = true;
       if (RestartEngine != 0 || i3ImpactErrorFlag()) {
@@ -111,26 +108,12 @@ void PassLoop(bool noSkip) {
   }
 }
 
-// The frequencies asked for by FrequencyMode; false when the display's rate is needed and unknown.
-bool SetFrequencies(bool& noSkip) {
-  switch (WindowParams.FrequencyMode) {
-    case 1:
-      iSimulationFrqSet(1.0f / WindowParams.SimulationFrequency);
-      iFrqSet(1.0f / WindowParams.RenderFrequency);
-      return true;
-    case 2: {
-      const int rate = platform::DisplayRefreshRate();
-      if (rate <= 0) return false;
-      iSimulationFrqSet(1.0f / static_cast<float>(rate));
-      iFrqSet(1.0f / static_cast<float>(rate));
-      return true;
-    }
-    case 3:
-      noSkip = true;
-      return true;
-    default:
-      return true;
-  }
+// Whether the pass loop may run in the FrequencyMode asked for: not when it needs the display's rate and the
+// rate is unknown. Mode 3 never skips a phase.
+bool PacingReady(bool& noSkip) {
+  if (WindowParams.FrequencyMode == 2) return platform::DisplayRefreshRate() > 0;
+  if (WindowParams.FrequencyMode == 3) noSkip = true;
+  return true;
 }
 
 bool FatalWaitFailure() {
@@ -164,8 +147,6 @@ void FillWindowParams() {
   WindowParams.SettingsWord4 = 0;
   WindowParams.SettingsWord6 = -1;
   WindowParams.FrequencyMode = 0;
-  WindowParams.RenderFrequency = 75.0f;
-  WindowParams.SimulationFrequency = 75.0f;
   WindowParams.BossKey = 64;
 }
 
@@ -220,9 +201,7 @@ void MainLoop() {
       if (settled) {
         if (iDisplayMode() > 0) platform::RegisterHotKey(window, 100, platform::kModAlt, ScanToVirtualKey[15]); // Alt+Tab
         if (iDisplayMode() > 0) platform::RegisterHotKey(window, 101, platform::kModAlt, ScanToVirtualKey[62]); // Alt+F4
-        if (SetFrequencies(noSkip)) PassLoop(noSkip);
-        i3ImpactExitBegin();
-        i3ImpactExitEnd();
+        if (PacingReady(noSkip)) PassLoop(noSkip);
       }
     }
 

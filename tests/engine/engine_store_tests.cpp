@@ -102,7 +102,6 @@ TEST_F(Store, PhasesOfTheMainLoop) {
   EXPECT_EQ(i3ImpactIsInitializing(), 1);
   i3ImpactMain();
   EXPECT_EQ(i3ImpactIsExecuting(), 1);
-  i3ImpactInitBegin();
   i3ImpactInitEnd();
   EXPECT_EQ(i3ImpactIsInitializing(), 0);
   EXPECT_EQ(i3ImpactIsSkippingRunPhase(), 0);
