@@ -109,7 +109,7 @@ float iPrintWidth(const char* text, float scaleX, int font);  // text-space widt
 namespace Key {
 enum : int {
   Esc = 1, Digit1 = 2, Digit0 = 11, Backspace = 14, Tab = 15, Q = 16, P = 25, Enter = 28, LeftCtrl = 29, A = 30,
-  H = 35, J = 36, LeftShift = 42, Z = 44, M = 50, Comma = 51, RightShift = 54, LeftAlt = 56, Space = 57, F1 = 59, F5 = 63, F10 = 68, F11 = 87, F12 = 88,
+  H = 35, J = 36, LeftShift = 42, Z = 44, M = 50, Comma = 51, RightShift = 54, LeftAlt = 56, Space = 57, F1 = 59, F4 = 62, F5 = 63, F10 = 68, F11 = 87, F12 = 88,
   RightCtrl = 157, RightAlt = 184, Pause = 197, Up = 200, Left = 203, Right = 205, Down = 208,
 };
 }  // namespace Key

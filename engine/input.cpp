@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/internal.h"
+#include "platform/platform.h"
 
 namespace eng {
 
@@ -35,7 +36,7 @@ static int SDLCALL EventWatch(void*, SDL_Event* event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event->key.windowID != ours || event->key.repeat) break;
-      if (int code = iHostKeyCodeFromScancode(event->key.keysym.scancode)) iHostKey(code, event->type == SDL_KEYDOWN);
+      if (int code = platform::KeyCodeOfScancode(event->key.keysym.scancode)) iHostKey(code, event->type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEMOTION: {
       if (event->motion.windowID != ours) break;

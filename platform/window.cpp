@@ -42,7 +42,7 @@ struct HotKey {
   Window* window;
   int id;
   int modifiers;                                  // kModAlt | kModControl | kModShift | kModWin, exactly these held
-  int virtualKey;
+  int keyCode;                                    // the game's key code (KeyCodeOfScancode)
 };
 std::vector<HotKey> hotKeys;
 void (*simulatedWaitHook)() = nullptr;
@@ -120,23 +120,6 @@ Window* FromSdlId(uint32_t id) {
   return nullptr;
 }
 
-// The Win32 virtual-key code of a key, for matching hot keys; 0 for keys no hot key here uses.
-int VirtualKeyOf(SDL_Scancode scancode) {
-  struct Run { SDL_Scancode first; int count; int virtualKey; };
-  static constexpr Run runs[] = {
-      {SDL_SCANCODE_A, 26, 'A'},         {SDL_SCANCODE_1, 9, '1'},         {SDL_SCANCODE_0, 1, '0'},
-      {SDL_SCANCODE_RETURN, 1, 13},      {SDL_SCANCODE_ESCAPE, 1, 27},     {SDL_SCANCODE_BACKSPACE, 1, 8},
-      {SDL_SCANCODE_TAB, 1, 9},          {SDL_SCANCODE_SPACE, 1, 32},      {SDL_SCANCODE_F1, 12, 112},
-      {SDL_SCANCODE_PAUSE, 1, 19},       {SDL_SCANCODE_INSERT, 1, 45},     {SDL_SCANCODE_HOME, 1, 36},
-      {SDL_SCANCODE_PAGEUP, 1, 33},      {SDL_SCANCODE_DELETE, 1, 46},     {SDL_SCANCODE_END, 1, 35},
-      {SDL_SCANCODE_PAGEDOWN, 1, 34},    {SDL_SCANCODE_RIGHT, 1, 39},      {SDL_SCANCODE_LEFT, 1, 37},
-      {SDL_SCANCODE_DOWN, 1, 40},        {SDL_SCANCODE_UP, 1, 38},
-  };
-  for (const Run& run : runs)
-    if (scancode >= run.first && scancode < run.first + run.count) return run.virtualKey + (scancode - run.first);
-  return 0;
-}
-
 int ModifiersOf(Uint16 keyMod) {
   return ((keyMod & KMOD_ALT) ? kModAlt : 0) | ((keyMod & KMOD_CTRL) ? kModControl : 0) |
          ((keyMod & KMOD_SHIFT) ? kModShift : 0) | ((keyMod & KMOD_GUI) ? kModWin : 0);
@@ -149,9 +132,9 @@ int SDLCALL HotKeyFilter(void*, SDL_Event* event) {
   if (event->type != SDL_KEYDOWN) return 1;
   Window* window = FromSdlId(event->key.windowID);
   if (!window) return 1;
-  const int key = VirtualKeyOf(event->key.keysym.scancode), modifiers = ModifiersOf(event->key.keysym.mod);
+  const int key = KeyCodeOfScancode(event->key.keysym.scancode), modifiers = ModifiersOf(event->key.keysym.mod);
   for (const HotKey& hotKey : hotKeys) {
-    if (hotKey.window != window || hotKey.virtualKey != key || hotKey.modifiers != modifiers || key == 0) continue;
+    if (hotKey.window != window || hotKey.keyCode != key || hotKey.modifiers != modifiers || key == 0) continue;
     if (!event->key.repeat) Post(window, MessageKind::HotKey, hotKey.id);
     return 0;
   }
@@ -343,9 +326,9 @@ void DispatchMessage(const Message& message) {
 
 void PostQuitMessage(int) { quitPending = true; }
 
-bool RegisterHotKey(Window* window, int id, int modifiers, int virtualKey) {
+bool RegisterHotKey(Window* window, int id, int modifiers, int keyCode) {
   if (!Alive(window) || HotKeyRegistered(window, id)) return false;
-  hotKeys.push_back(HotKey{window, id, modifiers, virtualKey});
+  hotKeys.push_back(HotKey{window, id, modifiers, keyCode});
   return true;
 }
 

@@ -1,7 +1,6 @@
 // The window, the engine's lifecycle and the pass loop that calls the scene set-up and the frame dispatch.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 
@@ -19,10 +18,6 @@ struct TWindowParams {
   uint8_t BossKey;                   // EngineKeyCode, refreshed from the settings every frame
 };
 extern TWindowParams WindowParams;
-
-// EngineKeyCode (a keyboard scan code) -> Windows virtual-key code, 0 for codes without one; serves the
-// two hot keys of the full-screen game (Alt+Tab, Alt+F4).
-extern const std::array<uint8_t, 256> ScanToVirtualKey;
 
 // The harness watches each frame: `before` just before the run phase, `after` once the
 // frame is over (after i3ImpactRender, or when the pass loop leaves after the run phase). Frames count from 1.
