@@ -53,7 +53,7 @@ static void HoldInput(bool hold) {
   SDL_SetRelativeMouseMode(hold ? SDL_TRUE : SDL_FALSE);
 }
 
-int i3ImpactSettings(int, int, int, int, int fullScreen, int) {
+int i3ImpactSettings(int fullScreen) {
   if (!Engine.open) return 0;
   Engine.fullScreenAsked = fullScreen != 0;
   if (Engine.window) {

@@ -111,10 +111,7 @@ void FillWindowParams() {
   WindowParams.Bottom = halfHeight + 303 + platform::CaptionHeight();
   WindowParams.ClassName = "Game";
   WindowParams.Caption = "Quorvane";
-  WindowParams.DisplayModeValue = 15360000;
   WindowParams.FullScreen = -1;
-  WindowParams.SettingsWord4 = 0;
-  WindowParams.SettingsWord6 = -1;
   WindowParams.FrequencyMode = 0;
   WindowParams.BossKey = 64;
 }
@@ -164,9 +161,7 @@ void MainLoop() {
     MessagesEnabled = 1;
 
     if (i3ImpactOpen(platform::NativeWindow(window), 0)) {
-      const int settled = i3ImpactSettings(0, 0, WindowParams.DisplayModeValue, WindowParams.SettingsWord4,
-                                           WindowParams.FullScreen, WindowParams.SettingsWord6);
-      WindowParams.SettingsWord6 = -1;
+      const int settled = i3ImpactSettings(WindowParams.FullScreen);
       if (settled) {
         if (iDisplayMode() > 0) platform::RegisterHotKey(window, 100, platform::kModAlt, Key::Tab);
         if (iDisplayMode() > 0) platform::RegisterHotKey(window, 101, platform::kModAlt, Key::F4);

@@ -10,10 +10,7 @@ struct TWindowParams {
   int32_t Left, Top, Right, Bottom;  // outer window rectangle, desktop pixels
   std::string ClassName;             // "Game"
   std::string Caption;               // "Quorvane"
-  int32_t DisplayModeValue;          // 15360000
   int32_t FullScreen;                // 0 window, -1 full screen
-  int32_t SettingsWord4;             // 0
-  int32_t SettingsWord6;             // -1
   uint8_t FrequencyMode;             // 0 or 1: the engine's own pacing, 2: wait for a known display rate, 3: never skip
   uint8_t BossKey;                   // EngineKeyCode, refreshed from the settings every frame
 };

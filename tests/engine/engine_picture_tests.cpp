@@ -16,7 +16,7 @@ class Picture : public ::testing::Test {
     iHostClockSet(FakeClock);
     iHostPacingSet(0);
     ASSERT_EQ(i3ImpactOpen(nullptr, 0), 1);
-    ASSERT_EQ(i3ImpactSettings(0, 0, 15360000, 0, 0, -1), 1);
+    ASSERT_EQ(i3ImpactSettings(0), 1);
     quad = QuadMesh();
   }
   void TearDown() override {

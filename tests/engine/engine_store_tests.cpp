@@ -19,7 +19,7 @@ class Store : public ::testing::Test {
     iHostClockSet(FakeClock);
     iHostPacingSet(0);
     ASSERT_EQ(i3ImpactOpen(nullptr, 0), 1);
-    ASSERT_EQ(i3ImpactSettings(0, 0, 15360000, 0, 0, -1), 1);
+    ASSERT_EQ(i3ImpactSettings(0), 1);
   }
   void TearDown() override {
     i3ImpactClose();
@@ -113,7 +113,7 @@ TEST_F(Store, PhasesOfTheMainLoop) {
   EXPECT_EQ(iHostOpenings(), openings + 1);
   EXPECT_EQ(i3ImpactIsInitializing(), 1);   // every opening initialises again
   EXPECT_EQ(i3ImpactIsRendering(), 1);
-  ASSERT_EQ(i3ImpactSettings(0, 0, 15360000, 0, -1, -1), 1);
+  ASSERT_EQ(i3ImpactSettings(-1), 1);
   EXPECT_GT(iDisplayMode(), 0);
 }
 

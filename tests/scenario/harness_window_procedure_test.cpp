@@ -74,9 +74,7 @@ TEST(WindowParams, TheWindowIsCentredAnd806By606PlusACaption) {
   EXPECT_EQ(WindowParams.Bottom - WindowParams.Top, 606 + platform::CaptionHeight());
   EXPECT_EQ(WindowParams.Caption, "Quorvane");
   EXPECT_EQ(WindowParams.ClassName, "Game");
-  EXPECT_EQ(WindowParams.DisplayModeValue, 15360000);
   EXPECT_EQ(WindowParams.FullScreen, -1);
-  EXPECT_EQ(WindowParams.SettingsWord6, -1);
   EXPECT_EQ(WindowParams.FrequencyMode, 0);
   EXPECT_EQ(WindowParams.BossKey, 64);
 }
