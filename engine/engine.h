@@ -23,6 +23,7 @@ constexpr float kParticleLayerPriority = 16.5f;
 void  i3ImpactErrorFlagSet(int flag);             // 0 clears the error flag
 int   i3ImpactErrorFlag();                        // nonzero after a failure inside the engine
 int   i3ImpactOpen(void* window, int flags);      // window: the platform's native window, or nullptr = no output (store only)
+void* iWindow();                                // the native window the engine draws in (what i3ImpactOpen took); nullptr when closed
 int   i3ImpactSettings(int fullScreen);           // -1 full screen (mouse relative, pointer hidden, keyboard grabbed), 0 window
 void  i3ImpactClose();                            // every object of this opening is gone afterwards
 int   i3ImpactIsRendering();                      // the pass loop runs while this is nonzero

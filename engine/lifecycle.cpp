@@ -107,6 +107,7 @@ int  i3ImpactIsInitializing() { return Engine.open && Engine.initializing ? 1 : 
 void i3ImpactInitEnd() { Engine.initializing = false; }
 int  i3ImpactIsSkippingRunPhase() { return 0; }
 int  i3ImpactIsSkippingRenderPhase() { return 0; }
+void* iWindow() { return Engine.open ? Engine.window : nullptr; }
 int  iDisplayMode() { return Engine.open ? Engine.displayMode : 0; }
 void iExit() { Engine.rendering = false; }
 void iEscEnable(int on) { Engine.escEnabled = on != 0; }

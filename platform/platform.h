@@ -31,7 +31,7 @@ void*   NativeWindow(Window* window);             // what i3ImpactOpen takes
 void    HideWindow(Window* window);
 void    MinimiseWindow(Window* window);
 void    ShowWindowNormal(Window* window);
-Window* FindWindowByCaption(const std::string& caption);
+Window* WindowOfNative(void* native);             // NativeWindow's reverse: the window drawn in `native`, or nullptr
 Window* FindWindowByClass(const std::string& className);
 void    SendMinimise(Window* window);             // WM_SYSCOMMAND / SC_MINIMIZE
 

@@ -262,9 +262,10 @@ void ShowWindowNormal(Window* window) {
   SDL_RestoreWindow(window->sdl);
 }
 
-Window* FindWindowByCaption(const std::string& caption) {
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if ((*it)->caption == caption) return it->get();
+Window* WindowOfNative(void* native) {
+  if (!native) return nullptr;
+  for (const auto& w : windows)
+    if (w->sdl == native) return w.get();
   return nullptr;
 }
 

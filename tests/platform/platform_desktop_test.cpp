@@ -46,9 +46,9 @@ TEST_F(Desktop, TheClientAreaIs800By600CentredWithTheCaptionAboveIt) {
   EXPECT_EQ(rect.bottom - (rect.top + platform::CaptionHeight()), 600);
   EXPECT_EQ(rect.left, 640 - 400);
   EXPECT_EQ(rect.top + platform::CaptionHeight(), 512 - 300);
-  EXPECT_EQ(platform::FindWindowByCaption("Quorvane"), window);
+  EXPECT_EQ(platform::WindowOfNative(platform::NativeWindow(window)), window);
   EXPECT_EQ(platform::FindWindowByClass("Game"), window);
-  EXPECT_EQ(platform::FindWindowByCaption("Other"), nullptr);
+  EXPECT_EQ(platform::WindowOfNative(nullptr), nullptr);
 }
 
 TEST_F(Desktop, MessagesReachTheProcedureInOrderAndTheQuitMessageComesLast) {
