@@ -2,7 +2,6 @@
 // signals from another process become hot keys 200 and 201 or a termination request, a registered key
 // combination becomes its hot key, and the hidden wait blocks in SDL_WaitEvent.
 #include <SDL.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,7 +12,6 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -51,34 +49,23 @@ void (*simulatedWaitHook)() = nullptr;
 std::atomic<int> pendingHotKey200{0}, pendingHotKey201{0};
 std::atomic<bool> terminationRequested{false};    // sticky: once asked, the game ends
 bool terminationPosted = false;                   // the window has had its Terminate message
-int signalPipe[2] = {-1, -1};
-
-void WakeUp() {
-  const char byte = 0;
-  if (write(signalPipe[1], &byte, 1) < 0) {}     // full pipe: a wake-up is already on its way
-}
+detail::SignalPipe signalPipe;
 
 void OnHotKeySignal(int signal) {
   const int savedErrno = errno;
   (signal == SIGUSR1 ? pendingHotKey200 : pendingHotKey201).fetch_add(1);
-  WakeUp();
+  signalPipe.Wake();
   errno = savedErrno;
 }
 
 
 // A signal handler may not touch SDL's queue; this thread turns each signal into an SDL event so that a
 // blocked SDL_WaitEvent wakes up.
-void WakeOnSignals() {
-  char byte;
-  for (;;) {
-    const ssize_t got = read(signalPipe[0], &byte, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return;
-    if (SDL_WasInit(SDL_INIT_EVENTS)) {
-      SDL_Event event{};
-      event.type = SDL_USEREVENT;
-      SDL_PushEvent(&event);
-    }
+void WakeOnSignal() {
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
   }
 }
 
@@ -185,15 +172,8 @@ void InstallHotKeySignals() {
   installed = true;
   // SIGTERM and SIGINT are the game's own (InstallTerminationHandler); the hint must be set before SDL starts.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (pipe2(signalPipe, O_CLOEXEC) != 0) return;
-  fcntl(signalPipe[1], F_SETFL, fcntl(signalPipe[1], F_GETFL) | O_NONBLOCK);
-  std::thread(WakeOnSignals).detach();
-  struct sigaction action {};
-  action.sa_handler = OnHotKeySignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGUSR1, &action, nullptr);
-  sigaction(SIGUSR2, &action, nullptr);
+  if (!signalPipe.Start(WakeOnSignal)) return;
+  detail::HandleSignals(OnHotKeySignal, {SIGUSR1, SIGUSR2});
   InstallTerminationHandler();
 }
 
