@@ -58,13 +58,8 @@ CanvasPtr DrawBat(int size, int mode) {
     for (double px : xs) {
       const double pw = size == 2 ? 6 : 9;
       cairo_rectangle(cr, px - pw / 2, pylonTop, pw, top - pylonTop + 3);
-      cairo_pattern_t* g = cairo_pattern_create_linear(px - pw / 2, 0, px + pw / 2, 0);
-      cairo_pattern_add_color_stop_rgb(g, 0, 0.25, 0.27, 0.32);
-      cairo_pattern_add_color_stop_rgb(g, 0.4, 0.75, 0.78, 0.84);
-      cairo_pattern_add_color_stop_rgb(g, 1, 0.20, 0.22, 0.26);
-      cairo_set_source(cr, g);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
+      FillLinear(cr, px - pw / 2, 0, px + pw / 2, 0,
+                 {{0, {0.25, 0.27, 0.32}}, {0.4, {0.75, 0.78, 0.84}}, {1, {0.20, 0.22, 0.26}}});
     }
   }
   // Thruster glow under the hull ends.
@@ -84,14 +79,9 @@ CanvasPtr DrawBat(int size, int mode) {
   }, mode == 2 ? Rgb255(120, 255, 80) : accent, 10, 1.3);
   // The hull: brushed metal.
   HullPath(cr, x0, top, x1, bottom);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, top, 0, bottom);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.88, 0.92, 0.97);
-  cairo_pattern_add_color_stop_rgb(g, 0.35, 0.55, 0.60, 0.70);
-  cairo_pattern_add_color_stop_rgb(g, 0.55, 0.30, 0.34, 0.44);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.10, 0.12, 0.18);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, top, 0, bottom,
+             {{0, {0.88, 0.92, 0.97}}, {0.35, {0.55, 0.60, 0.70}}, {0.55, {0.30, 0.34, 0.44}}, {1, {0.10, 0.12, 0.18}}},
+             Cover::FillPreserve);
   cairo_save(cr);
   cairo_clip(cr);
   // Panel seams and the coloured stripe along the side.
@@ -126,12 +116,7 @@ CanvasPtr DrawBat(int size, int mode) {
   }
   const double winW = std::min(34.0, s.w * 0.18), winH = (bottom - top) * 0.42;
   RoundedRect(cr, mid - winW / 2, top + (bottom - top) * 0.14, winW, winH, winH / 2);
-  cairo_pattern_t* wg = cairo_pattern_create_linear(0, top, 0, top + winH * 1.5);
-  cairo_pattern_add_color_stop_rgb(wg, 0, 0.55, 0.9, 1.0);
-  cairo_pattern_add_color_stop_rgb(wg, 1, 0.02, 0.15, 0.3);
-  cairo_set_source(cr, wg);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(wg);
+  FillLinear(cr, 0, top, 0, top + winH * 1.5, {{0, {0.55, 0.9, 1.0}}, {1, {0.02, 0.15, 0.3}}}, Cover::FillPreserve);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -165,13 +150,9 @@ CanvasPtr DrawBat(int size, int mode) {
     }
     cairo_line_to(cr, gx0, top + 3);
     cairo_close_path(cr);
-    cairo_pattern_t* goo = cairo_pattern_create_linear(0, top - 4, 0, bottom);
-    cairo_pattern_add_color_stop_rgba(goo, 0, 0.75, 1, 0.55, 0.95);
-    cairo_pattern_add_color_stop_rgba(goo, 0.4, 0.30, 0.85, 0.15, 0.92);
-    cairo_pattern_add_color_stop_rgba(goo, 1, 0.10, 0.45, 0.05, 0.9);
-    cairo_set_source(cr, goo);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(goo);
+    FillLinear(cr, 0, top - 4, 0, bottom,
+               {{0, {0.75, 1, 0.55, 0.95}}, {0.4, {0.30, 0.85, 0.15, 0.92}}, {1, {0.10, 0.45, 0.05, 0.9}}},
+               Cover::FillPreserve);
     cairo_set_source_rgba(cr, 0.05, 0.3, 0.02, 0.8);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
@@ -204,24 +185,14 @@ CanvasPtr DrawGunOverlay(int size) {
     // Mount block at the bottom, the barrel, the muzzle ring.
     const double mountH = s.gunH * 0.32;
     RoundedRect(cr, bx - bw * 0.85, s.gunH - mountH, bw * 1.7, mountH, 2);
-    cairo_pattern_t* m = cairo_pattern_create_linear(0, s.gunH - mountH, 0, s.gunH);
-    cairo_pattern_add_color_stop_rgb(m, 0, 0.70, 0.72, 0.78);
-    cairo_pattern_add_color_stop_rgb(m, 1, 0.20, 0.22, 0.28);
-    cairo_set_source(cr, m);
-    cairo_fill_preserve(cr);
-    cairo_pattern_destroy(m);
+    FillLinear(cr, 0, s.gunH - mountH, 0, s.gunH,
+               {{0, {0.70, 0.72, 0.78}}, {1, {0.20, 0.22, 0.28}}}, Cover::FillPreserve);
     cairo_set_source_rgba(cr, 0, 0, 0, 0.7);
     cairo_set_line_width(cr, 0.8);
     cairo_stroke(cr);
     cairo_rectangle(cr, bx - bw / 2, 3, bw, s.gunH - mountH - 2);
-    cairo_pattern_t* g = cairo_pattern_create_linear(bx - bw / 2, 0, bx + bw / 2, 0);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.18, 0.20, 0.24);
-    cairo_pattern_add_color_stop_rgb(g, 0.35, 0.85, 0.88, 0.93);
-    cairo_pattern_add_color_stop_rgb(g, 0.6, 0.45, 0.48, 0.55);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.15, 0.16, 0.2);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, bx - bw / 2, 0, bx + bw / 2, 0,
+               {{0, {0.18, 0.20, 0.24}}, {0.35, {0.85, 0.88, 0.93}}, {0.6, {0.45, 0.48, 0.55}}, {1, {0.15, 0.16, 0.2}}});
     // Cooling rings.
     for (double ry = 8; ry < s.gunH - mountH - 2; ry += 5) {
       cairo_rectangle(cr, bx - bw / 2, ry, bw, 1.2);
@@ -254,13 +225,7 @@ CanvasPtr DrawMissile(int variant) {  // 18 x 49, nose up
   cairo_curve_to(cr, 5.5, 41, 9, 36 + flameLen, 9, 36 + flameLen);
   cairo_curve_to(cr, 9, 36 + flameLen, 12.5, 41, 12.5, 36);
   cairo_close_path(cr);
-  cairo_pattern_t* f = cairo_pattern_create_linear(0, 36, 0, 36 + flameLen);
-  cairo_pattern_add_color_stop_rgba(f, 0, 1, 1, 0.9, 1);
-  cairo_pattern_add_color_stop_rgba(f, 0.4, 1, 0.75, 0.2, 0.95);
-  cairo_pattern_add_color_stop_rgba(f, 1, 1, 0.3, 0.05, 0);
-  cairo_set_source(cr, f);
-  cairo_fill(cr);
-  cairo_pattern_destroy(f);
+  FillLinear(cr, 0, 36, 0, 36 + flameLen, {{0, {1, 1, 0.9, 1}}, {0.4, {1, 0.75, 0.2, 0.95}}, {1, {1, 0.3, 0.05, 0}}});
   // Fins.
   cairo_move_to(cr, 5, 26);
   cairo_line_to(cr, 1, 35);
@@ -279,13 +244,8 @@ CanvasPtr DrawMissile(int variant) {  // 18 x 49, nose up
   cairo_curve_to(cr, 9, 2, 13, 7, 13, 13);
   cairo_line_to(cr, 13, 36);
   cairo_close_path(cr);
-  cairo_pattern_t* b = cairo_pattern_create_linear(5, 0, 13, 0);
-  cairo_pattern_add_color_stop_rgb(b, 0, 0.35, 0.38, 0.45);
-  cairo_pattern_add_color_stop_rgb(b, 0.35, 0.97, 0.98, 1.0);
-  cairo_pattern_add_color_stop_rgb(b, 1, 0.40, 0.42, 0.50);
-  cairo_set_source(cr, b);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(b);
+  FillLinear(cr, 5, 0, 13, 0,
+             {{0, {0.35, 0.38, 0.45}}, {0.35, {0.97, 0.98, 1.0}}, {1, {0.40, 0.42, 0.50}}}, Cover::FillPreserve);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.6);
   cairo_set_line_width(cr, 0.7);
   cairo_stroke(cr);
@@ -321,13 +281,8 @@ CanvasPtr DrawBatShard(int w, int h, int seed) {
   cairo_new_path(cr);
   for (int k = 0; k < n; ++k) cairo_line_to(cr, px[k], py[k]);
   cairo_close_path(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w, h);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.9, 0.93, 0.98);
-  cairo_pattern_add_color_stop_rgb(g, 0.5, 0.45, 0.5, 0.6);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.12, 0.14, 0.2);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 0, w, h,
+             {{0, {0.9, 0.93, 0.98}}, {0.5, {0.45, 0.5, 0.6}}, {1, {0.12, 0.14, 0.2}}}, Cover::FillPreserve);
   cairo_save(cr);
   cairo_clip_preserve(cr);
   // A piece of the cyan stripe and a scorched edge.
@@ -364,13 +319,8 @@ CanvasPtr DrawDrone() {  // 129 x 33; its remaining seconds are printed 10 px be
     cairo_stroke(t);
   }, pal::Cyan, 8, 1.3);
   HullPath(cr, 4, 8, 125, 24);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 8, 0, 24);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.80, 0.90, 0.98);
-  cairo_pattern_add_color_stop_rgb(g, 0.45, 0.35, 0.50, 0.65);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.08, 0.12, 0.20);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 8, 0, 24,
+             {{0, {0.80, 0.90, 0.98}}, {0.45, {0.35, 0.50, 0.65}}, {1, {0.08, 0.12, 0.20}}}, Cover::FillPreserve);
   cairo_set_source_rgba(cr, 0.02, 0.04, 0.08, 0.9);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);

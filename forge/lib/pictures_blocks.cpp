@@ -84,12 +84,7 @@ void GlossyBody(cairo_t* cr, double x, double y, double w, double h, double r, R
   cairo_pattern_destroy(g);
   // Gloss on the upper half and a rim.
   RoundedRect(cr, x + 1.5, y + 1, w - 3, h * 0.45, std::max(1.0, r - 1));
-  cairo_pattern_t* s = cairo_pattern_create_linear(0, y, 0, y + h * 0.45);
-  cairo_pattern_add_color_stop_rgba(s, 0, 1, 1, 1, 0.55 * brightness);
-  cairo_pattern_add_color_stop_rgba(s, 1, 1, 1, 1, 0.05);
-  cairo_set_source(cr, s);
-  cairo_fill(cr);
-  cairo_pattern_destroy(s);
+  FillLinear(cr, 0, y, 0, y + h * 0.45, {{0, {1, 1, 1, 0.55 * brightness}}, {1, {1, 1, 1, 0.05}}});
   RoundedRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, r);
   SetColour(cr, Darker(hue, 0.7));
   cairo_set_line_width(cr, 1);
@@ -112,14 +107,9 @@ CanvasPtr DrawBlock(int type) {
   if (type == 10) {
     // Bare riveted steel with hazard chevrons: nothing but an armoured ball or a missile breaks it.
     RoundedRect(cr, 0.5, 0.5, 39, 29, 3);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 40, 30);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.86, 0.88, 0.92);
-    cairo_pattern_add_color_stop_rgb(g, 0.45, 0.52, 0.55, 0.60);
-    cairo_pattern_add_color_stop_rgb(g, 0.55, 0.66, 0.69, 0.74);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.28, 0.30, 0.34);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, 0, 40, 30,
+               {{0, {0.86, 0.88, 0.92}}, {0.45, {0.52, 0.55, 0.60}}, {0.55, {0.66, 0.69, 0.74}},
+                {1, {0.28, 0.30, 0.34}}});
     // Brushed lines.
     cairo_set_line_width(cr, 0.6);
     for (int k = 0; k < 14; ++k) {
@@ -164,12 +154,7 @@ CanvasPtr DrawBlock(int type) {
   if (strength == 3) {
     // Armoured: a steel frame with rivets around a bright core.
     RoundedRect(cr, 0.5, 0.5, 39, 29, 3.5);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 30);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.80, 0.83, 0.88);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.30, 0.32, 0.38);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, 0, 0, 30, {{0, {0.80, 0.83, 0.88}}, {1, {0.30, 0.32, 0.38}}});
     GlossyBody(cr, 5, 5, 30, 20, 3, Lighter(f.hue, 0.1), 1.0);
     Emblem(cr, f.emblem, 20, 15, 4.2, {1, 1, 1, 0.9});
     for (double rx : {2.8, 37.2})

@@ -222,31 +222,14 @@ CanvasPtr DrawBonus(int kind, int frame) {
   for (int side = 0; side < 2; ++side) {
     const double ex = side == 0 ? x : x + w - 9;
     cairo_rectangle(cr, ex, y, 9, h);
-    cairo_pattern_t* m = cairo_pattern_create_linear(0, y, 0, y + h);
-    cairo_pattern_add_color_stop_rgb(m, 0, 0.95, 0.96, 1.0);
-    cairo_pattern_add_color_stop_rgb(m, 0.5, 0.55, 0.58, 0.65);
-    cairo_pattern_add_color_stop_rgb(m, 1, 0.18, 0.2, 0.25);
-    cairo_set_source(cr, m);
-    cairo_fill(cr);
-    cairo_pattern_destroy(m);
+    FillLinear(cr, 0, y, 0, y + h, {{0, {0.95, 0.96, 1.0}}, {0.5, {0.55, 0.58, 0.65}}, {1, {0.18, 0.2, 0.25}}});
   }
   // A moving shine.
   const double sx = x + 8 + (w - 16) * (0.5 + 0.5 * std::sin(phase));
-  cairo_pattern_t* sh = cairo_pattern_create_linear(sx - 6, 0, sx + 6, 0);
-  cairo_pattern_add_color_stop_rgba(sh, 0, 1, 1, 1, 0);
-  cairo_pattern_add_color_stop_rgba(sh, 0.5, 1, 1, 1, 0.35);
-  cairo_pattern_add_color_stop_rgba(sh, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, sh);
-  cairo_paint(cr);
-  cairo_pattern_destroy(sh);
+  FillLinear(cr, sx - 6, 0, sx + 6, 0, {{0, {1, 1, 1, 0}}, {0.5, {1, 1, 1, 0.35}}, {1, {1, 1, 1, 0}}}, Cover::Paint);
   // Gloss.
   RoundedRect(cr, x + 5, y + 2, w - 10, h * 0.38, h * 0.19);
-  cairo_pattern_t* gl = cairo_pattern_create_linear(0, y + 2, 0, y + 2 + h * 0.38);
-  cairo_pattern_add_color_stop_rgba(gl, 0, 1, 1, 1, 0.6);
-  cairo_pattern_add_color_stop_rgba(gl, 1, 1, 1, 1, 0.05);
-  cairo_set_source(cr, gl);
-  cairo_fill(cr);
-  cairo_pattern_destroy(gl);
+  FillLinear(cr, 0, y + 2, 0, y + 2 + h * 0.38, {{0, {1, 1, 1, 0.6}}, {1, {1, 1, 1, 0.05}}});
   cairo_restore(cr);
   RoundedRect(cr, x + 0.5, y + 0.5, w - 1, h - 1, h / 2);
   SetColour(cr, look.bad ? Rgb255(255, 90, 80) : Darker(look.hue, 0.65));

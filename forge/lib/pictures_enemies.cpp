@@ -25,12 +25,7 @@ CanvasPtr Saucer(int f) {  // 94 x 65, orange
   cairo_line_to(cr, cx + 22, 64);
   cairo_line_to(cr, cx - 22, 64);
   cairo_close_path(cr);
-  cairo_pattern_t* beam = cairo_pattern_create_linear(0, cy + 8, 0, 64);
-  cairo_pattern_add_color_stop_rgba(beam, 0, 1, 0.8, 0.3, 0.35 + 0.25 * pulse);
-  cairo_pattern_add_color_stop_rgba(beam, 1, 1, 0.5, 0.0, 0);
-  cairo_set_source(cr, beam);
-  cairo_fill(cr);
-  cairo_pattern_destroy(beam);
+  FillLinear(cr, 0, cy + 8, 0, 64, {{0, {1, 0.8, 0.3, 0.35 + 0.25 * pulse}}, {1, {1, 0.5, 0.0, 0}}});
   Glow(*c, [&](cairo_t* t) {
     cairo_save(t);
     cairo_translate(t, cx, cy);
@@ -67,13 +62,8 @@ CanvasPtr Saucer(int f) {  // 94 x 65, orange
   cairo_scale(cr, 43, 12);
   cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
   cairo_restore(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - 12, 0, cy + 12);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.85, 0.55);
-  cairo_pattern_add_color_stop_rgb(g, 0.45, 0.85, 0.45, 0.05);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.30, 0.12, 0.02);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, cy - 12, 0, cy + 12,
+             {{0, {1.0, 0.85, 0.55}}, {0.45, {0.85, 0.45, 0.05}}, {1, {0.30, 0.12, 0.02}}}, Cover::FillPreserve);
   cairo_set_source_rgba(cr, 0.2, 0.06, 0, 0.9);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -108,12 +98,8 @@ CanvasPtr Mine(int f) {  // 70 x 70, light blue
     cairo_line_to(cr, cx + ca * r1, cy + sa * r1);
     cairo_line_to(cr, cx + ca * r0 + sa * 4, cy + sa * r0 - ca * 4);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(cx + ca * r0, cy + sa * r0, cx + ca * r1, cy + sa * r1);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.35, 0.45, 0.6);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.85, 0.95, 1.0);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, cx + ca * r0, cy + sa * r0, cx + ca * r1, cy + sa * r1,
+               {{0, {0.35, 0.45, 0.6}}, {1, {0.85, 0.95, 1.0}}});
     cairo_arc(cr, cx + ca * r1, cy + sa * r1, 1.6, 0, 2 * M_PI);
     SetColour(cr, Lighter(hue, 0.5));
     cairo_fill(cr);
@@ -163,12 +149,7 @@ CanvasPtr Squid(int f) {  // 79 x 81, green
     for (int i = 0; i <= n; ++i) cairo_line_to(cr, px[i] - 3.2 * (1 - i / static_cast<double>(n)) - 0.6, py[i]);
     for (int i = n; i >= 0; --i) cairo_line_to(cr, px[i] + 3.2 * (1 - i / static_cast<double>(n)) + 0.6, py[i]);
     cairo_close_path(cr);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy + 10, 0, 78);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.1, 0.75, 0.35, 1);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.6, 1, 0.7, 0.25);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, cy + 10, 0, 78, {{0, {0.1, 0.75, 0.35, 1}}, {1, {0.6, 1, 0.7, 0.25}}});
   }
   Glow(*c, [&](cairo_t* t) {
     cairo_arc(t, cx, cy, 22, 0, 2 * M_PI);
