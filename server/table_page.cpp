@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "online/game_text.h"
+#include "server/watch_route.h"
 
 namespace {
 constexpr std::string_view kNoLetter = "\uFFFD";   // a byte with no letter (names hold only letters)
@@ -33,6 +34,10 @@ constexpr const char* kStyle = R"(
   td.empty { color: #6f94c8; text-align: center; padding: 18px; }
   span.verified { color: #5fe08a; font-weight: normal; margin-left: 6px; }
   span.unverified { visibility: hidden; margin-left: 6px; }
+  .watch { color: #7fb8ff; font-size: 13px; font-weight: normal; margin-left: 8px; text-decoration: none;
+           border: 1px solid #2f6fd8; border-radius: 8px; padding: 0 6px; }
+  a.watch:hover { background: #1f4a96; color: #fff; }
+  span.watch { visibility: hidden; }
   p.view { margin: 18px 0 0; text-align: center; font-size: 14px; }
   p.view a { color: #7fb8ff; }
 )";
@@ -50,7 +55,13 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
     html += rank <= 3 ? "<tr class=\"top\">" : "<tr>";
     html += "<td class=\"rank\">" + std::to_string(rank) + "</td>";
     html += "<td class=\"name\">" + HtmlEscape(FontTextToUtf8(row.Name, kNoLetter)) + "</td>";
-    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : kNoMark) + "</td>";
+    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : kNoMark);
+    if (row.Verified && row.ReplayKept)
+      html += "<a class=\"watch\" href=\"?prg=Quorvane&amp;watch=" + std::to_string(row.Id) + "\" download title=\"Скачать повтор "
+              "этой игры (открывается игрой)\">смотреть</a>";
+    else
+      html += "<span class=\"watch\">смотреть</span>";   // keeps the scores' digits in line
+    html += "</td>";
     html += "<td class=\"add\">" + HtmlEscape(FontTextToUtf8(row.AddText, kNoLetter)) + "</td>";
     html += "<td class=\"date\">" + FormatDate(row.Time) + "</td></tr>\n";
   }
@@ -71,7 +82,8 @@ nlohmann::json RowsJson(const std::vector<TScoreRow>& rows) {
   for (const TScoreRow& row : rows)
     list.push_back({{"rank", ++rank}, {"name", FontTextToUtf8(row.Name, kNoLetter)}, {"score", row.Score},
                     {"add", FontTextToUtf8(row.AddText, kNoLetter)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
-                    {"verified", row.Verified}});
+                    {"verified", row.Verified},
+                    {"replay", row.Verified && row.ReplayKept ? nlohmann::json(WatchAddress(row.Id)) : nlohmann::json()}});
   return list;
 }
 }  // namespace
