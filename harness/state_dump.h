@@ -8,7 +8,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "harness/font_text.h"
+#include "online/game_text.h"
+
+// Game text as the dump shows it: a byte with no letter as '?'.
+inline std::string FontTextToUtf8(std::string_view fontText) { return FontTextToUtf8(fontText, "?"); }
 
 // The dump's objects keep their keys in the order written.
 using Json = nlohmann::ordered_json;

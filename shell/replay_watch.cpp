@@ -6,8 +6,10 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <thread>
 
+#include "common/whole_number.h"
 #include "core/frame_globals.h"
 #include "core/game_random.h"
 #include "core/music.h"
@@ -34,6 +36,7 @@ constexpr double kDrawPeriod = 1.0 / 75;           // above 1x, frames closer th
 constexpr double kFallenBehind = 2.0;              // seconds late: the schedule starts again from now
 constexpr int kPausedWaitMs = 50;
 constexpr float kCaptionScale = 0.33f, kCaptionRight = 15.6f, kCaptionY = -11.55f;   // text space
+constexpr float kPausedX = -8.0f;
 
 constexpr FontText kCaptionWord = Cp866(u8"ПОВТОР");
 constexpr FontText kPausedWord = Cp866(u8"ПАУЗА");
@@ -296,7 +299,7 @@ WatchTitle WatchTitleFromFileName(const std::string& fileName) {
   size_t digits = 0;
   while (digits < stem.size() && digits < 9 && stem[digits] >= '0' && stem[digits] <= '9') ++digits;
   if (digits == 0 || (digits < stem.size() && stem[digits] != '-')) return title;
-  title.score = std::stoi(stem.substr(0, digits));
+  title.score = ParseWhole<int>(std::string_view(stem).substr(0, digits)).value_or(0);
   // A downloaded file's name ends in the player's name; a kept record's in its id, which says nothing.
   if (fileName.find("quorvane-") != std::string::npos && digits + 1 < stem.size()) {
     for (char c : stem.substr(digits + 1, 10))
@@ -388,10 +391,10 @@ bool WatchBeforeFrame() {
 
 void WatchPausedPass() {
   if (!watch.pauseShown) {
-    // The last picture again, with the word over the field.
+    // The last picture again, with the word on the caption's line (the level's own captions take the middle).
     iHostReprintShown();
     iPrintColorSet(1, 1, 0, 1);
-    iPrint(kPausedWord.CStr(), iVector2{-1.6f, 0}, iVector2{0.8f, 0.8f}, 0.2f, TextFont);
+    iPrint(kPausedWord.CStr(), iVector2{kPausedX, kCaptionY}, iVector2{0.45f, 0.45f}, 0.1f, TextFont);
     iPrintColorSet(1, 1, 1, 1);
     iHostDrawOnDemandSet(0);
     iRender();
