@@ -1,12 +1,13 @@
 // The game executable: its command line, the folders it plays from, a clear word when there is no display,
 // then the whole program.
-//   quorvane [--root DIR] [--help] [--version]
+//   quorvane [--root DIR] [--lang CODE] [--help] [--version]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include <unistd.h>
 
+#include "core/language.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
 
@@ -22,6 +23,7 @@ namespace {
 struct CommandLine {
   bool help = false, version = false;
   std::string root;                               // --root DIR; empty: found beside the executable or installed
+  std::string language;                           // --lang CODE; empty: the preference, else the locale
   std::string error;                              // a bad command line, said in one line
 };
 
@@ -33,8 +35,12 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     else if (arg == "--version") line.version = true;
     else if (arg == "--root" && i + 1 < argc) line.root = argv[++i];
     else if (arg.rfind("--root=", 0) == 0) line.root = arg.substr(7);
-    else if (arg != "--root") line.error = "unknown option " + arg;
+    else if (arg == "--lang" && i + 1 < argc) line.language = argv[++i];
+    else if (arg.rfind("--lang=", 0) == 0) line.language = arg.substr(7);
+    else if (arg != "--root" && arg != "--lang") line.error = "unknown option " + arg;
     if (arg.rfind("--root", 0) == 0 && line.root.empty() && line.error.empty()) line.error = "--root needs a folder";
+    if (arg.rfind("--lang", 0) == 0 && line.error.empty() && !SpeaksLanguage(line.language))
+      line.error = "--lang needs a language of the game: " + SpokenLanguages();
   }
   return line;
 }
@@ -48,14 +54,17 @@ platform::GameFolders FindFolders(const std::string& root) {
 
 void PrintHelp(const platform::GameFolders& folders) {
   std::printf(
-      "usage: quorvane [--root DIR] [--help] [--version]\n"
+      "usage: quorvane [--root DIR] [--lang CODE] [--help] [--version]\n"
       "Quorvane, a ball-and-bat arcade game.\n"
       "\n"
       "  --root DIR   play from the working folder DIR (its data/, sound/ and wdata/); the settings, records\n"
       "               and boss snapshot are kept in DIR/data too\n"
+      "  --lang CODE  speak this language for this run (%s); without it the language preference of\n"
+      "               data/preferences.ini, else the system's (LC_ALL, LC_MESSAGES, LANG)\n"
       "  --help       print this text and exit\n"
       "  --version    print the version and exit\n"
-      "\n");
+      "\n",
+      SpokenLanguages().c_str());
   if (!folders.Problem.empty()) {
     std::printf("Working folder: none found: %s.\n", folders.Problem.c_str());
   } else {
@@ -73,7 +82,7 @@ void PrintHelp(const platform::GameFolders& folders) {
 int main(int argc, char** argv) {
   const CommandLine line = ReadCommandLine(argc, argv);
   if (!line.error.empty()) {
-    std::fprintf(stderr, "quorvane: %s\nusage: quorvane [--root DIR] [--help] [--version]\n", line.error.c_str());
+    std::fprintf(stderr, "quorvane: %s\nusage: quorvane [--root DIR] [--lang CODE] [--help] [--version]\n", line.error.c_str());
     return 2;
   }
   if (line.version) {
@@ -98,6 +107,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvane: %s\n", why.c_str());
     return 1;
   }
+  CommandLineLanguage = line.language;
   platform::SetRoot(folders.Data);
   platform::SetPlayerFolder(folders.Player);
   // Every file goes through the two folders above; the current folder is the player's, so that nothing the

@@ -1,6 +1,7 @@
 // The asset generator's command line:
 //   forge --out DIR --levels DIR [--contact-sheet FILE] [--texts FILE] [--icons DIR]
-// Makes every file of the game's working folder DIR (data/, sound/, wdata/), the same bytes on every run.
+// Makes every file of the game's working folder DIR (data/, sound/, wdata/, lang/), the same bytes on every run;
+// --texts FILE lists every text of every language, one a line, each starting with its language code and a space.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>

@@ -3,7 +3,8 @@
 //
 //   quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]
 //                    [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]... [--live-sending]
-//                    [--replay FILE] [--player DIR]
+//                    [--replay FILE] [--player DIR] [--lang CODE]
+// The harness speaks Russian, the game's own language, unless --lang names another.
 #include <signal.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
 #include "core/game_random.h"
 #include "engine/engine_host.h"
 #include "harness/live_sending.h"
@@ -71,7 +73,7 @@ int hiddenWaitCalls = 0;
                "quorvane-harness: %s\n"
                "usage: quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]\n"
                "                        [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...\n"
-               "                        [--live-sending] [--replay FILE] [--player DIR]\n",
+               "                        [--live-sending] [--replay FILE] [--player DIR] [--lang CODE]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -119,6 +121,10 @@ void ParseArguments(int argc, char** argv) {
     } else if (name == "--live-sending") options.liveSending = true;
     else if (name == "--replay") options.replay = Absolute(value());
     else if (name == "--player") options.player = Absolute(value());
+    else if (name == "--lang") {
+      CommandLineLanguage = value();
+      if (!SpeaksLanguage(CommandLineLanguage)) Usage("--lang needs a language of the game: " + SpokenLanguages());
+    }
     else if (name == "--help" || name == "-h") Usage("runs the game headless");
     else Usage("unknown option " + name);
   }
@@ -226,6 +232,7 @@ void WhileHidden() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  CommandLineLanguage = "ru";
   ParseArguments(argc, argv);
   LoadScript();
   if (!options.replay.empty()) {

@@ -10,6 +10,7 @@
 #include "menus/opt_menu.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
+#include "texts/texts.h"
 
 __attribute__((weak)) void DumpScreensState(JsonWriter&) {}
 __attribute__((weak)) void DumpGameState(JsonWriter&) {}
@@ -68,6 +69,7 @@ bool WriteStateFile(const std::string& file, int frame) {
   json.Field("frame", frame);
   json.Field("screen_state", unsigned{ScreenState});
   json.Field("screen_state_name", ScreenStateName(ScreenState));
+  json.Field("language", texts::Language());
   json.Key("settings");
   DumpSettings(json, Settings);
   json.Key("settings_draft");

@@ -48,7 +48,10 @@ for run in "${runs[@]}"; do
       { echo "FAILED    $name on $side (see its log)"; sed 's/^/    /' "$out/log.txt" | tail -5; status=1; }
   done
   same=1
-  cmp -s "$work/$name-a/state.json" "$work/$name-b/state.json" || { same=0; echo "DIFFERENT $name: state"; }
+  # The state's language line aside: both sides speak the harness's default, and a build from before the
+  # languages names none.
+  cmp -s <(grep -v '^  "language": ' "$work/$name-a/state.json") <(grep -v '^  "language": ' "$work/$name-b/state.json") ||
+    { same=0; echo "DIFFERENT $name: state"; }
   for shot in $shots; do
     cmp -s "$work/$name-a/shot-$shot.png" "$work/$name-b/shot-$shot.png" || { same=0; echo "DIFFERENT $name: picture $shot"; }
   done

@@ -1261,11 +1261,6 @@ CanvasPtr Drone() {  // 129 x 33; its remaining seconds are printed 10 px below 
 
 }  // namespace
 
-const char* const kBonusNames[16] = {"Ещё два шара",     "Бита длиннее",    "Бита короче",  "Шары быстрее",
-                                     "Шары медленнее",   "Лишняя жизнь",    "Минус жизнь",  "Пушка: 12 ракет",
-                                     "Броня для шаров",  "Липкая бита",     "+15 секунд",   "−15 секунд",
-                                     "+100 очков",       "+500 очков",      "Дрон-помощник", "Защитное поле"};
-
 CanvasPtr DrawBlock(int type) { return Block(type); }
 CanvasPtr DrawBonus(int kind, int frame) { return Bonus(kind, frame); }
 CanvasPtr DrawEnemy(int kind, int frame) { return kind == 1 ? Saucer(frame) : kind == 2 ? Mine(frame) : Squid(frame); }
