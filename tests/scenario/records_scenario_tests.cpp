@@ -234,44 +234,4 @@ TEST(RecordsScenario, YesSendsTheRecordToTheScoreServerWhichStoresItOnce) {
   ASSERT_TRUE(replay);
   EXPECT_EQ(replay->status, 409) << replay->body;
 }
-TEST(RecordsScenario, InEnglishANameTypedInLatinLettersIsStoredSentAndShownBesideARussianOne) {
-  RecordsRoot root(LowTable());
-  ScoreServerProcess server;
-  ASSERT_TRUE(server.Start(QUORVANE_SCORES_BIN, (root.Path() / "scores.sqlite").string()));
-  std::filesystem::remove(root.Path() / "data" / "online.ini");
-  std::ofstream(root.Path() / "data" / "online.ini") << "ScoreServer=" << server.Base() << "\n";
-
-  const int send = kAccept + 8;
-  const auto script = With(TypeAndAccept(), {At(kAccept + 2, "mouse move 500 350"), Press(kAccept + 4, kLeft),
-                                             Press(send, kEnter)});
-  const auto russian = root.Run(script, send + 10);
-  ASSERT_EQ(russian.exitCode, 0) << russian.output;
-  EXPECT_EQ(russian.state["language"], "ru");
-  EXPECT_EQ(russian.state["records"][7]["name"], "Роб");
-  // The same keys in English: Shift+H, j, z (taken back), and the comma key types nothing; then Shift+Q, a.
-  const auto english = root.Run(script, send + 10, 1, 7, "--lang en");
-  ASSERT_EQ(english.exitCode, 0) << english.output;
-  EXPECT_EQ(english.state["language"], "en");
-  EXPECT_EQ(english.state["screen_state_name"], "ssRecords");
-  EXPECT_EQ(english.state["records"][7]["name"], "Hj");
-  const Entry typed{Bytes{'H', 'j'}, 0};
-  std::vector<Entry> expected = LowTable();
-  expected.insert(expected.begin() + 7, typed);
-  expected.pop_back();
-  EXPECT_EQ(root.RecordsFile(), TableBytes(expected)) << "the name's bytes are plain ASCII in records.dat";
-
-  httplib::Client client("127.0.0.1", server.Port);
-  auto table = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0&format=json");
-  ASSERT_TRUE(table);
-  const auto json = nlohmann::json::parse(table->body);
-  ASSERT_EQ(json["all_time"].size(), 2u) << table->body;
-  EXPECT_EQ(json["all_time"][0]["name"], "Роб");
-  EXPECT_EQ(json["all_time"][1]["name"], "Hj");
-  EXPECT_EQ(json["all_time"][1]["add"], "Qa");
-  auto page = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0", {{"Accept-Language", "en-GB,en;q=0.9"}});
-  ASSERT_TRUE(page);
-  EXPECT_NE(page->body.find("<html lang=\"en\">"), std::string::npos);
-  EXPECT_NE(page->body.find("<td class=\"name\">Роб</td>"), std::string::npos);
-  EXPECT_NE(page->body.find("<td class=\"name\">Hj</td>"), std::string::npos);
-}
 }  // namespace

@@ -46,7 +46,7 @@ TEST(SubmissionChecks, RefusesHostilePayloads) {
       {Encoded({"\x80", 1500, 'Q', "", ""}), "unknown token"},
       {Encoded({"\x80", 1500, 'Q', kToken + "0", ""}), "unknown token"},
       {Encoded({"\x80", 1500, 'Q', "0123456789ABCDEF0123456789ABCDEF", ""}), "unknown token"},
-      {Encoded({"Bob", 1500, 'Q', kToken, ""}), "name holds"},
+      {Encoded({"B0b", 1500, 'Q', kToken, ""}), "name holds"},                  // Latin letters pass, a digit not
       {Encoded({"<script>", 1500, 'Q', kToken, ""}), "name holds"},
       {Encoded({std::string(11, '\x80'), 1500, 'Q', kToken, ""}), "name holds"},
       {Encoded({std::string("\x80\0", 2), 1500, 'Q', kToken, ""}), "name holds"},
