@@ -158,7 +158,8 @@ const std::vector<PrintSlot>& PrintSlots() {
       {"print.send.2", 21},        {"print.clear_records", 17},   {"print.sending", 23},
       {"print.send_failed.1", 23}, {"print.send_failed.2", 21},   {"print.entry.score", 14},
       {"print.entry.name", 17},    {"print.entry.comment", 12},   {"print.level", 8},
-      {"print.level_complete", 16}, {"keyboard.letters", 32},
+      {"print.level_complete", 16}, {"keyboard.letters", 32},   {"print.watch", 6},
+      {"print.watch_paused", 5},   {"print.records.watch_hint", 33},
   };
   return slots;
 }

@@ -536,10 +536,10 @@ CanvasPtr ClockPage() {
   const std::vector<std::string> lines = {
       texts::Text("help.clock.1"), texts::Text("help.clock.2"), texts::Text("help.clock.3"),
       texts::Text("help.clock.4"), texts::Text("help.clock.5"), texts::Text("help.clock.6"),
-      texts::Text("help.clock.7")};
+      texts::Text("help.clock.7"), texts::Text("help.clock.8")};
   for (size_t i = 0; i < lines.size(); ++i) {
     cairo_t* cr = c->Cr();
-    const double cy = 54 + i * 26.0;
+    const double cy = 52 + i * 24.0;
     cairo_arc(cr, 20, cy, 3, 0, 2 * M_PI);
     SetColour(cr, pal::Cyan);
     cairo_fill(cr);
