@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <thread>
 
-#include "core/printed_line.h"
 #include "core/frame_globals.h"
 #include "core/game_random.h"
 #include "core/music.h"
@@ -35,6 +34,7 @@ constexpr double kDrawPeriod = 1.0 / 75;           // above 1x, frames closer th
 constexpr double kFallenBehind = 2.0;              // seconds late: the schedule starts again from now
 constexpr int kPausedWaitMs = 50;
 constexpr float kCaptionScale = 0.33f, kCaptionRight = 15.6f, kCaptionY = -11.55f;   // text space
+constexpr float kPausedX = -8.0f;
 
 
 // The replay's clock: it moves only when a replayed frame begins, by what the recorded frame measured.
@@ -387,11 +387,11 @@ bool WatchBeforeFrame() {
 
 void WatchPausedPass() {
   if (!watch.pauseShown) {
-    // The last picture again, with the word over the field.
+    // The last picture again, with the word on the caption's line (the level's own captions take the middle).
     iHostReprintShown();
     iPrintColorSet(1, 1, 0, 1);
-    iPrint(texts::Printed("print.watch_paused").c_str(), iVector2{PrintedLineX("print.watch_paused", -1.6f, 0.8f, TextFont), 0},
-           iVector2{0.8f, 0.8f}, 0.2f, TextFont);
+    iPrint(texts::Printed("print.watch_paused").c_str(), iVector2{kPausedX, kCaptionY}, iVector2{0.45f, 0.45f}, 0.1f,
+           TextFont);
     iPrintColorSet(1, 1, 1, 1);
     iHostDrawOnDemandSet(0);
     iRender();
