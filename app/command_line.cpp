@@ -1,6 +1,7 @@
 #include "app/command_line.h"
 
 #include "common/command_line.h"
+#include "core/language.h"
 
 std::optional<int> ReadCommandLine(int argc, char** argv, GameCommandLine& line,
                                    const std::function<std::string(const std::string& root)>& folders) {
@@ -11,6 +12,14 @@ std::optional<int> ReadCommandLine(int argc, char** argv, GameCommandLine& line,
                  "snapshot are kept in DIR/data too")
       ->type_name("DIR")
       ->check([](const std::string& dir) { return dir.empty() ? std::string("needs a folder") : std::string(); });
+  app.add_option("--lang", line.language,
+                 "speak this language for this run (" + SpokenLanguages() +
+                     "); without it the language preference of data/preferences.ini, else the system's (LC_ALL, "
+                     "LC_MESSAGES, LANG)")
+      ->type_name("CODE")
+      ->check(std::function<std::string(const std::string&)>([](const std::string& code) {
+        return SpeaksLanguage(code) ? std::string() : "needs a language of the game: " + SpokenLanguages();
+      }));
   // A bare --watch is the desktop entry's "--watch %f" started without a file: a plain start.
   CLI::Option* watch =
       app.add_option("--watch", line.watch,

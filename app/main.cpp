@@ -1,6 +1,6 @@
 // The game executable: its command line, the folders it plays from, a clear word when there is no display,
 // then the whole program.
-//   quorvane [--root DIR] [--watch FILE.qrp [--speed N]] [--help] [--version]
+//   quorvane [--root DIR] [--lang CODE] [--watch FILE.qrp [--speed N]] [--help] [--version]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "app/command_line.h"
+#include "core/language.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
 #include "shell/replay_watch.h"
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvane: %s\n", why.c_str());
     return 1;
   }
+  CommandLineLanguage = line.language;
   platform::SetRoot(folders.Data);
   platform::SetPlayerFolder(folders.Player);
   // Every file goes through the two folders above; the current folder is the player's, so that nothing the

@@ -13,7 +13,7 @@ std::optional<int> ReadForgeOptions(int argc, char** argv, forge::GenerateOption
   app.add_option("--contact-sheet", options.ContactSheet,
                  "the labelled sheet of every picture (default: contact_sheet.png beside DIR)")
       ->type_name("FILE");
-  app.add_option("--texts", options.TextList, "the list of every text drawn (default: texts.txt beside DIR)")
+  app.add_option("--texts", options.TextList, "the list of every text of every language, one a line after its language code (default: texts.txt beside DIR)")
       ->type_name("FILE");
   app.add_option("--icons", options.IconsDir, "where the desktop icons go, in the hicolor layout")->type_name("DIR");
   if (const std::optional<int> status = cli::Parse(app, argc, argv)) return status;

@@ -1,5 +1,6 @@
 // The asset generator (forge --help for its options): makes every file of the game's working folder (data/,
-// sound/, wdata/), the same bytes on every run.
+// sound/, wdata/, lang/), the same bytes on every run; --texts FILE lists every text of every language, one a line,
+// each starting with its language code and a space.
 #include <chrono>
 #include <cstdio>
 #include <optional>

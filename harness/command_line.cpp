@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "common/command_line.h"
+#include "core/language.h"
 
 namespace {
 std::string Absolute(const std::string& path) { return std::filesystem::absolute(path).lexically_normal().string(); }
@@ -54,5 +55,10 @@ std::optional<int> ReadHarnessOptions(int argc, char** argv, HarnessOptions& opt
   app.add_option_function<std::string>("--player", [&](const std::string& d) { o.player = Absolute(d); },
                                         "keep the player's files (settings, records, replays) in DIR/data")
       ->type_name("DIR");
+  app.add_option("--lang", o.language, "the language the game speaks (default ru)")
+      ->type_name("CODE")
+      ->check(std::function<std::string(const std::string&)>([](const std::string& code) {
+        return SpeaksLanguage(code) ? std::string() : "needs a language of the game: " + SpokenLanguages();
+      }));
   return cli::Parse(app, argc, argv);
 }

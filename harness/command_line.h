@@ -14,6 +14,7 @@ struct HarnessOptions {
   int frames = 300;
   int step = 1;
   bool liveSending = false;
+  std::string language = "ru";                    // --lang CODE
   std::string script, state, replay, watch, player;  // files and folders made absolute
   std::map<int, std::vector<std::string>> shots;  // frame -> picture files
   std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame

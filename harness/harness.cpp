@@ -1,6 +1,7 @@
 // The harness: runs the real game headless and deterministically (SDL offscreen, software renderer, a fake
 // clock, a fixed random seed, scripted input), takes pictures of chosen frames and dumps the state at the end.
-// Its options: quorvane-harness --help.
+// Its options: quorvane-harness --help. The harness speaks Russian, the game's own language, unless --lang names
+// another.
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "core/language.h"
 #include "core/game_random.h"
 #include "engine/engine_host.h"
 #include "harness/command_line.h"
@@ -172,6 +174,7 @@ void WhileHidden() {
 
 int main(int argc, char** argv) {
   if (const std::optional<int> status = ReadHarnessOptions(argc, argv, options)) return *status;
+  CommandLineLanguage = options.language;
   LoadScript();
   if (!options.replay.empty()) {
     std::string error;

@@ -10,6 +10,7 @@
 #include "menus/opt_menu.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
+#include "texts/texts.h"
 
 __attribute__((weak)) void DumpScreensState(Json&) {}
 __attribute__((weak)) void DumpGameState(Json&) {}
@@ -64,6 +65,7 @@ bool WriteStateFile(const std::string& file, int frame) {
   json["frame"] = frame;
   json["screen_state"] = unsigned{ScreenState};
   json["screen_state_name"] = ScreenStateName(ScreenState);
+  json["language"] = texts::Language();
   json["settings"] = DumpSettings(Settings);
   json["settings_draft"] = DumpSettings(SettingsDraft);
   json["records"] = DumpRecords();

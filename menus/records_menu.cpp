@@ -16,6 +16,7 @@
 #include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
 #include "online/submission.h"
+#include "texts/texts.h"
 
 TRecordsMenu RecordsMenu;
 
@@ -34,7 +35,6 @@ constexpr iColor4 kHintColour{0.45f, 0.9f, 0.55f, 1};     // on the panel's dark
 constexpr long double kRowHeight = 1.048L;                  // text space
 constexpr int kRowLeft = 470;                               // screen pixels: the rows' hit box, left edge
 constexpr FontText kReplayMark = Cp866(u8" >");
-constexpr FontText kHintLine = Cp866(u8"ВВЕРХ, ВНИЗ И ПРОБЕЛ: ПОВТОР ИГРЫ");
 
 WatchRoute watchRoute = nullptr;
 
@@ -63,7 +63,7 @@ void PrintTable(const TRecordsMenu& m) {
   if (m.AnyReplay()) {
     const TextPlace place = RecordLinePlace(11, m.Slide);
     iPrintColorSet(kHintColour.r, kHintColour.g, kHintColour.b, kHintColour.a);
-    iPrint(kHintLine.CStr(), iVector2{static_cast<float>(place.X), static_cast<float>(place.Y + 0.2L)},
+    iPrint(texts::Printed("print.records.watch_hint").c_str(), iVector2{static_cast<float>(place.X), static_cast<float>(place.Y + 0.2L)},
            iVector2{0.3f, 0.3f}, kLineSize, TextFont);
   }
   iPrintColorSet(1, 1, 1, 1);

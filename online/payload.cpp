@@ -134,7 +134,9 @@ std::string TokenFromReply(std::string_view reply) {
   return std::string(token);
 }
 
-bool IsTypableByte(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
+bool IsTypableByte(unsigned char byte) {
+  return (byte >= 0x80 && byte <= 0xBF) || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
 
 bool IsTypableText(std::string_view text) {
   if (text.size() > kMaxEntryText) return false;

@@ -23,7 +23,9 @@ def load(name):
         return json.load(f, object_pairs_hook=list, parse_int=lambda t: ("number", int(t)),
                          parse_float=lambda t: ("number", float(t)),
                          parse_constant=lambda t: ("number", float(t)))
-sys.exit(0 if load(sys.argv[1]) == load(sys.argv[2]) else 1)
+def without_language(state):
+    return [pair for pair in state if pair[0] != "language"]
+sys.exit(0 if without_language(load(sys.argv[1])) == without_language(load(sys.argv[2])) else 1)
 PY
 }
 
@@ -63,6 +65,8 @@ for run in "${runs[@]}"; do
       { echo "FAILED    $name on $side (see its log)"; sed 's/^/    /' "$out/log.txt" | tail -5; status=1; }
   done
   same=1
+  # The state's language aside: both sides speak the harness's default, and a build from before the languages
+  # names none.
   same_json "$work/$name-a/state.json" "$work/$name-b/state.json" 2>/dev/null || { same=0; echo "DIFFERENT $name: state"; }
   for shot in $shots; do
     cmp -s "$work/$name-a/shot-$shot.png" "$work/$name-b/shot-$shot.png" || { same=0; echo "DIFFERENT $name: picture $shot"; }

@@ -186,7 +186,10 @@ private:
                    "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; "
                    "frame-ancestors 'none'");
     res.set_header("Referrer-Policy", "no-referrer");
-    res.set_content(RenderTablePage(allTime, week, verifiedOnly), "text/html; charset=utf-8");
+    res.set_header("Vary", "Accept-Language");
+    const std::string language = TableLanguage(req.get_param_value("lang"), req.get_header_value("Accept-Language"));
+    res.set_header("Content-Language", language);
+    res.set_content(RenderTablePage(allTime, week, verifiedOnly, language), "text/html; charset=utf-8");
   }
 
   const TServerOptions& Options;

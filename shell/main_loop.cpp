@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/language.h"
 #include "core/preferences.h"
 #include "core/saved_files.h"
 #include "engine/engine.h"
@@ -190,6 +191,7 @@ void RunMainBlock() {
   iHostPathResolverSet(EnginePath);
   LoadSavedFiles();
   LoadPreferences();
+  StartChosenLanguage();
   ConnectRoutes();
   InstallReplayRecorder();
   FillWindowParams();

@@ -18,7 +18,6 @@
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "engine/engine_host.h"
-#include "menus/font_text.h"
 #include "menus/main_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
@@ -26,6 +25,7 @@
 #include "play/game.h"
 #include "play/playfield.h"
 #include "shell/replay_recorder.h"
+#include "texts/texts.h"
 
 namespace {
 using WallClock = std::chrono::steady_clock;
@@ -38,8 +38,6 @@ constexpr int kPausedWaitMs = 50;
 constexpr float kCaptionScale = 0.33f, kCaptionRight = 15.6f, kCaptionY = -11.55f;   // text space
 constexpr float kPausedX = -8.0f;
 
-constexpr FontText kCaptionWord = Cp866(u8"ПОВТОР");
-constexpr FontText kPausedWord = Cp866(u8"ПАУЗА");
 
 // The replay's clock: it moves only when a replayed frame begins, by what the recorded frame measured.
 struct ReplayClock final : platform::Clock {
@@ -394,7 +392,8 @@ void WatchPausedPass() {
     // The last picture again, with the word on the caption's line (the level's own captions take the middle).
     iHostReprintShown();
     iPrintColorSet(1, 1, 0, 1);
-    iPrint(kPausedWord.CStr(), iVector2{kPausedX, kCaptionY}, iVector2{0.45f, 0.45f}, 0.1f, TextFont);
+    iPrint(texts::Printed("print.watch_paused").c_str(), iVector2{kPausedX, kCaptionY}, iVector2{0.45f, 0.45f}, 0.1f,
+           TextFont);
     iPrintColorSet(1, 1, 1, 1);
     iHostDrawOnDemandSet(0);
     iRender();
@@ -436,7 +435,7 @@ void WatchAfterFrame() {
 
 void DrawWatchCaption() {
   if (watch.phase != Phase::Playing) return;
-  std::string line = kCaptionWord.CStr();
+  std::string line = texts::Printed("print.watch");
   if (!watch.title.name.empty()) line += "  " + watch.title.name;
   if (watch.title.score >= 0) line += "  " + std::to_string(watch.title.score);
   else line += "  " + std::to_string(watch.replay.finalScore);

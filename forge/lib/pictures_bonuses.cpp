@@ -182,11 +182,6 @@ void BonusSymbol(Canvas& canvas, int kind, double cx, double cy) {
 
 }  // namespace
 
-const char* const kBonusNames[16] = {"Ещё два шара",     "Бита длиннее",    "Бита короче",  "Шары быстрее",
-                                     "Шары медленнее",   "Лишняя жизнь",    "Минус жизнь",  "Пушка: 12 ракет",
-                                     "Броня для шаров",  "Липкая бита",     "+15 секунд",   "−15 секунд",
-                                     "+100 очков",       "+500 очков",      "Дрон-помощник", "Защитное поле"};
-
 // A glass capsule rolling as it falls: light bands scroll round it over the eight frames, the rim pulses.
 CanvasPtr DrawBonus(int kind, int frame) {
   auto c = NewCanvas(63, 49);

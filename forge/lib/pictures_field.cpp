@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forge/lib/pictures_set.h"
+#include "texts/texts.h"
 
 namespace forge::pics {
 using namespace art;
@@ -216,10 +217,10 @@ CanvasPtr Hud() {
   label.shadow = {0, 0, 0, 0.8};
   label.shadowOffset = 1;
   const TextStyle small{Face::SansBold, 9.5, 1.0};
-  DrawText(*c, small, "ЖИЗНИ", 70, 15, Align::Right, label);
-  DrawText(*c, small, "ВРЕМЯ", 168, 15, Align::Right, label);
-  DrawText(*c, small, "ОЧКИ", 459, 15, Align::Right, label);
-  DrawText(*c, small, "УРОВЕНЬ", 748, 15, Align::Right, label);
+  DrawText(*c, small, texts::Text("hud.lives"), 70, 15, Align::Right, label);
+  DrawText(*c, small, texts::Text("hud.time"), 168, 15, Align::Right, label);
+  DrawText(*c, small, texts::Text("hud.score"), 459, 15, Align::Right, label);
+  DrawText(*c, small, texts::Text("hud.level"), 748, 15, Align::Right, label);
   // A small heart before the lives and a clock face before the time.
   cairo_save(cr);
   cairo_translate(cr, 14, 15);
@@ -259,8 +260,8 @@ CanvasPtr Hud() {
   TextLook faint = label;
   faint.fill = WithAlpha(pal::TextDim, 0.8);
   const TextStyle tiny{Face::SansBold, 8.5, 0.8};
-  DrawText(*c, tiny, "СКОРОСТЬ", 70, 566, Align::Right, faint);
-  DrawText(*c, tiny, "РАКЕТЫ", 70, 587, Align::Right, faint);
+  DrawText(*c, tiny, texts::Text("hud.speed"), 70, 566, Align::Right, faint);
+  DrawText(*c, tiny, texts::Text("hud.missiles"), 70, 587, Align::Right, faint);
   return c;
 }
 
@@ -327,7 +328,7 @@ CanvasPtr Overlay(const std::string& title, const std::string& line, Rgba accent
 }
 
 CanvasPtr Congratulations() {
-  CanvasPtr c = Overlay("ПОЗДРАВЛЯЕМ!", "Вы прошли все уровни!", Rgb255(255, 200, 60), 0.35);
+  CanvasPtr c = Overlay(texts::Text("play.congratulations"), texts::Text("play.congratulations.line"), Rgb255(255, 200, 60), 0.35);
   cairo_t* cr = c->Cr();
   Rng rng(121);
   for (int i = 0; i < 28; ++i) {
@@ -371,8 +372,8 @@ void AddFieldPictures(PictureSet& set) {
   frame.Draw(assets::kHudFrame, [](int) { return Hud(); });
   frame.Draw(assets::kSafetyFloor, [](int) { return Floor(); });
   set.Pack(frame);
-  set.Png("data/Pause.png", Overlay("ПАУЗА", "P — продолжить,  Esc — бросить игру", pal::Cyan, 0.3));
-  set.Png("data/GameOver.png", Overlay("ИГРА ОКОНЧЕНА", "", Rgb255(255, 80, 50), 0.4));
+  set.Png("data/Pause.png", Overlay(texts::Text("play.pause"), texts::Text("play.pause.line"), pal::Cyan, 0.3));
+  set.Png("data/GameOver.png", Overlay(texts::Text("play.game_over"), "", Rgb255(255, 80, 50), 0.4));
   set.Png("data/Congratulations.png", Congratulations());
   set.Png("data/splash.png", Splash());
 }

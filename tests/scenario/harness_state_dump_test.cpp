@@ -33,7 +33,7 @@ TEST(HarnessStateDump, HoldsTheKeysInOrderWithTheirKindsOfValue) {
   ASSERT_FALSE(play.is_discarded());
   ASSERT_FALSE(menu.is_discarded());
 
-  const Keys top = {"frame", "screen_state", "screen_state_name", "settings", "settings_draft", "records", "shell",
+  const Keys top = {"frame", "screen_state", "screen_state_name", "language", "settings", "settings_draft", "records", "shell",
                     "scene_created", "menu_backdrop_shown", "light_level", "light_rising", "light_colour",
                     "button_fade", "fade_in", "quit_after_fade", "cursor_frame", "ornament_phase", "clock_second",
                     "pointer_x", "pointer_y", "pointer_pixel_x", "pointer_pixel_y", "pointer_has_position",
