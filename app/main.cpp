@@ -1,14 +1,19 @@
 // The game executable: its command line, the folders it plays from, a clear word when there is no display,
 // then the whole program.
-//   quorvane [--root DIR] [--help] [--version]
+//   quorvane [--root DIR] [--lang CODE] [--watch FILE.qrp [--speed N]] [--help] [--version]
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include <unistd.h>
 
+#include "app/command_line.h"
+#include "core/language.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
+#include "shell/replay_watch.h"
 
 #ifndef QUORVANE_VERSION
 #define QUORVANE_VERSION "unknown"
@@ -19,26 +24,6 @@
 
 namespace {
 
-struct CommandLine {
-  bool help = false, version = false;
-  std::string root;                               // --root DIR; empty: found beside the executable or installed
-  std::string error;                              // a bad command line, said in one line
-};
-
-CommandLine ReadCommandLine(int argc, char** argv) {
-  CommandLine line;
-  for (int i = 1; i < argc && line.error.empty(); ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--help" || arg == "-h") line.help = true;
-    else if (arg == "--version") line.version = true;
-    else if (arg == "--root" && i + 1 < argc) line.root = argv[++i];
-    else if (arg.rfind("--root=", 0) == 0) line.root = arg.substr(7);
-    else if (arg != "--root") line.error = "unknown option " + arg;
-    if (arg.rfind("--root", 0) == 0 && line.root.empty() && line.error.empty()) line.error = "--root needs a folder";
-  }
-  return line;
-}
-
 platform::GameFolders FindFolders(const std::string& root) {
   const std::string executable = platform::ExecutableFolder();
   const std::string installed = executable.empty() ? "" : executable + "/" + QUORVANE_INSTALLED_DATA;
@@ -46,66 +31,81 @@ platform::GameFolders FindFolders(const std::string& root) {
                                      platform::PlayerDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
 }
 
-void PrintHelp(const platform::GameFolders& folders) {
-  std::printf(
-      "usage: quorvane [--root DIR] [--help] [--version]\n"
-      "Quorvane, a ball-and-bat arcade game.\n"
-      "\n"
-      "  --root DIR   play from the working folder DIR (its data/, sound/ and wdata/); the settings, records\n"
-      "               and boss snapshot are kept in DIR/data too\n"
-      "  --help       print this text and exit\n"
-      "  --version    print the version and exit\n"
-      "\n");
-  if (!folders.Problem.empty()) {
-    std::printf("Working folder: none found: %s.\n", folders.Problem.c_str());
-  } else {
-    std::printf("Working folder: %s\n", folders.Data.c_str());
-    std::printf("Player's files: %s/data (settings.dat, records.dat)\n", folders.Player.c_str());
-  }
-  std::printf(
-      "\n"
-      "Signals: SIGUSR1 brings a hidden game back (after the boss key), SIGUSR2 makes a hidden game quit,\n"
-      "SIGTERM and SIGINT end the game cleanly.  Example: kill -USR1 $(pidof quorvane)\n");
+// What --help says of the folders the game would play from.
+std::string DescribeFolders(const std::string& root) {
+  const platform::GameFolders folders = FindFolders(root);
+  if (!folders.Problem.empty()) return "Working folder: none found: " + folders.Problem + ".\n";
+  return "Working folder: " + folders.Data + "\nPlayer's files: " + folders.Player +
+         "/data (settings.dat, records.dat)\n";
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  const CommandLine line = ReadCommandLine(argc, argv);
-  if (!line.error.empty()) {
-    std::fprintf(stderr, "quorvane: %s\nusage: quorvane [--root DIR] [--help] [--version]\n", line.error.c_str());
-    return 2;
-  }
+  GameCommandLine line;
+  if (const std::optional<int> status = ReadCommandLine(argc, argv, line, DescribeFolders)) return *status;
   if (line.version) {
     std::printf("quorvane %s\n", QUORVANE_VERSION);
     return 0;
   }
   const platform::GameFolders folders = FindFolders(line.root);
-  if (line.help) {
-    PrintHelp(folders);
-    return 0;
-  }
   if (!folders.Problem.empty()) {
     std::fprintf(stderr, "quorvane: %s\n", folders.Problem.c_str());
     return 1;
   }
   std::string why;
-  if (!platform::DisplayAvailable(why)) {
+  const bool display = platform::DisplayAvailable(why);
+  Replay replay;
+  if (!line.watch.empty()) {
+    // A replay that cannot be played is said at once, in a box too: it may have been opened from a file manager.
+    std::error_code ignored;
+    const std::string file = std::filesystem::absolute(line.watch, ignored).string();
+    std::string error;
+    if (!ReadReplayToWatch(file, replay, error)) {
+      std::fprintf(stderr, "quorvane: %s\n", error.c_str());
+      if (display) platform::MessageBox("Quorvane", "This replay cannot be watched: " + error, false);
+      return 2;
+    }
+  }
+  if (!display) {
     std::fprintf(stderr, "quorvane: no display: %s\n", why.c_str());
     return 1;
   }
-  if (folders.Installed && !platform::MakePlayerFolder(folders.Player, why)) {
+  // Watching writes nothing: a player's folder that is not there yet is not made.
+  const bool watching = !line.watch.empty();
+  const bool playerFolder = !watching || std::filesystem::is_directory(folders.Player);
+  if (folders.Installed && !watching && !platform::MakePlayerFolder(folders.Player, why)) {
     std::fprintf(stderr, "quorvane: %s\n", why.c_str());
     return 1;
   }
+  CommandLineLanguage = line.language;
   platform::SetRoot(folders.Data);
   platform::SetPlayerFolder(folders.Player);
   // Every file goes through the two folders above; the current folder is the player's, so that nothing the
   // game writes can land in the install or wherever the game was started from.
-  if (chdir(folders.Player.c_str()) != 0) {
-    std::fprintf(stderr, "quorvane: cannot enter %s\n", folders.Player.c_str());
+  const std::string current = playerFolder ? folders.Player : folders.Data;
+  if (chdir(current.c_str()) != 0) {
+    std::fprintf(stderr, "quorvane: cannot enter %s\n", current.c_str());
     return 1;
   }
+  SetWatchRealTime(true);                         // a replay watched in the game runs at the game's pace
+  if (watching) {
+    StartWatch(std::move(replay), WatchAfter::EndProgram, WatchTitleFromFileName(line.watch));
+    SetWatchSpeed(line.speed);
+  }
   RunMainBlock();
-  return 0;
+  if (!watching) return 0;
+  switch (WatchResult()) {
+    case WatchOutcome::Ended:
+      std::printf("replay-score %d\nreplay-frames %lld\nreplay-seconds %.3f\n", WatchFinalScore(),
+                  static_cast<long long>(WatchFramesPlayed()), WatchWallSeconds());
+      return 0;
+    case WatchOutcome::OutOfStep:
+      std::printf("replay-out-of-step\n");
+      platform::MessageBox("Quorvane", "This replay does not play back in this version of the game: " +
+                                           WatchProblem() + ".", false);
+      return 3;
+    default:
+      return 0;                                   // left, or the window was closed
+  }
 }

@@ -1,11 +1,13 @@
 // Reading and writing data/preferences.ini: a table of keys, each with its field and the values it takes.
 #include "core/preferences.h"
 
-#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <variant>
 
+#include "common/whole_number.h"
+#include "core/saved_files.h"
 #include "platform/platform.h"
 
 TPreferences Preferences;
@@ -62,12 +64,9 @@ std::string ValueText(const TPreferences& preferences, const KeyKind& kind) {
 // Empty when `value` is good for `kind` (and then stored), else what the key takes.
 std::string Apply(const KeyKind& kind, std::string_view value, TPreferences& into) {
   if (const auto* range = std::get_if<IntRange>(&kind)) {
-    int number = 0;
-    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-    if (value.empty() || error != std::errc{} || end != value.data() + value.size() || number < range->Min ||
-        number > range->Max)
-      return "a whole number from " + std::to_string(range->Min) + " to " + std::to_string(range->Max);
-    into.*(range->Field) = number;
+    const std::optional<int> number = ParseWhole<int>(value, range->Min, range->Max);
+    if (!number) return "a whole number from " + std::to_string(range->Min) + " to " + std::to_string(range->Max);
+    into.*(range->Field) = *number;
     return {};
   }
   if (const auto* yesNo = std::get_if<YesNo>(&kind)) {
@@ -152,6 +151,7 @@ void LoadPreferences() {
 }
 
 bool SavePreferences(std::string* reason) {
+  if (SavingSuspended()) return true;   // a replay being watched: nothing of the player's is written
   const std::string text = FormatPreferences(Preferences);
   std::string why;
   if (platform::WriteFileAtomically(kPreferencesFile, text.data(), text.size(), why)) return true;

@@ -9,6 +9,7 @@
 #include "core/frame_globals.h"
 #include "core/replay_store.h"
 #include "core/screen_state.h"
+#include "engine/engine.h"
 #include "platform/platform.h"
 
 static_assert(std::endian::native == std::endian::little, "the saved files are raw little-endian records");
@@ -40,7 +41,10 @@ void ReadOrDie(const char* gamePath, void* record, size_t size) {
     platform::FatalFileError(platform::ResolvePath(gamePath), reason);
 }
 
+bool savingSuspended = false;
+
 void WriteOrDie(const char* gamePath, const void* record, size_t size) {
+  if (savingSuspended) return;
   std::string reason;
   if (!platform::WriteFileAtomically(gamePath, record, size, reason))
     platform::FatalFileError(platform::ResolvePath(gamePath), reason);
@@ -62,10 +66,10 @@ GameSettings DefaultSettings() {
   settings.Windowed = 1;
   settings.SoundVolume = 100;
   settings.MusicVolume = 100;
-  settings.BossKey = 88;               // F12
-  settings.KeyLeft = 203;              // Left arrow
-  settings.KeyRight = 205;             // Right arrow
-  settings.KeyFire = 57;               // Space
+  settings.BossKey = Key::F12;
+  settings.KeyLeft = Key::Left;
+  settings.KeyRight = Key::Right;
+  settings.KeyFire = Key::Space;
   return settings;
 }
 
@@ -81,8 +85,10 @@ RecordsTable DefaultRecords() {
 void LoadSavedFiles() {
   // A save killed before its rename leaves its temporary file behind; nothing else ever reads it. In a
   // folder we may not write to they stay, harmlessly.
-  platform::RemoveStaleTemporaries(kSettingsFile);
-  platform::RemoveStaleTemporaries(kRecordsFile);
+  if (!savingSuspended) {
+    platform::RemoveStaleTemporaries(kSettingsFile);
+    platform::RemoveStaleTemporaries(kRecordsFile);
+  }
 
   if (platform::FileExists(kSettingsFile)) {
     ReadOrDie(kSettingsFile, &Settings, sizeof(Settings));
@@ -99,7 +105,7 @@ void LoadSavedFiles() {
   }
 
   // The snapshot is consumed; the first scene set-up sets both values anew before any frame runs.
-  if (platform::FileExists(kBossFile)) {
+  if (!savingSuspended && platform::FileExists(kBossFile)) {
     BossSnapshot snapshot{};
     ReadOrDie(kBossFile, &snapshot, sizeof(snapshot));
     SetScreenState(snapshot.State);
@@ -115,6 +121,10 @@ void LoadSavedFiles() {
 void SaveSettings() { WriteOrDie(kSettingsFile, &Settings, sizeof(Settings)); }
 
 void SaveRecords() {
+  if (savingSuspended) return;
   WriteOrDie(kRecordsFile, &Records, sizeof(Records));
   PruneRecordReplays(Records);         // a replay whose entry has left the table goes with it
 }
+
+void SuspendSaving(bool on) { savingSuspended = on; }
+bool SavingSuspended() { return savingSuspended; }

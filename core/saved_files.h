@@ -48,3 +48,7 @@ RecordsTable DefaultRecords();
 void LoadSavedFiles();               // reads or creates settings and records, consumes boss.dat
 void SaveSettings();                 // writes Settings
 void SaveRecords();                  // writes Records
+// While a replay is watched nothing of the player's is written: the calls above change only the memory, and
+// a first start makes no files.
+void SuspendSaving(bool on);
+bool SavingSuspended();

@@ -21,12 +21,19 @@ void  iHostDrawOnDemandSet(int on);               // 1 = i3ImpactRender draws on
 void  iHostKey(int engineKeyCode, bool down);
 void  iHostMouseMove(float x01, float y01);       // position in the 800 x 600 picture, 0..1
 void  iHostMouseButton(int button, bool down);    // 0 left, 1 right
-int   iHostKeyCodeFromScancode(int sdlScancode);  // EngineKeyCode for an SDL scancode, 0 when none
 // Sees every input fed above, in order, as it arrives (the game records it for its replays); the pointer
 // that the game puts back itself (iMouseReset) is not input and is not seen. nullptr = nobody watches.
 enum class EngineInputKind { Key, Button, Move };
 using EngineInputWatch = void (*)(EngineInputKind kind, int codeOrButton, bool down, float x01, float y01);
 void  iHostInputWatchSet(EngineInputWatch watch);
+// Sees the input of the real keyboard and mouse before it is fed (not what the host feeds itself): false keeps
+// it from the game (a replay being watched takes its input from the replay). nullptr = everything is fed.
+using EngineDeviceFilter = bool (*)(EngineInputKind kind, int codeOrButton, bool down);
+void  iHostDeviceFilterSet(EngineDeviceFilter filter);
+
+// The lines the last render showed are printed again, so that a frame the game does not run (a watched replay
+// held) can be drawn as it was, with lines of its own added after.
+void  iHostReprintShown();
 
 // ---- Screenshots --------------------------------------------------------------------------------------------
 bool  iHostScreenshot(const char* pngFile);       // draws the current scene and writes it, 800 x 600
@@ -45,7 +52,6 @@ std::vector<EnginePrintView>  iHostPrints();       // the lines printed since th
 std::vector<EngineSoundView>  iHostSounds();
 int   iHostLiveParticles();
 int   iHostOpenings();                            // how many times the engine has been opened
-iColor4 iHostLight();
 
 // ---- Drawing figures (benchmarks and tests) -------------------------------------------------------------------
 struct EngineRenderStats {

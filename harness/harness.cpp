@@ -1,9 +1,7 @@
 // The harness: runs the real game headless and deterministically (SDL offscreen, software renderer, a fake
 // clock, a fixed random seed, scripted input), takes pictures of chosen frames and dumps the state at the end.
-//
-//   quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]
-//                    [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]... [--live-sending]
-//                    [--replay FILE] [--player DIR]
+// Its options: quorvane-harness --help. The harness speaks Russian, the game's own language, unless --lang names
+// another.
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,13 +9,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/language.h"
 #include "core/game_random.h"
 #include "engine/engine_host.h"
+#include "harness/command_line.h"
 #include "harness/live_sending.h"
 #include "harness/replay_playback.h"
 #include "harness/script.h"
@@ -25,6 +25,7 @@
 #include "online/conn_thread.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
+#include "shell/replay_watch.h"
 
 namespace {
 constexpr int64_t kMicrosPerFrameStep = 13000;    // one FrameStep unit: 13 ms
@@ -48,86 +49,27 @@ double FakeSeconds() {
 }
 
 // ---- the run's options and progress -----------------------------------------------------------------------------
-struct Options {
-  std::string root = ".";
-  bool seeded = false;
-  uint32_t seed = 0;
-  int frames = 300;
-  int step = 1;
-  bool liveSending = false;
-  std::string script, state, replay, player;
-  std::map<int, std::vector<std::string>> shots;  // frame -> picture files
-  std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame
-};
-Options options;
+HarnessOptions options;
 std::vector<ScriptEvent> events;
 size_t nextEvent = 0;
 int lastFrame = 0;
 bool failed = false;
 int hiddenWaitCalls = 0;
 
-[[noreturn]] void Usage(const std::string& problem) {
-  std::fprintf(stderr,
-               "quorvane-harness: %s\n"
-               "usage: quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]\n"
-               "                        [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...\n"
-               "                        [--live-sending] [--replay FILE] [--player DIR]\n",
-               problem.c_str());
+// A run that cannot start: said in one line, exit status 2.
+[[noreturn]] void Refuse(const std::string& problem) {
+  std::fprintf(stderr, "quorvane-harness: %s\n", problem.c_str());
   std::exit(2);
-}
-
-long Number(const std::string& text, const char* what, long low, long high) {
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (text.empty() || errno != 0 || *end != '\0' || value < low || value > high)
-    Usage(std::string("bad ") + what + " \"" + text + "\"");
-  return value;
 }
 
 std::string Absolute(const std::string& path) {
   return std::filesystem::absolute(path).lexically_normal().string();
 }
 
-void ParseArguments(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string name = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) Usage(name + " needs a value");
-      return argv[++i];
-    };
-    if (name == "--root") options.root = value();
-    else if (name == "--seed") {
-      options.seeded = true;
-      options.seed = static_cast<uint32_t>(Number(value(), "seed", 0, 4294967295L));
-    } else if (name == "--frames") options.frames = static_cast<int>(Number(value(), "frame count", 1, 100000000));
-    else if (name == "--step") options.step = static_cast<int>(Number(value(), "step", 0, 76));
-    else if (name == "--script") options.script = Absolute(value());
-    else if (name == "--state") options.state = Absolute(value());
-    else if (name == "--shot") {
-      const std::string shot = value();
-      const size_t colon = shot.find(':');
-      if (colon == std::string::npos || colon + 1 == shot.size()) Usage("a shot is N:FILE.png");
-      const int frame = static_cast<int>(Number(shot.substr(0, colon), "shot frame", 1, 100000000));
-      options.shots[frame].push_back(Absolute(shot.substr(colon + 1)));
-    } else if (name == "--state-at") {
-      const std::string at = value();
-      const size_t colon = at.find(':');
-      if (colon == std::string::npos || colon + 1 == at.size()) Usage("a state is N:FILE.json");
-      const int frame = static_cast<int>(Number(at.substr(0, colon), "state frame", 1, 100000000));
-      options.states[frame].push_back(Absolute(at.substr(colon + 1)));
-    } else if (name == "--live-sending") options.liveSending = true;
-    else if (name == "--replay") options.replay = Absolute(value());
-    else if (name == "--player") options.player = Absolute(value());
-    else if (name == "--help" || name == "-h") Usage("runs the game headless");
-    else Usage("unknown option " + name);
-  }
-}
-
 void LoadScript() {
   if (options.script.empty()) return;
   std::ifstream in(options.script, std::ios::binary);
-  if (!in) Usage("cannot read the script " + options.script);
+  if (!in) Refuse("cannot read the script " + options.script);
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
@@ -149,6 +91,11 @@ void ClientOrigin(int& x, int& y) {
 }
 
 void Apply(const ScriptEvent& event) {
+  // While a replay is watched the player's keys steer the watching and nothing else reaches the game.
+  if (WatchUnderWay() && event.action != ScriptAction::Close && event.action != ScriptAction::Terminate) {
+    if (event.action == ScriptAction::KeyDown) WatchKey(event.a);
+    return;
+  }
   switch (event.action) {
     case ScriptAction::KeyDown: iHostKey(event.a, true); break;
     case ScriptAction::KeyUp: iHostKey(event.a, false); break;
@@ -226,7 +173,8 @@ void WhileHidden() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  ParseArguments(argc, argv);
+  if (const std::optional<int> status = ReadHarnessOptions(argc, argv, options)) return *status;
+  CommandLineLanguage = options.language;
   LoadScript();
   if (!options.replay.empty()) {
     std::string error;
@@ -238,13 +186,25 @@ int main(int argc, char** argv) {
     options.frames = 100000000;      // the replay says when the run ends
     StartPlayback(&fakeClock.state);
   }
+  if (!options.watch.empty()) {
+    // Watched as the game watches it, without its pacing: the run ends with the replay.
+    if (!options.replay.empty()) Refuse("--replay and --watch do not go together");
+    Replay replay;
+    std::string error;
+    if (!ReadReplayToWatch(options.watch, replay, error)) {
+      std::fprintf(stderr, "quorvane-harness: %s\n", error.c_str());
+      return 2;
+    }
+    options.frames = 100000000;
+    StartWatch(std::move(replay), WatchAfter::EndProgram, WatchTitleFromFileName(options.watch));
+  }
 
   // Headless: no display, no sound device, no pacing, pictures only when asked for.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);   // the software picture goes straight to the window, no GL
   const std::string root = Absolute(options.root);
-  if (chdir(root.c_str()) != 0) Usage("cannot enter the working folder " + root);
+  if (chdir(root.c_str()) != 0) Refuse("cannot enter the working folder " + root);
   platform::SetRoot(root);
   // The player's files (settings, records, replays) in a folder of their own: a root shared by several runs
   // at once (the score server's checks) is only read.
@@ -291,6 +251,14 @@ int main(int argc, char** argv) {
       return failed ? 1 : 3;
     }
     std::printf("replay-score %d\n", PlaybackScore());
+  }
+  if (!options.watch.empty()) {
+    if (WatchResult() == WatchOutcome::OutOfStep) {
+      std::fprintf(stderr, "quorvane-harness: the replay does not play back: %s\n", WatchProblem().c_str());
+      std::printf("replay-out-of-step\n");
+      return failed ? 1 : 3;
+    }
+    if (WatchResult() == WatchOutcome::Ended) std::printf("replay-score %d\n", WatchFinalScore());
   }
   return failed ? 1 : 0;
 }

@@ -62,20 +62,11 @@ void NoteLiveSendingFrame(int frame) {
   changes.push_back({frame, ScreenState, MsSince(runStart, Clock::now())});
 }
 
-void DumpLiveSendingState(JsonWriter& json) {
+void DumpLiveSendingState(Json& json) {
   if (!live) return;
-  json.Key("live_sending");
-  json.BeginObject();
-  json.Key("screens");
-  json.BeginArray();
-  for (const ScreenChange& change : changes) {
-    json.BeginObject();
-    json.Field("frame", change.frame);
-    json.Field("screen_state_name", ScreenStateName(change.state));
-    json.Field("ms", change.ms);
-    json.EndObject();
-  }
-  json.EndArray();
-  json.Field("longest_sending_frame_ms", longestSendingFrameMs);
-  json.EndObject();
+  Json& sending = json["live_sending"] = Json::object();
+  Json& screens = sending["screens"] = Json::array();
+  for (const ScreenChange& change : changes)
+    screens.push_back(Json{{"frame", change.frame}, {"screen_state_name", ScreenStateName(change.state)}, {"ms", change.ms}});
+  sending["longest_sending_frame_ms"] = longestSendingFrameMs;
 }

@@ -5,8 +5,6 @@
 // the sending ran.
 #pragma once
 
-#include "harness/json_writer.h"
-
 void StartLiveSending(int step);           // before the game runs
 bool LiveSending();
 void PaceLiveSendingFrame();               // before each frame

@@ -17,7 +17,7 @@
 namespace {
 Replay replay;
 bool loaded = false;
-HarnessClockState* clock = nullptr;
+HarnessClockState* playbackClock = nullptr;
 enum class Phase { Opening, Playing, Over } phase = Phase::Opening;
 size_t next = 0;                     // the replay frame the next game frame plays
 int finishedBefore = 0;
@@ -30,7 +30,7 @@ void BeginFromReplay() {
   Settings = replay.settings;
   RandSeed = replay.seed;
   platform::HoldClock(false);        // the frame's held time moves to the replay's start
-  clock->tick = replay.startTick;
+  playbackClock->tick = replay.startTick;
   platform::HoldClock(true);
   // The menu's animations, which go on after the game, as the recorded game found them.
   CursorFrame = replay.cursorFrame;
@@ -90,8 +90,8 @@ bool PlaybackLoaded() { return loaded; }
 const Replay& PlaybackReplay() { return replay; }
 
 void StartPlayback(HarnessClockState* harnessClock) {
-  clock = harnessClock;
-  clock->frequency = replay.counterFrequency;
+  playbackClock = harnessClock;
+  playbackClock->frequency = replay.counterFrequency;
   if (replay.desktopWidth > 0 && replay.desktopHeight > 0)
     platform::SimulateDesktopSize(replay.desktopWidth, replay.desktopHeight);
   SetReplayBeginHook(BeginFromReplay);
@@ -105,8 +105,8 @@ bool PlaybackBeforeFrame(int) {
   }
   if (phase != Phase::Playing || next >= replay.frames.size()) return phase == Phase::Playing;
   const ReplayFrame& frame = replay.frames[next++];
-  clock->counter += frame.counterDelta;
-  clock->tick += frame.tickDelta;
+  playbackClock->counter += frame.counterDelta;
+  playbackClock->tick += frame.tickDelta;
   for (uint32_t i = 0; i < frame.eventCount; ++i) Apply(replay.events[frame.firstEvent + i]);
   return true;
 }

@@ -2,20 +2,18 @@
 #include "harness/script.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
+#include <optional>
 #include <sstream>
+
+#include "common/whole_number.h"
 
 namespace {
 bool ReadInt(std::istringstream& in, int& value, int low, int high) {
   std::string word;
   if (!(in >> word)) return false;
-  char* end = nullptr;
-  errno = 0;
-  const long parsed = std::strtol(word.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || parsed < low || parsed > high) return false;
-  value = static_cast<int>(parsed);
-  return true;
+  const std::optional<int> parsed = ParseWhole<int>(word, low, high);
+  if (parsed) value = *parsed;
+  return parsed.has_value();
 }
 }  // namespace
 

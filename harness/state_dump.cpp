@@ -11,81 +11,76 @@
 #include "menus/opt_menu.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
+#include "texts/texts.h"
 
-__attribute__((weak)) void DumpScreensState(JsonWriter&) {}
-__attribute__((weak)) void DumpGameState(JsonWriter&) {}
+__attribute__((weak)) void DumpScreensState(Json&) {}
+__attribute__((weak)) void DumpGameState(Json&) {}
 
 namespace {
-void DumpSettings(JsonWriter& json, const GameSettings& settings) {
-  json.BeginObject();
-  json.Field("windowed", unsigned{settings.Windowed});
-  json.Field("sound_volume", settings.SoundVolume);
-  json.Field("music_volume", settings.MusicVolume);
-  json.Field("add_text", FontTextToUtf8(settings.AddText.Text()));
-  json.Field("boss_key", unsigned{settings.BossKey});
-  json.Field("boss_shift", unsigned{settings.BossShift});
-  json.Field("boss_alt", unsigned{settings.BossAlt});
-  json.Field("boss_ctrl", unsigned{settings.BossCtrl});
-  json.Field("key_left", unsigned{settings.KeyLeft});
-  json.Field("key_right", unsigned{settings.KeyRight});
-  json.Field("key_fire", unsigned{settings.KeyFire});
-  json.EndObject();
+Json DumpSettings(const GameSettings& settings) {
+  Json json = Json::object();
+  json["windowed"] = unsigned{settings.Windowed};
+  json["sound_volume"] = settings.SoundVolume;
+  json["music_volume"] = settings.MusicVolume;
+  json["add_text"] = FontTextToUtf8(settings.AddText.Text());
+  json["boss_key"] = unsigned{settings.BossKey};
+  json["boss_shift"] = unsigned{settings.BossShift};
+  json["boss_alt"] = unsigned{settings.BossAlt};
+  json["boss_ctrl"] = unsigned{settings.BossCtrl};
+  json["key_left"] = unsigned{settings.KeyLeft};
+  json["key_right"] = unsigned{settings.KeyRight};
+  json["key_fire"] = unsigned{settings.KeyFire};
+  return json;
 }
 
-void DumpRecords(JsonWriter& json) {
-  json.BeginArray();
+Json DumpRecords() {
+  Json list = Json::array();
   for (const RecordEntry& entry : Records.Entries) {
-    json.BeginObject();
+    Json json = Json::object();
     const std::string name = entry.Name.Text();
-    json.Field("name", FontTextToUtf8(name));
-    json.Key("name_bytes");
-    json.BeginArray();
-    for (unsigned char c : name) json.Int(c);
-    json.EndArray();
-    json.Field("score", entry.Score);
-    json.EndObject();
+    json["name"] = FontTextToUtf8(name);
+    json["name_bytes"] = FontBytes(name);
+    json["score"] = entry.Score;
+    list.push_back(std::move(json));
   }
-  json.EndArray();
+  return list;
 }
 
-void DumpShell(JsonWriter& json) {
-  json.BeginObject();
-  json.Field("frame_step", FrameStep);
-  json.Field("messages_enabled", unsigned{Requests.MessagesEnabled});
-  json.Field("hidden_by_boss_key", unsigned{Requests.HiddenByBossKey});
-  json.Field("restart_engine", Requests.RestartEngine);
-  json.Field("quit_for_good", unsigned{Requests.QuitForGood});
-  json.Field("display_mode_changed", unsigned{Requests.DisplayModeChanged});
-  json.Field("full_screen", WindowParams.FullScreen);
-  json.Field("engine_openings", iHostOpenings());
-  json.Field("termination_requested", platform::TerminationRequested());
-  json.EndObject();
+Json DumpShell() {
+  Json json = Json::object();
+  json["frame_step"] = FrameStep;
+  json["messages_enabled"] = unsigned{Requests.MessagesEnabled};
+  json["hidden_by_boss_key"] = unsigned{Requests.HiddenByBossKey};
+  json["restart_engine"] = Requests.RestartEngine;
+  json["quit_for_good"] = unsigned{Requests.QuitForGood};
+  json["display_mode_changed"] = unsigned{Requests.DisplayModeChanged};
+  json["full_screen"] = WindowParams.FullScreen;
+  json["engine_openings"] = iHostOpenings();
+  json["termination_requested"] = platform::TerminationRequested();
+  return json;
 }
 }  // namespace
 
 bool WriteStateFile(const std::string& file, int frame) {
-  JsonWriter json;
-  json.BeginObject();
-  json.Field("frame", frame);
-  json.Field("screen_state", unsigned{ScreenState});
-  json.Field("screen_state_name", ScreenStateName(ScreenState));
-  json.Key("settings");
-  DumpSettings(json, Settings);
-  json.Key("settings_draft");          // the one live copy again: older dumps had a second copy here
-  DumpSettings(json, Settings);
-  json.Key("records");
-  DumpRecords(json);
-  json.Key("shell");
-  DumpShell(json);
+  Json json = Json::object();
+  json["frame"] = frame;
+  json["screen_state"] = unsigned{ScreenState};
+  json["screen_state_name"] = ScreenStateName(ScreenState);
+  json["language"] = texts::Language();
+  json["settings"] = DumpSettings(Settings);
+  json["settings_draft"] = DumpSettings(Settings);  // the one live copy again: older dumps had a second copy here
+  json["records"] = DumpRecords();
+  json["shell"] = DumpShell();
   DumpScreensState(json);
   DumpGameState(json);
   DumpShareScreenState(json);
   DumpLiveSendingState(json);
   DumpReplayState(json);
-  json.EndObject();
 
+  // Text that is not UTF-8 (a file name, a reply) is written with U+FFFD in place of its bad bytes.
+  const std::string text = json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
   std::FILE* out = std::fopen(file.c_str(), "wb");
   if (!out) return false;
-  const bool written = std::fwrite(json.Text().data(), 1, json.Text().size(), out) == json.Text().size();
+  const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
   return std::fclose(out) == 0 && written;
 }

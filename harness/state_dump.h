@@ -1,20 +1,36 @@
 // The harness's state dump: one JSON object written after the last frame. The shell's part is here;
 // the screens and the game add their own sections by defining the two functions below (the definitions
-// in state_dump.cpp are weak defaults that write nothing). Keys are snake_case of the game's names.
+// in state_dump.cpp are weak defaults that write nothing). Each function adds its keys to the object `json`.
+// Keys are snake_case of the game's names.
 #pragma once
 
 #include <string>
 
-#include "harness/json_writer.h"
+#include <nlohmann/json.hpp>
 
-void DumpScreensState(JsonWriter& json);   // screen globals, main_menu.selected, light, button fades, pointer
-void DumpGameState(JsonWriter& json);      // the key "game"
-void DumpOptMenuState(JsonWriter& json);   // the key "opt_menu"
+#include "online/game_text.h"
+
+// Game text as the dump shows it: a byte with no letter as '?'.
+inline std::string FontTextToUtf8(std::string_view fontText) { return FontTextToUtf8(fontText, "?"); }
+
+// The dump's objects keep their keys in the order written.
+using Json = nlohmann::ordered_json;
+
+// Game text as its bytes in the fonts' code, one number each.
+inline Json FontBytes(const std::string& text) {
+  Json bytes = Json::array();
+  for (unsigned char c : text) bytes.push_back(c);
+  return bytes;
+}
+
+void DumpScreensState(Json& json);   // screen globals, main_menu.selected, light, button fades, pointer
+void DumpGameState(Json& json);      // the key "game"
+void DumpOptMenuState(Json& json);   // the key "opt_menu"
 void CaptureLastFrameSounds();             // called once the last frame is over, while the engine is open
-void DumpEngineSounds(JsonWriter& json);   // the key "engine_sounds": what the capture saw
-void DumpShareScreenState(JsonWriter& json); // the key "share_screen": the closing screen and the shell opens
-void DumpLiveSendingState(JsonWriter& json); // the key "live_sending", only with --live-sending
-void DumpReplayState(JsonWriter& json);     // the key "replay": the games recorded so far
+void DumpEngineSounds(Json& json);   // the key "engine_sounds": what the capture saw
+void DumpShareScreenState(Json& json); // the key "share_screen": the closing screen and the shell opens
+void DumpLiveSendingState(Json& json); // the key "live_sending", only with --live-sending
+void DumpReplayState(Json& json);     // the key "replay": the games recorded so far
 void WatchReplayAfterFrame(int frame);      // notes the frame a recorded game ends in
 
 // Writes {frame, screen_state, screen_state_name, settings, records, shell, ...screens, game} to `file`.

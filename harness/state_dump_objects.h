@@ -2,34 +2,34 @@
 // and the place of a piece on the field.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <utility>
 
-#include "harness/json_writer.h"
+#include "harness/state_dump.h"
 
-// `key` and an array of one object per piece of `pool` for which `wanted` holds; `fields` writes a piece's
-// own fields inside its object.
+// `key` and an array of one object per piece of `pool` for which `wanted` holds; `fields(object, piece)` writes a
+// piece's own fields into its object.
 template <typename Pool, typename Wanted, typename Fields>
-void DumpPieceList(JsonWriter& json, std::string_view key, const Pool& pool, Wanted wanted, Fields fields) {
-  json.Key(key);
-  json.BeginArray();
+void DumpPieceList(Json& json, std::string_view key, const Pool& pool, Wanted wanted, Fields fields) {
+  Json& list = json[std::string(key)] = Json::array();
   for (const auto& piece : pool) {
     if (!wanted(piece)) continue;
-    json.BeginObject();
-    fields(piece);
-    json.EndObject();
+    Json object = Json::object();
+    fields(object, piece);
+    list.push_back(std::move(object));
   }
-  json.EndArray();
 }
 
 // The same with every piece of the pool listed.
 template <typename Pool, typename Fields>
-void DumpPieceList(JsonWriter& json, std::string_view key, const Pool& pool, Fields fields) {
+void DumpPieceList(Json& json, std::string_view key, const Pool& pool, Fields fields) {
   DumpPieceList(json, key, pool, [](const auto&) { return true; }, fields);
 }
 
 // A piece's place on the field, in field units: "x" and "y".
 template <typename Piece>
-void DumpPlace(JsonWriter& json, const Piece& piece) {
-  json.Field("x", piece.X);
-  json.Field("y", piece.Y);
+void DumpPlace(Json& json, const Piece& piece) {
+  json["x"] = piece.X;
+  json["y"] = piece.Y;
 }

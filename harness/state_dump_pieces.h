@@ -3,6 +3,6 @@
 // default that writes nothing).
 #pragma once
 
-#include "harness/json_writer.h"
+#include "harness/state_dump.h"
 
-void DumpGamePiecesState(JsonWriter& json);
+void DumpGamePiecesState(Json& json);

@@ -7,85 +7,80 @@
 #include "harness/state_dump_pieces.h"
 #include "play/game.h"
 
-__attribute__((weak)) void DumpGamePiecesState(JsonWriter&) {}
+__attribute__((weak)) void DumpGamePiecesState(Json&) {}
 
 namespace {
 
-void DumpBat(JsonWriter& json) {
+Json DumpBat() {
   const TBita& bat = Game.Bat;
-  json.BeginObject();
+  Json json = Json::object();
   DumpPlace(json, bat);
-  json.Field("size", unsigned{bat.Size});
-  json.Field("mode", bat.Mode);
-  json.Field("exploding", bat.Exploding);
-  json.Field("move_dir", unsigned{bat.MoveDir});
-  json.Field("mouse_dir", unsigned{bat.MouseDir});
-  json.EndObject();
+  json["size"] = unsigned{bat.Size};
+  json["mode"] = bat.Mode;
+  json["exploding"] = bat.Exploding;
+  json["move_dir"] = unsigned{bat.MoveDir};
+  json["mouse_dir"] = unsigned{bat.MouseDir};
+  return json;
 }
 
-void DumpBalls(JsonWriter& json) {
-  DumpPieceList(json, "balls", Game.Balls, [&json](const TBubble& ball) {
-    json.Field("alive", ball.Alive);
-    json.Field("flying", ball.Flying);
+void DumpBalls(Json& json) {
+  DumpPieceList(json, "balls", Game.Balls, [](Json& json, const TBubble& ball) {
+    json["alive"] = ball.Alive;
+    json["flying"] = ball.Flying;
     DumpPlace(json, ball);
-    json.Field("angle", ball.Angle);
-    json.Field("speed", ball.Speed);
-    json.Field("kind", ball.BallKind);
-    json.Field("stuck", ball.Stuck);
+    json["angle"] = ball.Angle;
+    json["speed"] = ball.Speed;
+    json["kind"] = ball.BallKind;
+    json["stuck"] = ball.Stuck;
   });
 }
 
-void DumpBlocks(JsonWriter& json) {
+Json DumpBlocks() {
   std::map<int, int> alive;
   for (const TBlock& block : Game.Blocks)
     if (block.Alive) ++alive[block.BlockType];
-  json.BeginObject();
-  for (const auto& [type, count] : alive) json.Field(std::to_string(type), count);
-  json.EndObject();
+  Json json = Json::object();
+  for (const auto& [type, count] : alive) json[std::to_string(type)] = count;
+  return json;
 }
 
-void DumpGrid(JsonWriter& json) {
-  json.BeginArray();
+Json DumpGrid() {
+  Json grid = Json::array();
   for (const auto& row : Game.Grid) {
-    json.BeginArray();
-    for (int32_t cell : row) json.Int(cell);
-    json.EndArray();
+    Json cells = Json::array();
+    for (int32_t cell : row) cells.push_back(cell);
+    grid.push_back(std::move(cells));
   }
-  json.EndArray();
+  return grid;
 }
 
 }  // namespace
 
-void DumpGameState(JsonWriter& json) {
-  json.Key("game");
-  json.BeginObject();
-  json.Field("resources_created", Game.ResourcesCreated);
-  json.Field("score", Game.GetScore());
-  json.Field("level", Game.GetLevel());
-  json.Field("lives", Game.GetLives());
-  json.Field("ammo", Game.GetAmmo());
-  json.Field("level_time", Game.LevelTime);
-  json.Field("level_intro", Game.LevelIntro);
-  json.Field("level_complete", Game.LevelComplete);
-  json.Field("bat_entering", Game.BatEntering);
-  json.Field("game_over_pending", Game.GameOverPending);
-  json.Field("game_over_timer", Game.GameOverTimer);
-  json.Field("background_kind", unsigned{Game.BackgroundKind});
-  json.Field("counted_blocks_alive", Game.CountedBlocksAlive());
-  json.Field("block_count", static_cast<int64_t>(Game.Blocks.size()));
-  json.Field("path_count", static_cast<int64_t>(Game.Paths.size()));
+void DumpGameState(Json& dump) {
+  Json& json = dump["game"] = Json::object();
+  json["resources_created"] = Game.ResourcesCreated;
+  json["score"] = Game.GetScore();
+  json["level"] = Game.GetLevel();
+  json["lives"] = Game.GetLives();
+  json["ammo"] = Game.GetAmmo();
+  json["level_time"] = Game.LevelTime;
+  json["level_intro"] = Game.LevelIntro;
+  json["level_complete"] = Game.LevelComplete;
+  json["bat_entering"] = Game.BatEntering;
+  json["game_over_pending"] = Game.GameOverPending;
+  json["game_over_timer"] = Game.GameOverTimer;
+  json["background_kind"] = unsigned{Game.BackgroundKind};
+  json["counted_blocks_alive"] = Game.CountedBlocksAlive();
+  json["block_count"] = static_cast<int64_t>(Game.Blocks.size());
+  json["path_count"] = static_cast<int64_t>(Game.Paths.size());
   int fragments = 0, explosions = 0;
   for (const Fragment& fragment : Game.Fragments) fragments += fragment.Active;
   for (const Explosion& explosion : Game.Explosions) explosions += explosion.Active;
-  json.Field("active_fragments", fragments);
-  json.Field("active_explosions", explosions);
-  json.Key("bat");
-  DumpBat(json);
+  json["active_fragments"] = fragments;
+  json["active_explosions"] = explosions;
+  json["bat"] = DumpBat();
   DumpBalls(json);
-  json.Key("blocks_alive");
-  DumpBlocks(json);
-  json.Key("grid");
-  DumpGrid(json);
+  json["blocks_alive"] = DumpBlocks();
+  json["grid"] = DumpGrid();
   DumpGamePiecesState(json);
-  json.EndObject();
 }

@@ -10,12 +10,6 @@
 #include "menus/records_menu.h"
 
 namespace {
-void Bytes(JsonWriter& json, const std::string& text) {
-  json.BeginArray();
-  for (unsigned char c : text) json.Int(c);
-  json.EndArray();
-}
-
 // The question the dialog asks now: the state's name while it is one of its questions or the wait.
 const char* DialogQuestion() {
   switch (ScreenState) {
@@ -30,43 +24,31 @@ const char* DialogQuestion() {
 }
 }  // namespace
 
-void DumpRecordsAndDialogsState(JsonWriter& json) {
-  json.Key("records_menu");
-  json.BeginObject();
-  json.Field("selected", unsigned{RecordsMenu.Selected});
-  json.Field("slide", RecordsMenu.Slide);
-  json.Field("shown", RecordsMenu.Shown);
-  json.EndObject();
+void DumpRecordsAndDialogsState(Json& dump) {
+  Json& records = dump["records_menu"] = Json::object();
+  records["selected"] = unsigned{RecordsMenu.Selected};
+  records["slide"] = RecordsMenu.Slide;
+  records["shown"] = RecordsMenu.Shown;
 
-  json.Key("record_input");
-  json.BeginObject();
-  json.Field("selected", unsigned{RecordInputMenu.Selected});
-  json.Field("insert_rank", InsertRank);
-  json.Key("name_field");
-  Bytes(json, RecordInputMenu.NameField);
-  json.Field("name", FontTextToUtf8(RecordInputMenu.NameField));
-  json.Key("add_text_field");
-  Bytes(json, RecordInputMenu.AddTextField);
-  json.Field("add_text", FontTextToUtf8(RecordInputMenu.AddTextField));
-  json.Field("cursor_on", RecordInputMenu.CursorOn);
-  json.EndObject();
+  Json& input = dump["record_input"] = Json::object();
+  input["selected"] = unsigned{RecordInputMenu.Selected};
+  input["insert_rank"] = InsertRank;
+  input["name_field"] = FontBytes(RecordInputMenu.NameField);
+  input["name"] = FontTextToUtf8(RecordInputMenu.NameField);
+  input["add_text_field"] = FontBytes(RecordInputMenu.AddTextField);
+  input["add_text"] = FontTextToUtf8(RecordInputMenu.AddTextField);
+  input["cursor_on"] = RecordInputMenu.CursorOn;
 
-  json.Key("help_menu");
-  json.BeginObject();
-  json.Field("selected", unsigned{HelpMenu.Selected});
-  json.Field("page", unsigned{HelpMenu.Page});
-  json.Field("slide", HelpMenu.Slide);
-  json.Field("shown", HelpMenu.Shown);
-  json.Key("visible_pages");
-  json.BeginArray();
-  if (HelpMenu.VisiblePage != 0) json.Int(HelpMenu.VisiblePage);
-  json.EndArray();
-  json.EndObject();
+  Json& help = dump["help_menu"] = Json::object();
+  help["selected"] = unsigned{HelpMenu.Selected};
+  help["page"] = unsigned{HelpMenu.Page};
+  help["slide"] = HelpMenu.Slide;
+  help["shown"] = HelpMenu.Shown;
+  help["visible_pages"] = Json::array();
+  if (HelpMenu.VisiblePage != 0) help["visible_pages"].push_back(HelpMenu.VisiblePage);
 
-  json.Key("exit_dialog");
-  json.BeginObject();
-  json.Field("selected", unsigned{ExitMenu.Selected});
-  json.Field("shown", ExitMenu.Shown);
-  json.Field("question", DialogQuestion());
-  json.EndObject();
+  Json& dialog = dump["exit_dialog"] = Json::object();
+  dialog["selected"] = unsigned{ExitMenu.Selected};
+  dialog["shown"] = ExitMenu.Shown;
+  dialog["question"] = DialogQuestion();
 }

@@ -1,7 +1,7 @@
 // The records panel, the name entry, the help panel and the yes/no dialog in the harness's state dump.
 #pragma once
 
-#include "harness/json_writer.h"
+#include "harness/state_dump.h"
 
-// Writes the keys "records_menu", "record_input", "help_menu" and "exit_dialog" into the open object.
-void DumpRecordsAndDialogsState(JsonWriter& json);
+// Writes the keys "records_menu", "record_input", "help_menu" and "exit_dialog" into `json`.
+void DumpRecordsAndDialogsState(Json& json);

@@ -5,54 +5,42 @@
 #include "harness/state_dump_objects.h"
 #include "play/game.h"
 
-void DumpGamePiecesState(JsonWriter& json) {
+void DumpGamePiecesState(Json& json) {
   // Only the falling bonuses are listed.
   DumpPieceList(json, "bonuses", Game.Bonuses, [](const TBonus& bonus) { return bonus.Active; },
-                [&json](const TBonus& bonus) {
-                  json.Field("kind", bonus.Kind);
+                [](Json& json, const TBonus& bonus) {
+                  json["kind"] = bonus.Kind;
                   DumpPlace(json, bonus);
-                  json.Field("frame", unsigned{bonus.Frame});
+                  json["frame"] = unsigned{bonus.Frame};
                 });
 
-  DumpPieceList(json, "missiles", Game.Bat.Missiles, [&json](const TBitaMissile& missile) {
-    json.Field("active", missile.Active);
+  DumpPieceList(json, "missiles", Game.Bat.Missiles, [](Json& json, const TBitaMissile& missile) {
+    json["active"] = missile.Active;
     DumpPlace(json, missile);
   });
 
-  DumpPieceList(json, "enemies", Game.Enemies, [&json](const TEnemy& enemy) {
-    json.Field("kind", enemy.Kind);
-    json.Field("active", enemy.Active);
+  DumpPieceList(json, "enemies", Game.Enemies, [](Json& json, const TEnemy& enemy) {
+    json["kind"] = enemy.Kind;
+    json["active"] = enemy.Active;
     DumpPlace(json, enemy);
-    json.Field("hit_points", enemy.HitPoints);
-    json.Field("angle", enemy.Angle);
-    json.Field("frame", enemy.Frame);
+    json["hit_points"] = enemy.HitPoints;
+    json["angle"] = enemy.Angle;
+    json["frame"] = enemy.Frame;
   });
 
-  json.Key("enemy_bursts_active");
-  json.BeginArray();
-  for (const EnemyBurst& burst : Game.EnemyBursts) json.Bool(burst.Active);
-  json.EndArray();
+  Json& bursts = json["enemy_bursts_active"] = Json::array();
+  for (const EnemyBurst& burst : Game.EnemyBursts) bursts.push_back(burst.Active);
 
-  json.Key("drone");
-  json.BeginObject();
-  json.Field("active", Game.DroneActive);
-  json.Field("x", Game.DroneX);
-  json.Field("y", Game.DroneY);
-  json.Field("time", Game.DroneTime);
-  json.EndObject();
+  json["drone"] = Json{{"active", Game.DroneActive}, {"x", Game.DroneX}, {"y", Game.DroneY}, {"time", Game.DroneTime}};
+  json["floor"] = Json{{"active", Game.FloorActive}};
 
-  json.Key("floor");
-  json.BeginObject();
-  json.Field("active", Game.FloorActive);
-  json.EndObject();
-
-  json.Field("asteroid_timer", Game.AsteroidTimer);
-  json.Field("arc_time", Game.ArcTime);
-  json.Field("arc_time_start", Game.ArcTimeStart);
-  DumpPieceList(json, "asteroids", Game.Asteroids, [&json](const TAsteroid& asteroid) {
-    json.Field("active", asteroid.Active);
+  json["asteroid_timer"] = Game.AsteroidTimer;
+  json["arc_time"] = Game.ArcTime;
+  json["arc_time_start"] = Game.ArcTimeStart;
+  DumpPieceList(json, "asteroids", Game.Asteroids, [](Json& json, const TAsteroid& asteroid) {
+    json["active"] = asteroid.Active;
     DumpPlace(json, asteroid);
-    json.Field("frame", asteroid.Frame);
-    json.Field("radius", asteroid.Radius);
+    json["frame"] = asteroid.Frame;
+    json["radius"] = asteroid.Radius;
   });
 }

@@ -1,7 +1,9 @@
 // The replay recorder's part of the state dump: the key "replay" with the games recorded so far, the frame
-// the last one ended in (as the harness counts frames), its length in frames and its score.
+// the last one ended in (as the harness counts frames), its length in frames and its score; and the key "watch":
+// a replay being watched or watched last.
 #include "harness/state_dump.h"
 #include "shell/replay_recorder.h"
+#include "shell/replay_watch.h"
 
 namespace {
 int finishedSeen = 0;
@@ -14,13 +16,17 @@ void WatchReplayAfterFrame(int frame) {
   endedAtFrame = frame;
 }
 
-void DumpReplayState(JsonWriter& json) {
-  json.Key("replay");
-  json.BeginObject();
-  json.Field("recording", ReplayRecording());
-  json.Field("games_recorded", FinishedReplays());
-  json.Field("last_ended_at_frame", endedAtFrame);
-  json.Field("last_frames", static_cast<int64_t>(LastFinishedReplay().frames.size()));
-  json.Field("last_score", LastFinishedReplay().finalScore);
-  json.EndObject();
+void DumpReplayState(Json& dump) {
+  Json& json = dump["replay"] = Json::object();
+  json["recording"] = ReplayRecording();
+  json["games_recorded"] = FinishedReplays();
+  json["last_ended_at_frame"] = endedAtFrame;
+  json["last_frames"] = static_cast<int64_t>(LastFinishedReplay().frames.size());
+  json["last_score"] = LastFinishedReplay().finalScore;
+  static const char* const kOutcomes[] = {"none", "running", "ended", "left", "out_of_step"};
+  dump["watch"] = Json{{"under_way", WatchUnderWay()},
+                       {"outcome", kOutcomes[static_cast<int>(WatchResult())]},
+                       {"frames", WatchFramesPlayed()},
+                       {"final_score", WatchFinalScore()},
+                       {"speed", WatchSpeed()}};
 }

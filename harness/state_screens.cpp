@@ -15,86 +15,70 @@
 #include "shell/main_loop.h"
 
 namespace {
-void DumpButton(JsonWriter& json, const TMeshButton& button) {
-  json.BeginObject();
-  json.Field("face_mesh", button.Face.Mesh);
-  json.Field("glow_mesh", button.Glow.Mesh);
-  json.Field("face_texture", button.Face.Texture);
-  json.Field("glow_alpha", button.GlowAlpha);
-  json.Field("fade_dir", button.FadeDir);
-  json.Field("visible", button.Visible);
-  json.Field("enabled", button.Enabled);
-  json.EndObject();
+Json DumpButton(const TMeshButton& button) {
+  Json json = Json::object();
+  json["face_mesh"] = button.Face.Mesh;
+  json["glow_mesh"] = button.Glow.Mesh;
+  json["face_texture"] = button.Face.Texture;
+  json["glow_alpha"] = button.GlowAlpha;
+  json["fade_dir"] = button.FadeDir;
+  json["visible"] = button.Visible;
+  json["enabled"] = button.Enabled;
+  return json;
 }
 }  // namespace
 
-void DumpScreensState(JsonWriter& json) {
-  json.Field("scene_created", unsigned{SceneCreated});
-  json.Field("menu_backdrop_shown", unsigned{MenuBackdropShown});
-  json.Field("light_level", LightLevel);
-  json.Field("light_rising", unsigned{LightRising});
-  json.Key("light_colour");
-  json.BeginArray();
-  for (float c : {LightColour.r, LightColour.g, LightColour.b, LightColour.a}) json.Number(c);
-  json.EndArray();
-  json.Key("button_fade");            // in the game's order: item 7, item 8, items 1 .. 6
-  json.BeginArray();
-  for (long double fade : ButtonFade) json.Number(static_cast<double>(fade));
-  json.EndArray();
-  json.Field("fade_in", unsigned{FadeIn});
-  json.Field("quit_after_fade", unsigned{QuitAfterFade});
-  json.Field("cursor_frame", CursorFrame);
-  json.Field("ornament_phase", OrnamentPhase);
-  json.Field("clock_second", Game.ClockSecond);
-  json.Field("pointer_x", PointerX);
-  json.Field("pointer_y", PointerY);
-  json.Field("pointer_pixel_x", PointerPixelX);
-  json.Field("pointer_pixel_y", PointerPixelY);
-  json.Field("pointer_has_position", PointerHasPosition);
-  json.Field("mouse_click_state", unsigned{MouseClickState});
-  json.Field("modifier_mask", unsigned{ModifierMask});
-  json.Field("restart_engine", Requests.RestartEngine);
-  json.Field("hidden_by_boss_key", unsigned{Requests.HiddenByBossKey});
-  json.Key("handles");
-  json.BeginObject();
-  json.Field("camera", Camera);
-  json.Field("cursor_sprite", CursorSprite);
-  json.Field("loading_picture", LoadingPicture.Mesh);
-  json.Field("menu_background", MenuBackground.Mesh);
-  json.Field("ornament1", Ornament1.Mesh);
-  json.Field("ornament2", Ornament2.Mesh);
-  json.Field("ornament3", Ornament3.Mesh);
-  json.Field("game_over_picture", GameOverPicture.Mesh);
-  json.Field("congrats_picture", CongratsPicture.Mesh);
-  json.Field("menu_music", MenuMusic);
-  json.Field("game_music", GameMusic);
-  json.Field("menu_move_sound", MenuMoveSound);
-  json.Field("click_sound", ClickSound);
-  json.Field("text_font", TextFont);
-  json.Field("hud_font", HudFont);
-  json.EndObject();
-  json.Key("sounds");                 // the menus' sounds started in this opening of the engine
-  json.BeginObject();
-  json.Field("menu_move_starts", EffectPlays(MenuMoveSound));
-  json.Field("click_starts", EffectPlays(ClickSound));
-  json.Field("music", CurrentMusic());
-  json.EndObject();
-  json.Key("main_menu");
-  json.BeginObject();
-  json.Field("selected", unsigned{MainMenu.Selected});
-  json.Key("buttons");
-  json.BeginArray();
-  for (const TMeshButton& button : MainMenu.Buttons) DumpButton(json, button);
-  json.EndArray();
-  json.EndObject();
-  json.Key("panels");
-  json.BeginObject();
-  json.Field("options_shown", OptMenu.Shown);
-  json.Field("help_shown", HelpMenu.Shown);
-  json.Field("records_shown", RecordsMenu.Shown);
-  json.Field("exit_dialog_shown", ExitMenu.Shown);
-  json.Field("exit_dialog_selected", unsigned{ExitMenu.Selected});
-  json.EndObject();
+void DumpScreensState(Json& json) {
+  json["scene_created"] = unsigned{SceneCreated};
+  json["menu_backdrop_shown"] = unsigned{MenuBackdropShown};
+  json["light_level"] = LightLevel;
+  json["light_rising"] = unsigned{LightRising};
+  json["light_colour"] = Json::array();
+  for (float c : {LightColour.r, LightColour.g, LightColour.b, LightColour.a}) json["light_colour"].push_back(c);
+  json["button_fade"] = Json::array();  // in the game's order: item 7, item 8, items 1 .. 6
+  for (long double fade : ButtonFade) json["button_fade"].push_back(static_cast<double>(fade));
+  json["fade_in"] = unsigned{FadeIn};
+  json["quit_after_fade"] = unsigned{QuitAfterFade};
+  json["cursor_frame"] = CursorFrame;
+  json["ornament_phase"] = OrnamentPhase;
+  json["clock_second"] = Game.ClockSecond;
+  json["pointer_x"] = PointerX;
+  json["pointer_y"] = PointerY;
+  json["pointer_pixel_x"] = PointerPixelX;
+  json["pointer_pixel_y"] = PointerPixelY;
+  json["pointer_has_position"] = PointerHasPosition;
+  json["mouse_click_state"] = unsigned{MouseClickState};
+  json["modifier_mask"] = unsigned{ModifierMask};
+  json["restart_engine"] = Requests.RestartEngine;
+  json["hidden_by_boss_key"] = unsigned{Requests.HiddenByBossKey};
+  Json& handles = json["handles"] = Json::object();
+  handles["camera"] = Camera;
+  handles["cursor_sprite"] = CursorSprite;
+  handles["loading_picture"] = LoadingPicture.Mesh;
+  handles["menu_background"] = MenuBackground.Mesh;
+  handles["ornament1"] = Ornament1.Mesh;
+  handles["ornament2"] = Ornament2.Mesh;
+  handles["ornament3"] = Ornament3.Mesh;
+  handles["game_over_picture"] = GameOverPicture.Mesh;
+  handles["congrats_picture"] = CongratsPicture.Mesh;
+  handles["menu_music"] = MenuMusic;
+  handles["game_music"] = GameMusic;
+  handles["menu_move_sound"] = MenuMoveSound;
+  handles["click_sound"] = ClickSound;
+  handles["text_font"] = TextFont;
+  handles["hud_font"] = HudFont;
+  // the menus' sounds started in this opening of the engine
+  json["sounds"] = Json{{"menu_move_starts", EffectPlays(MenuMoveSound)}, {"click_starts", EffectPlays(ClickSound)},
+                        {"music", CurrentMusic()}};
+  Json& menu = json["main_menu"] = Json::object();
+  menu["selected"] = unsigned{MainMenu.Selected};
+  Json& buttons = menu["buttons"] = Json::array();
+  for (const TMeshButton& button : MainMenu.Buttons) buttons.push_back(DumpButton(button));
+  json["panels"] = Json{{"options_shown", OptMenu.Shown},
+                        {"help_shown", HelpMenu.Shown},
+                        {"records_shown", RecordsMenu.Shown},
+                        {"exit_dialog_shown", ExitMenu.Shown},
+                        {"exit_dialog_selected", unsigned{ExitMenu.Selected}}};
   DumpRecordsAndDialogsState(json);
   DumpOptMenuState(json);
   DumpEngineSounds(json);

@@ -26,36 +26,24 @@ const char* Showing(const std::vector<EngineSpriteView>& sprites, const TButton&
 }
 }  // namespace
 
-void DumpShareScreenState(JsonWriter& json) {
+void DumpShareScreenState(Json& dump) {
   const std::vector<EngineSpriteView> sprites = iHostSprites();
-  json.Key("share_screen");
-  json.BeginObject();
-  json.Field("valid", ShareScreen.Valid);
-  json.Field("button_count", ShareScreen.ButtonCount);
-  json.Field("countdown", ShareScreen.Countdown);
-  json.Field("text_size", ShareScreen.TextSize);
+  Json& json = dump["share_screen"] = Json::object();
+  json["valid"] = ShareScreen.Valid;
+  json["button_count"] = ShareScreen.ButtonCount;
+  json["countdown"] = ShareScreen.Countdown;
+  json["text_size"] = ShareScreen.TextSize;
   const TButton* exit = ShareScreen.ExitButton();
-  json.Field("exit_active", exit != nullptr && exit->Active);
-  json.Field("background_shown", Shown(sprites, ShareScreen.BackSprite));
-  json.Key("buttons");
-  json.BeginArray();
+  json["exit_active"] = exit != nullptr && exit->Active;
+  json["background_shown"] = Shown(sprites, ShareScreen.BackSprite);
+  Json& buttons = json["buttons"] = Json::array();
   for (const TButton& button : ShareScreen.Buttons) {
-    json.BeginObject();
-    json.Field("action", button.Action);
-    json.Field("hover", button.Hover);
-    json.Field("active", button.Active);
-    json.Field("showing", Showing(sprites, button));
-    json.EndObject();
+    buttons.push_back(Json{{"action", button.Action}, {"hover", button.Hover}, {"active", button.Active},
+                           {"showing", Showing(sprites, button)}});
   }
-  json.EndArray();
-  json.Key("countdown_printed");       // the lines of the closing screen's font in the last picture
-  json.BeginArray();
+  Json& printed = json["countdown_printed"] = Json::array();  // the lines of the closing screen's font in the last picture
   for (const EnginePrintView& print : iHostPrints())
-    if (print.font == PromoFont && PromoFont != 0) json.String(print.text);
-  json.EndArray();
-  json.Key("shell_opens");
-  json.BeginArray();
-  for (const std::string& file : platform::SimulatedShellOpens()) json.String(file);
-  json.EndArray();
-  json.EndObject();
+    if (print.font == PromoFont && PromoFont != 0) printed.push_back(print.text);
+  Json& opens = json["shell_opens"] = Json::array();
+  for (const std::string& file : platform::SimulatedShellOpens()) opens.push_back(file);
 }

@@ -11,17 +11,10 @@ std::vector<EngineSoundView> lastFrameSounds;
 
 void CaptureLastFrameSounds() { lastFrameSounds = iHostSounds(); }
 
-void DumpEngineSounds(JsonWriter& json) {
-  json.Key("engine_sounds");
-  json.BeginArray();
+void DumpEngineSounds(Json& json) {
+  Json& sounds = json["engine_sounds"] = Json::array();
   for (const EngineSoundView& sound : lastFrameSounds) {
-    json.BeginObject();
-    json.Field("file", sound.file);
-    json.Field("playing", sound.playing);
-    json.Field("looping", sound.looping);
-    json.Field("volume", sound.volume);
-    json.Field("starts", sound.starts);
-    json.EndObject();
+    sounds.push_back(Json{{"file", sound.file}, {"playing", sound.playing}, {"looping", sound.looping},
+                          {"volume", sound.volume}, {"starts", sound.starts}});
   }
-  json.EndArray();
 }

@@ -3,10 +3,12 @@
 #include "menus/exit_menu.h"
 
 #include "core/music.h"
+#include "core/printed_line.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "menus/menu_pictures.h"
 #include "play/playfield.h"
+#include "texts/texts.h"
 
 TExitMenu ExitMenu;
 
@@ -24,24 +26,18 @@ bool QuestionState(uint8_t state) {
 }
 }  // namespace
 
-// The questions, in the menu font's code; each line has the length the dialog's layout was made for.
+// The questions; the generator holds every language's lines to the lengths the dialog's layout was made for.
 constexpr QuestionLine kQuestionLines[kQuestionLineCount] = {
-  {ssQuitConfirm, Cp866(u8"ВЫЙТИ ИЗ ИГРЫ?"), 14, -5.5f, 1.5f, 0.7f, kBlue},
-  {ssGameMenu, Cp866(u8"БРОСИТЬ ИГРУ?"), 13, -5.5f, 1.5f, 0.7f, kBlue},
-  {ssSubmitOffer, Cp866(u8"ОТПРАВИТЬ РЕЗУЛЬТАТ"), 19, -6.7f, 2.5f, 0.6f, kBlue},
-  {ssSubmitOffer, Cp866(u8"В ТАБЛИЦУ НА СЕРВЕРЕ?"), 21, -7.4f, 1.0f, 0.6f, kBlue},
-  {ssClearRecordsConfirm, Cp866(u8"ОЧИСТИТЬ РЕКОРДЫ?"), 17, -6.6f, 1.5f, 0.7f, kBlue},
-  {ssSubmitting, Cp866(u8"ЖДИТЕ, ИДЁТ ОТПРАВКА..."), 23, -7.5f, 1.5f, 0.55f, kRed},
-  {ssSubmitFailed, Cp866(u8"РЕЗУЛЬТАТ НЕ ОТПРАВЛЕН."), 23, -7.6f, 2.5f, 0.55f, kRed},
-  {ssSubmitFailed, Cp866(u8"ПОПРОБОВАТЬ ПОВТОРНО?"), 21, -6.9f, 1.0f, 0.55f, kRed},
+  {ssQuitConfirm, "print.quit", -5.5f, 1.5f, 0.7f, kBlue},
+  {ssGameMenu, "print.leave_game", -5.5f, 1.5f, 0.7f, kBlue},
+  {ssSubmitOffer, "print.send.1", -6.7f, 2.5f, 0.6f, kBlue},
+  {ssSubmitOffer, "print.send.2", -7.4f, 1.0f, 0.6f, kBlue},
+  {ssClearRecordsConfirm, "print.clear_records", -6.6f, 1.5f, 0.7f, kBlue},
+  {ssSubmitting, "print.sending", -7.5f, 1.5f, 0.55f, kRed},
+  {ssSubmitFailed, "print.send_failed.1", -7.6f, 2.5f, 0.55f, kRed},
+  {ssSubmitFailed, "print.send_failed.2", -6.9f, 1.0f, 0.55f, kRed},
 };
 
-consteval bool QuestionLengthsMatch() {
-  for (const QuestionLine& line : kQuestionLines)
-    if (line.Text.Length != line.Bytes) return false;
-  return true;
-}
-static_assert(QuestionLengthsMatch(), "a question's wording must keep the length its place was made for");
 
 // ---- TExitMenu ---------------------------------------------------------------------------------------------------
 
@@ -96,7 +92,8 @@ void TExitMenu::DrawQuestion() {
   for (const QuestionLine& line : kQuestionLines) {
     if (line.State != ScreenState) continue;
     iPrintColorSet(line.Colour.r, line.Colour.g, line.Colour.b, line.Colour.a);
-    iPrint(line.Text.CStr(), iVector2{line.X, line.Y}, iVector2{line.Scale, line.Scale}, kQuestionSize, TextFont);
+    iPrint(texts::Printed(line.Key).c_str(), iVector2{PrintedLineX(line.Key, line.X, line.Scale, TextFont), line.Y},
+           iVector2{line.Scale, line.Scale}, kQuestionSize, TextFont);
   }
   iPrintColorSet(1, 1, 1, 1);
 }

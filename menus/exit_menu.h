@@ -6,7 +6,6 @@
 #include <cstdint>
 
 #include "engine/engine.h"
-#include "menus/font_text.h"
 #include "sprites/mesh_sprite.h"
 
 class TExitMenu {
@@ -31,11 +30,11 @@ public:
 
 extern TExitMenu ExitMenu;
 
-// One printed line of a question: the state that asks it, its text, place (text space), scale and colour.
+// One printed line of a question: the state that asks it, the key of its text, place (text space: where the
+// game's own wording starts), scale and colour.
 struct QuestionLine {
   uint8_t State;
-  FontText Text;
-  std::size_t Bytes;                 // the length the dialog's layout is made for
+  const char* Key;
   float X, Y, Scale;
   iColor4 Colour;
 };

@@ -3,6 +3,6 @@
 
 #include <string>
 
-// Byte string in the menu font's code (CP866 for the Cyrillic capitals of the Russian layout); empty for a key
-// without a name (Enter, Up and Down among them).
+// Byte string in the menu font's code (a letter key: the capital of the language's keyboard, keyboard.letters of
+// the tables of texts); empty for a key without a name (Enter, Up and Down among them).
 std::string KeyName(int code);

@@ -17,7 +17,6 @@ TOptMenu OptMenu;
 
 namespace {
 constexpr const char* kOptPack = "data\\OptMenu.dat";
-constexpr const char* kGameCaption = "Quorvane";
 
 // One row of the picture table: a plain picture or a button, as the table of the panel gives it. The rows are
 // made in this order: pictures of equal priority draw in creation order, so a tab's "open" picture lies over
@@ -173,7 +172,7 @@ void TOptMenu::SaveAndApply() {
   if (Requests.DisplayModeChanged) {
     // The main loop closes the engine after this frame and opens it again in the new mode.
     SetScreenState(ssMainMenu);
-    platform::SendMinimise(platform::FindWindowByCaption(kGameCaption));
+    platform::SendMinimise(platform::WindowOfNative(iWindow()));
     Requests.RestartEngine = -1;
   }
 }

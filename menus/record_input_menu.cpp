@@ -6,18 +6,19 @@
 
 #include "core/frame_globals.h"
 #include "core/music.h"
+#include "core/printed_line.h"
 #include "core/replay_store.h"
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "engine/engine.h"
 #include "menus/exit_menu.h"
-#include "menus/font_text.h"
 #include "menus/key_name.h"
 #include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
 #include "play/game.h"
 #include "play/playfield.h"
+#include "texts/texts.h"
 
 TRecordInputMenu RecordInputMenu;
 int32_t InsertRank = 0;
@@ -28,12 +29,6 @@ const MenuPicture kOkButton{48, 49, 1001913, 1001912, 200, 100, 200, 400, 20, 30
 const MenuPicture kCancelButton{50, 51, 1001915, 1001914, 200, 100, 400, 400, 20, 30, 20};
 const MenuPicture kAddTextLight{46, 0, 1001907, 0, 450, 80, 166, 351, 20};
 const MenuPicture kNameLight{46, 0, 1001907, 0, 450, 80, 165, 264, 20};
-
-// The three captions, in the menu font's code, with the lengths their places were made for.
-constexpr FontText kScoreCaption = Cp866(u8"ВАШ РЕЗУЛЬТАТ ");
-constexpr FontText kNamePrompt = Cp866(u8"ВВЕДИТЕ ВАШЕ ИМЯ:");
-constexpr FontText kAddTextPrompt = Cp866(u8"КОММЕНТАРИЙ:");
-static_assert(kScoreCaption.Length == 14 && kNamePrompt.Length == 17 && kAddTextPrompt.Length == 12);
 
 constexpr float kTextScale = 0.6f;
 constexpr float kTextSize = 0.1f;
@@ -50,6 +45,13 @@ constexpr FlatBox kNameHover{-4, 2.5, -0.3, 0.3}, kNameClick{-2, 2.5, -0.3, 0.3}
 constexpr FlatBox kAddTextHover{-4, 2.5, -3.9, -2.3}, kAddTextClick{-3.5, 2.5, -3.9, -2.3};
 
 void SetColour(const iColor4& c) { iPrintColorSet(c.r, c.g, c.b, c.a); }
+
+// A caption of the tables of texts, centred where the game's own wording is.
+void PrintCaption(const char* key, const std::string& after, long double baseX, long double y) {
+  const float x = PrintedLineX(key, static_cast<float>(baseX), kTextScale, TextFont);
+  iPrint((texts::Printed(key) + after).c_str(), iVector2{x, static_cast<float>(y)}, iVector2{kTextScale, kTextScale},
+         kTextSize, TextFont);
+}
 
 void Print(const std::string& text, long double x, long double y) {
   iPrint(text.c_str(), iVector2{static_cast<float>(x), static_cast<float>(y)}, iVector2{kTextScale, kTextScale},
@@ -101,8 +103,12 @@ bool IsLetterKey(int code) {
 
 std::string TypeKey(const std::string& field, int code, bool shift) {
   std::string typed = field;
-  if (IsLetterKey(code) && typed.size() < kFieldBytes) {
-    const auto capital = static_cast<unsigned char>(KeyName(code)[0]);
+  // The capital the language's keyboard has on the key: a Cyrillic capital (the small letter 32 above it, as
+  // the fonts draw it) or a Latin one (plain ASCII). A key with a sign on it types nothing.
+  const std::string name = IsLetterKey(code) ? KeyName(code) : "";
+  const auto capital = name.empty() ? 0 : static_cast<unsigned char>(name[0]);
+  const bool letter = (capital >= 0x80 && capital <= 0x9F) || (capital >= 'A' && capital <= 'Z');
+  if (letter && typed.size() < kFieldBytes) {
     typed.push_back(static_cast<char>(shift ? capital : capital + 32));
   } else if (code == Key::Backspace && !typed.empty()) {
     typed.pop_back();
@@ -185,8 +191,8 @@ void TRecordInputMenu::Update() {
   iPrintsHide();
   SetColour(kBlue);
   const int32_t score = Game.GetScore();
-  Print(std::string(kScoreCaption.View()) + std::to_string(score), ScoreCaptionX(score), 4.0L);
-  Print(std::string(kNamePrompt.View()), -5.6L, 1.5L);
+  PrintCaption("print.entry.score", std::to_string(score), ScoreCaptionX(score), 4.0L);
+  PrintCaption("print.entry.name", "", -5.6L, 1.5L);
 
   const auto blink = [this] {
     const long double now = iSystemTimer();
@@ -203,7 +209,7 @@ void TRecordInputMenu::Update() {
   };
   field(NameField, ScreenState == ssTypeName, 1, -0.15L);
   SetColour(kBlue);
-  Print(std::string(kAddTextPrompt.View()), -4.0L, -2.0L);
+  PrintCaption("print.entry.comment", "", -4.0L, -2.0L);
   field(AddTextField, ScreenState == ssTypeAddText, 2, -3.65L);
   SetColour(kWhite);
 }
@@ -282,7 +288,17 @@ void TRecordInputMenu::PointerClicked(int x, int y, double flatX, double flatY) 
 
 // ---- Free operations -----------------------------------------------------------------------------------------------
 
+namespace {
+void (*recordCheckDetour)() = nullptr;
+}  // namespace
+
+void SetRecordCheckDetour(void (*detour)()) { recordCheckDetour = detour; }
+
 void CheckForRecord() {
+  if (recordCheckDetour) {
+    recordCheckDetour();
+    return;
+  }
   const int rank = RecordRank(Game.GetScore());
   if (rank == 0) {
     BackToMainMenu();

@@ -3,6 +3,7 @@
 
 #include "platform/http_client.h"
 #include "platform/platform.h"
+#include "texts/texts.h"
 
 // A settings file without a time-out leaves the client as it is made.
 static_assert(kDefaultRequestTimeoutMs == platform::kHttpTotalTimeoutMs);
@@ -109,7 +110,10 @@ TSubmissionOutcome TakeSubmissionOutcome() {
 
 std::string OnlineTableAddress() {
   InitOnline();
-  return SettingsUsable() ? OnlineTableUrl(OnlineSettings) : std::string();
+  if (!SettingsUsable()) return {};
+  // A game in another language than its own opens the page in that language too, whatever the browser's is.
+  const std::string& language = texts::Language();
+  return OnlineTableUrl(OnlineSettings) + (language == texts::kBaseLanguage ? "" : "&lang=" + language);
 }
 
 void InitOnline() {

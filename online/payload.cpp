@@ -2,8 +2,9 @@
 #include "online/payload.h"
 
 #include <array>
-#include <charconv>
 #include <vector>
+
+#include "common/whole_number.h"
 
 namespace {
 constexpr std::string_view kFieldPrefixes[] = {"type=0", "name=", "score=", "key=", "p=", "add=", "z="};
@@ -64,7 +65,7 @@ std::optional<TScorePayload> ParsePayload(std::string_view payload) {
   if (score.empty() || score.size() > 10 || (score.size() > 1 && score[0] == '0')) return std::nullopt;
   for (char c : score)
     if (!IsDigit(c)) return std::nullopt;
-  std::from_chars(score.data(), score.data() + score.size(), parsed.Score);
+  parsed.Score = ParseWhole<decltype(parsed.Score)>(score).value_or(0);
   if (value(3).size() != 1) return std::nullopt;
   parsed.Key = value(3)[0];
   parsed.Token = value(4);
@@ -133,7 +134,9 @@ std::string TokenFromReply(std::string_view reply) {
   return std::string(token);
 }
 
-bool IsTypableByte(unsigned char byte) { return byte >= 0x80 && byte <= 0xBF; }
+bool IsTypableByte(unsigned char byte) {
+  return (byte >= 0x80 && byte <= 0xBF) || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z');
+}
 
 bool IsTypableText(std::string_view text) {
   if (text.size() > kMaxEntryText) return false;

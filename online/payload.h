@@ -50,7 +50,8 @@ std::string TokenFromReply(std::string_view reply);
 
 // ---- Letters ----------------------------------------------------------------------------------------------------
 // The bytes the name entry can type: the Cyrillic capitals at their CP866 codes 0x80..0x9F and the same
-// letters + 32 (0xA0..0xBF), which the game's font draws as the lower-case letters.
+// letters + 32 (0xA0..0xBF), which the game's font draws as the lower-case letters; and the Latin letters
+// A..Z, a..z as ASCII.
 bool IsTypableByte(unsigned char byte);
 bool IsTypableText(std::string_view text);         // at most 10 typable bytes (empty is fine)
 

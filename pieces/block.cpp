@@ -48,12 +48,12 @@ void StartExplosion(const TBlock& block) {
     explosion.Y = block.Y;
     explosion.Age = 0;
     explosion.Active = true;
-    explosion.AngleB = Random(60) / 10.0L;
-    explosion.AngleC = explosion.AngleB + 1.2L + Random(10) / 10.0L;
-    explosion.AngleD = explosion.AngleC + 1.2L + Random(10) / 10.0L;
+    explosion.SparkAngles[0] = Random(60) / 10.0L;
+    for (int k = 1; k < kExplosionSparks; ++k)
+      explosion.SparkAngles[k] = explosion.SparkAngles[k - 1] + 1.2L + Random(10) / 10.0L;
     const BlockExplosionColours colours = ExplosionColoursOf(block.BlockType);
-    iParticleColorSet(explosion.SystemA, Colour(colours.A), Colour(colours.A));
-    for (int32_t system : {explosion.SystemB, explosion.SystemC, explosion.SystemD})
+    iParticleColorSet(explosion.CloudSystem, Colour(colours.A), Colour(colours.A));
+    for (int32_t system : explosion.SparkSystems)
       iParticleColorSet(system, Colour(colours.B), Colour(colours.B));
     return;
   }
@@ -64,7 +64,6 @@ void MakeSprite(TBlock& block) {
   block.Sprite.CreateBlank(13);
   const bool tall = block.BlockType >= kFirstTallType;
   SetMeshScreenSize(block.Sprite.Mesh, tall ? 50.0f : 40.0f, tall ? 100.0f : 30.0f);
-  iMeshTextureModeSet(block.Sprite.Mesh, 4);
   iMeshTextureSet(block.Sprite.Mesh, PictureSequenceTexture(block.BlockType));
 }
 

@@ -10,12 +10,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/language_folder.h"
 #include "platform/platform.h"
 
 namespace platform {
 namespace {
 std::string root;                                 // absolute, without a trailing slash (except "/")
 std::string player;                               // the player's folder; empty: the same as root
+std::string languageFolder;                       // another language's files, relative to root; empty: none
 
 // A name under the root that no game file has: paths that try to leave the root end up here.
 constexpr const char* kRefusedFolder = ".refused-outside-path";
@@ -105,7 +107,14 @@ void SetPlayerFolder(const std::string& folder) { player = folder.empty() ? "" :
 
 std::string PlayerFolder() { return player.empty() ? Root() : player; }
 
+void SetLanguageFolder(const std::string& folder) { languageFolder = folder; }
+
 std::string ResolvePath(const std::string& gamePath) {
+  if (!languageFolder.empty()) {
+    // Only a file the working folder ships in the language's folder: the player's files are never there.
+    const std::string translated = ResolveUnder(Root(), languageFolder + "/" + gamePath);
+    if (Exists(translated)) return translated;
+  }
   const std::string own = ResolveUnder(PlayerFolder(), gamePath);
   if (PlayerFolder() == Root() || Exists(own)) return own;
   // Only what the installed game brings and the player has not made is read from the install; everything

@@ -5,6 +5,7 @@
 
 #include "core/frame_globals.h"
 #include "core/music.h"
+#include "core/printed_line.h"
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
@@ -13,6 +14,7 @@
 #include "play/background.h"
 #include "play/game.h"
 #include "play/playfield.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -30,10 +32,12 @@ iVector3 EmitterAt(long double x, long double y) {
   return iVector3{static_cast<float>(3.12L * x), static_cast<float>(3 * y), 1.5f};
 }
 
-void PrintCaption(const std::string& text, long double x, long double scale, long double alpha) {
+// The caption of `key` (and `after` it), centred where the game's own wording is at this scale.
+void PrintCaption(const char* key, const std::string& after, long double x, long double scale, long double alpha) {
   iPrintColorSet(1, 1, 0, static_cast<float>(alpha));
-  iPrint(text.c_str(), iVector2{static_cast<float>(x), 0}, iVector2{static_cast<float>(scale), static_cast<float>(scale)},
-         0.2f, TextFont);
+  const float s = static_cast<float>(scale);
+  iPrint((texts::Printed(key) + after).c_str(), iVector2{PrintedLineX(key, static_cast<float>(x), s, TextFont), 0},
+         iVector2{s, s}, 0.2f, TextFont);
   iPrintColorSet(1, 1, 1, 1);
 }
 
@@ -73,15 +77,13 @@ void TGame::UpdateFragments(long double step) {
 void TGame::UpdateExplosions(long double step) {
   for (Explosion& e : Explosions) {
     if (!e.Active) continue;
-    iParticleEmitterLocationSet(e.EmitterA, EmitterAt(e.X, e.Y));
-    iParticleEmitterEmit(e.EmitterA, 100, 0.3f);
-    const struct { int32_t emitter; long double angle; } sparks[3] = {
-      {e.EmitterB, e.AngleB}, {e.EmitterC, e.AngleC}, {e.EmitterD, e.AngleD}};
-    for (const auto& spark : sparks) {
-      const long double reach = e.Age * kSparkSpeed;
-      iParticleEmitterLocationSet(spark.emitter,
-                                  EmitterAt(std::cos(spark.angle) * reach + e.X, std::sin(spark.angle) * reach + e.Y));
-      iParticleEmitterEmit(spark.emitter, 100, 0.3f);
+    iParticleEmitterLocationSet(e.CloudEmitter, EmitterAt(e.X, e.Y));
+    iParticleEmitterEmit(e.CloudEmitter, 100, 0.3f);
+    for (int k = 0; k < kExplosionSparks; ++k) {
+      const long double reach = e.Age * kSparkSpeed, angle = e.SparkAngles[k];
+      iParticleEmitterLocationSet(e.SparkEmitters[k],
+                                  EmitterAt(std::cos(angle) * reach + e.X, std::sin(angle) * reach + e.Y));
+      iParticleEmitterEmit(e.SparkEmitters[k], 100, 0.3f);
     }
     e.Age += kTick * step;
     if (e.Age > kExplosionLife) e.Active = false;
@@ -116,7 +118,7 @@ void TGame::UpdateIntro(long double step) {
     IntroHold = -1;
   }
   if (IntroHold > 0)
-    PrintCaption(kLevelCaption + std::to_string(GetLevel()), (1 - IntroScale) * 3 - 5, IntroScale, IntroAlpha);
+    PrintCaption("print.level", std::to_string(GetLevel()), (1 - IntroScale) * 3 - 5, IntroScale, IntroAlpha);
   else
     LevelIntro = false;
 }
@@ -142,7 +144,7 @@ bool TGame::UpdateComplete() {
   LevelTime = bonus.LevelTime;
   if (bonus.Points > 0) SetScore(GetScore() + bonus.Points);
   if (CompleteHold > 0) {
-    PrintCaption(kCompleteCaption, (1 - CompleteScale) * 5 - 9, CompleteScale, CompleteAlpha);
+    PrintCaption("print.level_complete", "", (1 - CompleteScale) * 5 - 9, CompleteScale, CompleteAlpha);
     return false;
   }
   LevelComplete = false;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Compares two builds of the game that should behave the same (before and after a change that moves code but
-# not behaviour): the generated working folders byte by byte, then the harness's state dump and pictures for
-# the same seed, step and script on each, over a set of runs through every screen.
+# not behaviour): the generated working folders byte by byte, then the harness's state dump (as JSON: the same
+# keys in the same order with the same values, a number equal to a number however it is written) and pictures
+# byte by byte for the same seed, step and script on each, over a set of runs through every screen.
 #   bash scripts/compare-builds.sh GAME_DIR_A GAME_DIR_B
 # GAME_DIR_*: a built working folder (build-*/game) holding quorvane-harness and the generated data.
 # Prints one line per comparison and exits non-zero when anything differs.
@@ -11,6 +12,22 @@ a=$(cd "$1" && pwd) b=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
+
+# Two JSON files hold the same keys in the same order and the same values: 0.1 and 0.10000000000000001 are the
+# same number, 1 and 1.0 too, but true is not 1.
+same_json() {
+  python3 - "$1" "$2" <<'PY'
+import json, sys
+def load(name):
+    with open(name, encoding="utf-8") as f:
+        return json.load(f, object_pairs_hook=list, parse_int=lambda t: ("number", int(t)),
+                         parse_float=lambda t: ("number", float(t)),
+                         parse_constant=lambda t: ("number", float(t)))
+def without_language(state):
+    return [pair for pair in state if pair[0] != "language"]
+sys.exit(0 if without_language(load(sys.argv[1])) == without_language(load(sys.argv[2])) else 1)
+PY
+}
 
 # The generated files: every file under data/, sound/ and wdata/, the saved files aside (a run writes them).
 for dir in data sound wdata; do
@@ -48,7 +65,9 @@ for run in "${runs[@]}"; do
       { echo "FAILED    $name on $side (see its log)"; sed 's/^/    /' "$out/log.txt" | tail -5; status=1; }
   done
   same=1
-  cmp -s "$work/$name-a/state.json" "$work/$name-b/state.json" || { same=0; echo "DIFFERENT $name: state"; }
+  # The state's language aside: both sides speak the harness's default, and a build from before the languages
+  # names none.
+  same_json "$work/$name-a/state.json" "$work/$name-b/state.json" 2>/dev/null || { same=0; echo "DIFFERENT $name: state"; }
   for shot in $shots; do
     cmp -s "$work/$name-a/shot-$shot.png" "$work/$name-b/shot-$shot.png" || { same=0; echo "DIFFERENT $name: picture $shot"; }
   done

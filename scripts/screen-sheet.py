@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Contact sheets of every screen that shows text, to read the game's words as a player meets them.
 
-    python3 scripts/screen-sheet.py [GAME_DIR] [OUT_DIR]     (defaults: build/game, build/screen-sheet)
+    python3 scripts/screen-sheet.py [GAME_DIR] [OUT_DIR] [--lang CODE|all]
+                                     (defaults: build/game, build/screen-sheet, ru)
 
 Drives the headless harness (GAME_DIR/quorvane-harness) through the menus, the help pages, both options pages
 with keys being bound, the records panel, a won game (level caption, HUD, pause, the leave question, the
@@ -11,6 +12,8 @@ screen state the harness reports for that frame, so a sheet never shows the wron
 The about text (wdata/about.txt) is set as a picture of its own. ImageMagick's montage puts the shots
 together: OUT_DIR/sheet-N.png, fifteen shots each, every one labelled; the single shots stay in OUT_DIR/shots.
 With Debian's chromium installed, OUT_DIR/sheet-pages.png adds the three web pages the closing screen opens.
+--lang CODE plays the game in that language (the harness's --lang); --lang all makes the sheets of every language
+the game speaks, each in OUT_DIR/CODE/.
 """
 import json
 import os
@@ -23,8 +26,12 @@ import tempfile
 # Engine key codes (the same numbers as Key:: of engine/engine.h).
 ESC, BACKSPACE, ENTER, LCTRL, LSHIFT, LALT, SPACE, P, F12 = 1, 14, 28, 29, 42, 56, 57, 25, 88
 UP, LEFT, RIGHT, DOWN = 200, 203, 205, 208
-# Letter keys of the Russian layout used to type the name and the second text.
-KEY_O, KEY_L, KEY_YA, KEY_T, KEY_U, KEY_A = 36, 37, 44, 49, 18, 33
+# Letter keys typing the name and the second text, by language: the first of each is typed with Shift.
+# Russian: "Оля" and "Тула"; English: "Ann" and "Oslo" (the keys of a US keyboard).
+TYPED = {
+    "ru": ((36, 37, 44), (49, 18, 37, 33)),
+    "en": ((30, 49, 49), (24, 31, 38, 24)),
+}
 
 MENU_READY = 291          # the first frame the main menu reads keys after a start with FrameStep 1
 LEVEL_MASK = 0x2B7D19C5   # the scrambling of data/Levels.dat cells
@@ -137,7 +144,7 @@ def records_and_quit():
     return run
 
 
-def won_game():
+def won_game(language):
     # One level of one block straight above the served ball: the serve clears it and the game is won; its score
     # enters the default table at rank 10. The score server's address leads nowhere, so the sending fails.
     run = Run("won", levels=level_file({(10, 10): 1}), dead_server=True)
@@ -152,16 +159,17 @@ def won_game():
     run.shot(640, "Уровень пройден", "ssPlaying")
     run.shot(1790, "Поздравление", "ssPlaying")
     run.shot(2016, "Ввод имени", "ssTypeName")
+    name, add_text = TYPED.get(language, TYPED["en"])
     f = 2020
     run.key(f, "down", LSHIFT)
-    f = run.press(f + 1, KEY_O)
+    f = run.press(f + 1, name[0])
     run.key(f, "up", LSHIFT)
-    f = run.press(f + 1, KEY_L, KEY_YA, ENTER) + 1       # "Оля", then the second field
+    f = run.press(f + 1, *name[1:], ENTER) + 1           # the name, then the second field
     run.shot(f, "Ввод второго текста", "ssTypeAddText")
     run.key(f + 1, "down", LSHIFT)
-    f = run.press(f + 2, KEY_T)
+    f = run.press(f + 2, add_text[0])
     run.key(f, "up", LSHIFT)
-    f = run.press(f + 1, KEY_U, KEY_L, KEY_A, ENTER) + 1  # "Тула", then the OK button
+    f = run.press(f + 1, *add_text[1:], ENTER) + 1       # the second text, then the OK button
     run.shot(f, "Ввод: кнопка Готово", "ssNameEntry")
     f = run.press(f + 1, ENTER)
     run.shot(f, "Вопрос: отправить результат", "ssSubmitOffer")
@@ -203,7 +211,7 @@ def link_working_folder(game, root, levels):
             out.write(levels)
 
 
-def shoot(game, run, work, shots_dir, first_index):
+def shoot(game, run, work, shots_dir, first_index, language):
     root = os.path.join(work, run.name)
     link_working_folder(game, root, run.levels)
     online = "http://127.0.0.1:1" if run.dead_server else "http://127.0.0.1:8642"
@@ -212,7 +220,7 @@ def shoot(game, run, work, shots_dir, first_index):
     script = os.path.join(root, "script.txt")
     with open(script, "w") as out:
         out.write("\n".join(run.events) + "\n")
-    command = [os.path.join(game, "quorvane-harness"), "--root", root, "--seed", "7",
+    command = [os.path.join(game, "quorvane-harness"), "--root", root, "--seed", "7", "--lang", language,
                "--frames", str(max(shot[0] for shot in run.shots) + 1), "--script", script]
     files = []
     for n, (frame, label, state, check) in enumerate(run.shots):
@@ -238,9 +246,15 @@ def shoot(game, run, work, shots_dir, first_index):
     return shots
 
 
-def about_picture(game, picture):
+def language_file(game, language, path):
+    """The file the game reads for `path` in `language`: its own in lang/CODE/ when it has one."""
+    own = os.path.join(game, "lang", language, path)
+    return own if os.path.isfile(own) else os.path.join(game, path)
+
+
+def about_picture(game, picture, language):
     """wdata/about.txt set in an 800 x 600 picture, as a reader of the file sees it."""
-    with open(os.path.join(game, "wdata", "about.txt"), encoding="utf-8") as f:
+    with open(language_file(game, language, "wdata/about.txt"), encoding="utf-8") as f:
         text = f.read().replace("%", "%%")       # caption: reads % as the start of an escape
     subprocess.run(["convert", "-size", "760x560", "-background", "#10141c", "-fill", "#dfe8f2",
                     "-font", "DejaVu-Sans", "-pointsize", "17", "-gravity", "NorthWest",
@@ -248,7 +262,7 @@ def about_picture(game, picture):
     return picture, "wdata/about.txt"
 
 
-def web_pages(game, shots_dir):
+def web_pages(game, shots_dir, language):
     """The pages of wdata/ that the closing screen's buttons open, as a browser shows them (headless Chromium,
     when it is installed): the whole page in one tall picture each."""
     browser = shutil.which("chromium") or shutil.which("chromium-browser")
@@ -262,7 +276,7 @@ def web_pages(game, shots_dir):
             subprocess.run([browser, "--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
                             "--disable-component-update", "--disable-sync", "--no-first-run",
                             f"--user-data-dir={profile}", "--hide-scrollbars", f"--screenshot={picture}",
-                            "--window-size=1000,2300", "file://" + os.path.join(game, "wdata", name + ".html")],
+                            "--window-size=1000,2300", "file://" + language_file(game, language, f"wdata/{name}.html")],
                            capture_output=True, timeout=120, check=True)
             pictures.append((picture, f"wdata/{name}.html"))
     return pictures
@@ -278,27 +292,46 @@ def montage(shots, geometry, path):
 
 
 def main():
-    game = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else "build/game")
-    out = os.path.abspath(sys.argv[2] if len(sys.argv) > 2 else "build/screen-sheet")
+    args, language = [], "ru"
+    argv = sys.argv[1:]
+    while argv:
+        arg = argv.pop(0)
+        if arg == "--lang" and argv:
+            language = argv.pop(0)
+        elif arg.startswith("--lang="):
+            language = arg[len("--lang="):]
+        else:
+            args.append(arg)
+    game = os.path.abspath(args[0] if len(args) > 0 else "build/game")
+    out = os.path.abspath(args[1] if len(args) > 1 else "build/screen-sheet")
     if not os.path.isfile(os.path.join(game, "quorvane-harness")):
         sys.exit(f"screen-sheet: no quorvane-harness in {game} (build the target first)")
     if not shutil.which("montage"):
         sys.exit("screen-sheet: ImageMagick's montage is missing (bash scripts/install-deps.sh)")
+    if language == "all":
+        languages = ["ru"] + sorted(os.listdir(os.path.join(game, "lang"))) if os.path.isdir(os.path.join(game, "lang")) else ["ru"]
+        for code in languages:
+            sheets(game, os.path.join(out, code), code)
+    else:
+        sheets(game, out, language)
+
+
+def sheets(game, out, language):
     shots_dir = os.path.join(out, "shots")
     shutil.rmtree(out, ignore_errors=True)
     os.makedirs(shots_dir)
     shots = []
     with tempfile.TemporaryDirectory(prefix="quorvane-sheet-") as work:
-        for run in (menus_and_help(), options(), records_and_quit(), won_game(), lost_game()):
-            shots += shoot(game, run, work, shots_dir, len(shots) + 1)
+        for run in (menus_and_help(), options(), records_and_quit(), won_game(language), lost_game()):
+            shots += shoot(game, run, work, shots_dir, len(shots) + 1, language)
     # The loading picture shows while the engine opens, before the first frame a shot can take.
-    shots.append((os.path.join(game, "data", "loading.jpg"), "Загрузка (data/loading.jpg)"))
-    shots.append(about_picture(game, os.path.join(shots_dir, f"{len(shots) + 1:02d}-about.png")))
+    shots.append((language_file(game, language, "data/loading.jpg"), "Загрузка (data/loading.jpg)"))
+    shots.append(about_picture(game, os.path.join(shots_dir, f"{len(shots) + 1:02d}-about.png"), language))
 
     for sheet in range((len(shots) + SHOTS_PER_SHEET - 1) // SHOTS_PER_SHEET):
         part = shots[sheet * SHOTS_PER_SHEET:(sheet + 1) * SHOTS_PER_SHEET]
         montage(part, "800x600+6+6", os.path.join(out, f"sheet-{sheet + 1}.png"))
-    pages = web_pages(game, shots_dir)
+    pages = web_pages(game, shots_dir, language)
     if pages:
         montage(pages, "1000x2300+6+6", os.path.join(out, "sheet-pages.png"))
 

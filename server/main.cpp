@@ -2,9 +2,10 @@
 #include <signal.h>
 
 #include <algorithm>
-#include <cstdio>
+#include <optional>
 #include <thread>
 
+#include "server/command_line.h"
 #include "server/score_server.h"
 #include "server/score_store.h"
 
@@ -20,17 +21,9 @@ void HidePasswordFromProcessList(int argc, char** argv) {
 
 int main(int argc, char** argv) {
   TServerOptions options;
-  std::string message;
-  bool help = false;
-  if (!ParseServerOptions(argc, argv, options, message, help)) {
-    std::fprintf(stderr, "quorvane-scores: %s\n%s", message.c_str(), ServerUsage().c_str());
-    return 2;
-  }
+  const std::optional<int> status = ReadServerOptions(argc, argv, options);
   HidePasswordFromProcessList(argc, argv);
-  if (help) {
-    std::printf("%s", ServerUsage().c_str());
-    return 0;
-  }
+  if (status) return *status;
   // The termination signals are taken by one waiting thread, never in the middle of a request.
   sigset_t stopSignals;
   sigemptyset(&stopSignals);

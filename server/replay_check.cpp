@@ -14,8 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
+#include <string_view>
 #include <system_error>
+
+#include "common/whole_number.h"
 
 extern char** environ;
 
@@ -172,11 +176,15 @@ TReplayPlay PlayReplayInChild(const TReplayCheckSettings& settings, const std::s
   }
   const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   const std::string out = ReadAtMost(outFile, 4096);
-  long long score = 0;
   const size_t at = out.find("replay-score ");
-  if (code == 0 && at != std::string::npos && std::sscanf(out.c_str() + at, "replay-score %lld", &score) == 1) {
+  std::optional<long long> score;
+  if (at != std::string::npos) {
+    const std::string_view number = std::string_view(out).substr(at + 13);
+    score = ParseWhole<long long>(number.substr(0, number.find_first_not_of("-0123456789")));
+  }
+  if (code == 0 && score) {
     play.Played = true;
-    play.Score = score;
+    play.Score = *score;
     return play;
   }
   std::string why = ReadAtMost(errFile, 4096);

@@ -19,6 +19,7 @@
 #include "online/payload.h"
 #include "server/rate_limit.h"
 #include "server/replay_route.h"
+#include "server/watch_route.h"
 #include "server/score_checks.h"
 #include "server/score_store.h"
 #include "server/table_page.h"
@@ -112,10 +113,11 @@ public:
     res.set_header("X-Content-Type-Options", "nosniff");
     if (req.get_param_value_count("prg") != 1 || req.get_param_value("prg") != kProgram)
       return Reply(res, 404, "unknown program");
-    const int kinds = req.has_param("version") + req.has_param("hs") + req.has_param("show");
-    if (kinds != 1) return Reply(res, 400, "ask for one of version, hs, show");
+    const int kinds = req.has_param("version") + req.has_param("hs") + req.has_param("show") + req.has_param("watch");
+    if (kinds != 1) return Reply(res, 400, "ask for one of version, hs, show, watch");
     if (req.has_param("version")) return Version(res);
     if (req.has_param("hs")) return Submit(req, res);
+    if (req.has_param("watch")) return Watch(req, res);
     return Table(req, res);
   }
 
@@ -157,6 +159,15 @@ private:
     }
   }
 
+  // A verified entry's replay, as a file to download.
+  void Watch(const httplib::Request& req, httplib::Response& res) {
+    if (req.get_param_value_count("watch") != 1) return Reply(res, 400, "one watch= expected");
+    TWatchAnswer answer = AnswerWatch(Store, req.get_param_value("watch"));
+    res.status = answer.Status;
+    if (!answer.Disposition.empty()) res.set_header("Content-Disposition", answer.Disposition);
+    res.set_content(std::move(answer.Body), answer.ContentType);
+  }
+
   void Refuse(const httplib::Request& req, httplib::Response& res, int status, const std::string& reason) {
     std::fprintf(stderr, "refused %d from %s: %s\n", status, req.remote_addr.c_str(), reason.c_str());
     Reply(res, status, reason);
@@ -175,7 +186,10 @@ private:
                    "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; "
                    "frame-ancestors 'none'");
     res.set_header("Referrer-Policy", "no-referrer");
-    res.set_content(RenderTablePage(allTime, week, verifiedOnly), "text/html; charset=utf-8");
+    res.set_header("Vary", "Accept-Language");
+    const std::string language = TableLanguage(req.get_param_value("lang"), req.get_header_value("Accept-Language"));
+    res.set_header("Content-Language", language);
+    res.set_content(RenderTablePage(allTime, week, verifiedOnly, language), "text/html; charset=utf-8");
   }
 
   const TServerOptions& Options;
@@ -184,112 +198,7 @@ private:
   TRateLimiter Limiter;
 };
 
-bool ParseListen(const std::string& text, TServerOptions& options) {
-  const size_t colon = text.rfind(':');
-  if (colon == std::string::npos || colon == 0) return false;
-  std::string host = text.substr(0, colon);
-  if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
-  const std::string port = text.substr(colon + 1);
-  if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos) return false;
-  options.Host = host;
-  options.Port = std::stoi(port);
-  return options.Port <= 65535;
-}
-
-bool ParseCount(const std::string& text, int low, int high, int& value) {
-  if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return false;
-  value = std::stoi(text);
-  return value >= low && value <= high;
-}
 }  // namespace
-
-std::string ServerUsage() {
-  return "usage: quorvane-scores [--listen HOST:PORT] [--db FILE|URL] [--key K] [--alphabet A]\n"
-         "                       [--rate N] [--workers N] [--queue N]\n"
-         "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8642; port 0 picks a free one)\n"
-         "  --db FILE|URL       where scores and tokens are kept: a SQLite file (default scores.sqlite; made if\n"
-         "                      missing) or a PostgreSQL database that several servers can share,\n"
-         "                      postgresql://USER@HOST:PORT/DATABASE (the password from PGPASSWORD or ~/.pgpass)\n"
-         "  --key K             the one character every game payload carries (default Q)\n"
-         "  --alphabet A        the game's 32 distinct symbols (default " +
-         std::string(kDefaultSymbolAlphabet) +
-         ")\n"
-         "  --rate N            requests per client address per minute, 0 for no limit (default 120)\n"
-         "  --workers N         threads answering requests (default 8)\n"
-         "  --queue N           accepted connections waiting for a thread (default 64)\n"
-         "  --game-root DIR     check the replays that come with records by playing them back in DIR, a working\n"
-         "                      folder of the same game version (without it replays are not taken)\n"
-         "  --harness FILE      the game's harness that plays them (default quorvane-harness beside this program)\n"
-         "  --check-workers N   replays checked at once (default 1)\n"
-         "  --check-queue N     replays waiting for a check; more are refused for later (default 16)\n"
-         "  --check-cpu S       CPU seconds of one check (default 120)\n"
-         "  --check-seconds S   seconds of one check, waiting included (default 300)\n"
-         "  --check-memory MB   address space of one check in MiB (default 2048)\n";
-}
-
-bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::string& message, bool& help) {
-  help = false;
-  options.Key = kDefaultScoreKey;
-  options.Alphabet = kDefaultSymbolAlphabet;
-  for (int i = 1; i < argc; ++i) {
-    const std::string option = argv[i];
-    if (option == "--help" || option == "-h") {
-      help = true;
-      return true;
-    }
-    if (i + 1 >= argc) {
-      message = option + ": unknown option or missing value";
-      return false;
-    }
-    const std::string value = argv[++i];
-    bool good = true;
-    if (option == "--listen") {
-      good = ParseListen(value, options);
-    } else if (option == "--db") {
-      options.Database = value;
-      good = !value.empty();
-    } else if (option == "--key") {
-      good = KeyProblem(value).empty();
-      if (good) options.Key = value[0];
-    } else if (option == "--alphabet") {
-      options.Alphabet = value;
-      good = AlphabetProblem(value).empty();
-    } else if (option == "--rate") {
-      good = ParseCount(value, 0, 1000000, options.RequestsPerMinute);
-    } else if (option == "--workers") {
-      good = ParseCount(value, 1, 256, options.Workers);
-    } else if (option == "--queue") {
-      good = ParseCount(value, 1, 4096, options.QueuedConnections);
-    } else if (option == "--game-root") {
-      std::error_code error;
-      options.Replays.GameRoot = std::filesystem::absolute(value, error).string();
-      good = !value.empty() && std::filesystem::is_directory(value, error);
-    } else if (option == "--harness") {
-      options.Replays.Harness = value;
-      good = !value.empty() && access(value.c_str(), X_OK) == 0;
-    } else if (option == "--check-workers") {
-      good = ParseCount(value, 1, 64, options.Replays.Workers);
-    } else if (option == "--check-queue") {
-      good = ParseCount(value, 1, 4096, options.Replays.QueueLength);
-    } else if (option == "--check-cpu") {
-      good = ParseCount(value, 1, 86400, options.Replays.CpuSeconds);
-    } else if (option == "--check-seconds") {
-      good = ParseCount(value, 1, 86400, options.Replays.WallSeconds);
-    } else if (option == "--check-memory") {
-      good = ParseCount(value, 64, 1 << 20, options.Replays.MemoryMiB);
-    } else {
-      message = option + ": unknown option";
-      return false;
-    }
-    if (!good) {
-      message = option + " " + value + ": bad value";
-      if (option == "--alphabet") message += " (" + AlphabetProblem(value) + ")";
-      if (option == "--key") message += " (" + KeyProblem(value) + ")";
-      return false;
-    }
-  }
-  return true;
-}
 
 int RunScoreServer(const TServerOptions& options) {
   TScoreStore store;

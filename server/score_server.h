@@ -20,10 +20,6 @@ struct TServerOptions {
   TReplayCheckSettings Replays;                        // checked only with a game root
 };
 
-// Parses the command line; false with a message for a bad option. `help` set for --help.
-bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::string& message, bool& help);
-std::string ServerUsage();
-
 // Runs until `Stop`; prints "listening on HOST:PORT" once the port is bound. Returns the exit status.
 int RunScoreServer(const TServerOptions& options);
 void StopScoreServer();                              // from a signal handler's thread or any other

@@ -1,10 +1,15 @@
 // The rules every storage backend shares, and the choice of backend from the --db value.
 #include "server/score_store.h"
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <random>
+#include <string_view>
 
+#include "common/whole_number.h"
 #include "server/postgres_store.h"
 #include "server/sqlite_store.h"
 
@@ -41,39 +46,62 @@ struct TSpan {
   size_t At = 0, Length = 0;
 };
 
-// Where the passwords sit in a PostgreSQL address: postgresql://user:PASSWORD@host/…?password=PASSWORD&…
-std::vector<TSpan> PasswordSpans(const std::string& where) {
-  std::vector<TSpan> spans;
-  if (!IsPostgresAddress(where)) return spans;
-  const size_t start = where.find("://") + 3;
-  const size_t query = where.find('?', start);
-  const size_t hostEnd = std::min(where.find('/', start), query);
-  const size_t at = where.rfind('@', hostEnd == std::string::npos ? where.size() : hostEnd);
-  if (at != std::string::npos && at >= start) {
-    const size_t colon = where.find(':', start);
-    if (colon < at) spans.push_back({colon + 1, at - colon - 1});
-  }
-  for (size_t key = query; key != std::string::npos && key < where.size(); key = where.find('&', key + 1)) {
-    if (where.compare(key + 1, 9, "password=") != 0) continue;
-    const size_t value = key + 10;
-    const size_t stop = where.find('&', value);
-    spans.push_back({value, (stop == std::string::npos ? where.size() : stop) - value});
-  }
-  return spans;
-}
-
-std::string PercentDecoded(const std::string& text) {
+std::string PercentDecoded(std::string_view text) {
   std::string decoded;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size() && std::isxdigit(static_cast<unsigned char>(text[i + 1])) &&
-        std::isxdigit(static_cast<unsigned char>(text[i + 2]))) {
-      decoded += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+    const std::optional<int> byte =
+        text[i] == '%' && i + 3 <= text.size() ? ParseWhole<int>(text.substr(i + 1, 2), 0, 255, 16) : std::nullopt;
+    if (byte) {
+      decoded += static_cast<char>(*byte);
       i += 2;
     } else {
       decoded += text[i];
     }
   }
   return decoded;
+}
+
+// The password libpq would take from `address`, empty when none is given or libpq cannot read the address.
+std::string PasswordOf(const std::string& address, bool& readable) {
+  char* problem = nullptr;
+  PQconninfoOption* options = PQconninfoParse(address.c_str(), &problem);
+  if (problem) PQfreemem(problem);
+  readable = options != nullptr;
+  std::string password;
+  for (PQconninfoOption* option = options; option && option->keyword; ++option)
+    if (std::string_view(option->keyword) == "password" && option->val) password = option->val;
+  PQconninfoFree(options);
+  return password;
+}
+
+// Where the passwords sit in a PostgreSQL address: libpq reads the address (a password in the query overrides the
+// one before the host, so the part before the query is read too), and each password is found where it is written,
+// as is or percent-encoded, after a ':' or '=' and up to a '@', '&' or the end. An address libpq cannot read is
+// hidden whole after its scheme.
+std::vector<TSpan> PasswordSpans(const std::string& where) {
+  std::vector<TSpan> spans;
+  if (!IsPostgresAddress(where)) return spans;
+  bool readable = false, baseReadable = false;
+  std::vector<std::string> passwords = {PasswordOf(where, readable)};
+  passwords.push_back(PasswordOf(where.substr(0, where.find('?')), baseReadable));
+  if (!readable) {
+    const size_t start = where.find("://") + 3;
+    return {{start, where.size() - start}};
+  }
+  for (size_t from = 0; from < where.size(); ++from) {
+    if (where[from] != ':' && where[from] != '=') continue;
+    for (size_t to = from + 1; to <= where.size(); ++to) {
+      if (to < where.size() && where[to] != '@' && where[to] != '&') continue;
+      const std::string written = where.substr(from + 1, to - from - 1);
+      if (written.empty()) continue;
+      const std::string value = PercentDecoded(written);
+      if (std::find(passwords.begin(), passwords.end(), value) == passwords.end()) continue;
+      spans.push_back({from + 1, written.size()});
+      from = to;
+      break;
+    }
+  }
+  return spans;
 }
 
 void ReplaceAll(std::string& text, const std::string& what, const std::string& with) {
@@ -139,3 +167,11 @@ bool TScoreStore::SettleReplay(const std::string& token, bool checked, bool veri
 }
 
 int64_t TScoreStore::Count() { return Backend ? Backend->Count() : -1; }
+
+bool TScoreStore::KeepReplayFile(const std::string& token, const std::string& bytes) {
+  return Backend && Backend->KeepReplayFile(token, bytes);
+}
+
+bool TScoreStore::VerifiedReplayFile(int64_t id, TReplayFile& file) {
+  return Backend && Backend->VerifiedReplayFile(id, file);
+}

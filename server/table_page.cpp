@@ -1,13 +1,17 @@
 // The online table page and its JSON.
 #include "server/table_page.h"
 
+#include <cstdlib>
 #include <ctime>
 
 #include <nlohmann/json.hpp>
 
-#include "server/game_text.h"
+#include "online/game_text.h"
+#include "server/watch_route.h"
+#include "texts/texts.h"
 
 namespace {
+constexpr std::string_view kNoLetter = "\uFFFD";   // a byte with no letter (names hold only letters)
 // The game's look: a deep night blue behind, the menu's bright blue for titles and scores, white names.
 constexpr const char* kStyle = R"(
   :root { color-scheme: dark; }
@@ -32,15 +36,41 @@ constexpr const char* kStyle = R"(
   td.empty { color: #6f94c8; text-align: center; padding: 18px; }
   span.verified { color: #5fe08a; font-weight: normal; margin-left: 6px; }
   span.unverified { visibility: hidden; margin-left: 6px; }
+  .watch { color: #7fb8ff; font-size: 13px; font-weight: normal; margin-left: 8px; text-decoration: none;
+           border: 1px solid #2f6fd8; border-radius: 8px; padding: 0 6px; }
+  a.watch:hover { background: #1f4a96; color: #fff; }
+  span.watch { visibility: hidden; }
   p.view { margin: 18px 0 0; text-align: center; font-size: 14px; }
   p.view a { color: #7fb8ff; }
+  p.languages { margin: 8px 0 0; text-align: center; font-size: 14px; color: #6f94c8; }
+  p.languages a { color: #7fb8ff; }
 )";
-constexpr const char* kVerifiedMark = "<span class=\"verified\" title=\"Проверено повтором игры\">✓</span>";
 constexpr const char* kNoMark = "<span class=\"unverified\">✓</span>";   // keeps the scores' digits in line
 
-void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
+// The page's words in one language (the server answers many at once: nothing global is switched).
+class PageWords {
+ public:
+  explicit PageWords(const std::string& code)
+      : table_(texts::FindLanguage(code)), base_(texts::FindLanguage(texts::kBaseLanguage)) {}
+  const std::string& operator()(const char* key) const {
+    static const std::string none;
+    if (table_)
+      if (const std::string* text = table_->Find(key)) return *text;
+    if (base_)
+      if (const std::string* text = base_->Find(key)) return *text;
+    return none;
+  }
+
+ private:
+  const texts::Table* table_;
+  const texts::Table* base_;
+};
+
+void AppendRows(std::string& html, const std::vector<TScoreRow>& rows, const PageWords& words) {
+  const std::string verifiedMark =
+      "<span class=\"verified\" title=\"" + HtmlEscape(words("table.verified")) + "\">✓</span>";
   if (rows.empty()) {
-    html += "<tr><td class=\"empty\" colspan=\"5\">Пока пусто</td></tr>\n";
+    html += "<tr><td class=\"empty\" colspan=\"5\">" + HtmlEscape(words("table.empty")) + "</td></tr>\n";
     return;
   }
   int rank = 0;
@@ -48,19 +78,26 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
     ++rank;
     html += rank <= 3 ? "<tr class=\"top\">" : "<tr>";
     html += "<td class=\"rank\">" + std::to_string(rank) + "</td>";
-    html += "<td class=\"name\">" + HtmlEscape(GameTextToUtf8(row.Name)) + "</td>";
-    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : kNoMark) + "</td>";
-    html += "<td class=\"add\">" + HtmlEscape(GameTextToUtf8(row.AddText)) + "</td>";
+    html += "<td class=\"name\">" + HtmlEscape(FontTextToUtf8(row.Name, kNoLetter)) + "</td>";
+    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? verifiedMark : kNoMark);
+    if (row.Verified && row.ReplayKept)
+      html += "<a class=\"watch\" href=\"?prg=Quorvane&amp;watch=" + std::to_string(row.Id) + "\" download title=\"" +
+              HtmlEscape(words("table.watch_title")) + "\">" + HtmlEscape(words("table.watch")) + "</a>";
+    else
+      html += "<span class=\"watch\">" + HtmlEscape(words("table.watch")) + "</span>";   // keeps the scores' digits in line
+    html += "</td>";
+    html += "<td class=\"add\">" + HtmlEscape(FontTextToUtf8(row.AddText, kNoLetter)) + "</td>";
     html += "<td class=\"date\">" + FormatDate(row.Time) + "</td></tr>\n";
   }
 }
 
-void AppendSection(std::string& html, const char* title, const std::vector<TScoreRow>& rows) {
+void AppendSection(std::string& html, const char* title, const std::vector<TScoreRow>& rows, const PageWords& words) {
   html += "<section><h2>";
-  html += title;
-  html += "</h2>\n<table><thead><tr><th>#</th><th>Имя</th><th>Очки</th><th>Комментарий</th><th>Дата</th></tr>"
-          "</thead>\n<tbody>\n";
-  AppendRows(html, rows);
+  html += HtmlEscape(words(title));
+  html += "</h2>\n<table><thead><tr><th>#</th><th>" + HtmlEscape(words("table.name")) + "</th><th>" +
+          HtmlEscape(words("table.score")) + "</th><th>" + HtmlEscape(words("table.comment")) + "</th><th>" +
+          HtmlEscape(words("table.date")) + "</th></tr></thead>\n<tbody>\n";
+  AppendRows(html, rows, words);
   html += "</tbody></table></section>\n";
 }
 
@@ -68,28 +105,13 @@ nlohmann::json RowsJson(const std::vector<TScoreRow>& rows) {
   nlohmann::json list = nlohmann::json::array();
   int rank = 0;
   for (const TScoreRow& row : rows)
-    list.push_back({{"rank", ++rank}, {"name", GameTextToUtf8(row.Name)}, {"score", row.Score},
-                    {"add", GameTextToUtf8(row.AddText)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
-                    {"verified", row.Verified}});
+    list.push_back({{"rank", ++rank}, {"name", FontTextToUtf8(row.Name, kNoLetter)}, {"score", row.Score},
+                    {"add", FontTextToUtf8(row.AddText, kNoLetter)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
+                    {"verified", row.Verified},
+                    {"replay", row.Verified && row.ReplayKept ? nlohmann::json(WatchAddress(row.Id)) : nlohmann::json()}});
   return list;
 }
 }  // namespace
-
-std::string HtmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string FormatDate(int64_t unixSeconds) {
   const std::time_t time = static_cast<std::time_t>(unixSeconds);
@@ -100,23 +122,75 @@ std::string FormatDate(int64_t unixSeconds) {
   return text;
 }
 
+std::string TableLanguage(std::string_view asked, std::string_view acceptLanguage) {
+  if (!asked.empty() && texts::FindLanguage(asked)) return std::string(asked);
+  if (acceptLanguage.empty()) return texts::kBaseLanguage;
+  // "en-GB,en;q=0.9,ru;q=0.8": the language of the highest weight the game speaks (the first of equal ones).
+  std::string best;
+  double bestWeight = 0;
+  for (size_t start = 0; start <= acceptLanguage.size();) {
+    size_t end = acceptLanguage.find(',', start);
+    if (end == std::string_view::npos) end = acceptLanguage.size();
+    std::string_view item = acceptLanguage.substr(start, end - start);
+    start = end + 1;
+    double weight = 1;
+    if (const size_t semi = item.find(';'); semi != std::string_view::npos) {
+      const std::string_view parameter = item.substr(semi + 1);
+      const size_t q = parameter.find("q=");
+      if (q != std::string_view::npos) {
+        const std::string value(parameter.substr(q + 2, 5));
+        char* stop = nullptr;
+        weight = std::strtod(value.c_str(), &stop);
+        if (stop == value.c_str() || weight < 0 || weight > 1) weight = 0;
+      }
+      item = item.substr(0, semi);
+    }
+    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
+    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
+    std::string code;
+    for (char c : item.substr(0, item.find('-'))) code += static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
+    if (weight > bestWeight && texts::FindLanguage(code)) {
+      best = code;
+      bestWeight = weight;
+    }
+  }
+  // A browser that speaks none of the game's languages reads English best.
+  return best.empty() ? "en" : best;
+}
+
 std::string RenderTablePage(const std::vector<TScoreRow>& allTime, const std::vector<TScoreRow>& week,
-                            bool verifiedOnly) {
+                            bool verifiedOnly, const std::string& language) {
+  const std::string code = texts::FindLanguage(language) ? language : texts::kBaseLanguage;
+  const PageWords words(code);
+  const std::string here = "?prg=Quorvane&amp;show&amp;type=0";
+  const std::string lang = "&amp;lang=" + code;
   std::string html;
   html.reserve(16384 + 200 * (allTime.size() + week.size()));
-  html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
+  html += "<!DOCTYPE html>\n<html lang=\"" + code + "\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-          "<title>Quorvane — рекорды</title>\n<style>";
+          "<title>" + HtmlEscape(words("table.title")) + "</title>\n<style>";
   html += kStyle;
   html += "</style>\n</head>\n<body><main>\n<h1>QUORVANE</h1>\n<p class=\"sub\">";
-  html += verifiedOnly ? "Таблица рекордов, проверенных повтором игры" : "Таблица рекордов";
+  html += HtmlEscape(words(verifiedOnly ? "table.heading.verified" : "table.heading"));
   html += "</p>\n<div class=\"tables\">\n";
-  AppendSection(html, "Лучшие за всё время", allTime);
-  AppendSection(html, "Лучшие за неделю", week);
+  AppendSection(html, "table.all_time", allTime, words);
+  AppendSection(html, "table.week", week, words);
   html += "</div>\n<p class=\"view\">";
-  html += verifiedOnly ? "<a href=\"?prg=Quorvane&amp;show&amp;type=0\">Все рекорды</a>"
-                       : "<a href=\"?prg=Quorvane&amp;show&amp;type=0&amp;verified=1\">Только проверенные</a> "
-                         "<span class=\"verified\">✓</span> — рекорд проверен повтором игры";
+  html += verifiedOnly ? "<a href=\"" + here + lang + "\">" + HtmlEscape(words("table.show_all")) + "</a>"
+                       : "<a href=\"" + here + "&amp;verified=1" + lang + "\">" +
+                             HtmlEscape(words("table.show_verified")) + "</a> <span class=\"verified\">✓</span> " +
+                             HtmlEscape(words("table.verified_note"));
+  html += "</p>\n<p class=\"languages\">";
+  // The same page in the other languages, each named in its own.
+  bool first = true;
+  for (const texts::Table& other : texts::Languages()) {
+    if (other.Code == code) continue;
+    const std::string* name = other.Find("language.name");
+    html += std::string(first ? "" : " · ") + "<a href=\"" + here + (verifiedOnly ? "&amp;verified=1" : "") +
+            "&amp;lang=" + other.Code + "\" hreflang=\"" + other.Code + "\" lang=\"" + other.Code + "\">" +
+            HtmlEscape(name ? *name : other.Code) + "</a>";
+    first = false;
+  }
   html += "</p>\n</main></body>\n</html>\n";
   return html;
 }

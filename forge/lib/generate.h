@@ -1,4 +1,5 @@
-// The whole working folder in one call: every file of data/, sound/ and wdata/.
+// The whole working folder in one call: every file of data/, sound/ and wdata/, and lang/<code>/ of every
+// language but the game's own.
 #pragma once
 
 #include <string>
@@ -9,7 +10,7 @@ struct GenerateOptions {
   std::string OutDir;        // the game's working folder
   std::string LevelsDir;     // the level sources
   std::string ContactSheet;  // where the labelled sheet of every picture goes (outside the working folder)
-  std::string TextList;      // where the list of every text drawn into the pictures goes (empty: nowhere)
+  std::string TextList;      // where the list of every text of every language goes (empty: nowhere)
   std::string IconsDir;      // where the desktop icons go, in the hicolor layout (empty: not made)
 };
 

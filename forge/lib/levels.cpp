@@ -2,11 +2,12 @@
 #include "forge/lib/levels.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 
+#include "common/whole_number.h"
 #include "play/level_mask.h"
 
 namespace forge {
@@ -21,10 +22,9 @@ std::string CellName(int column, int row) {
 }
 
 bool ParseInt(std::string_view text, int32_t& value) {
-  if (text.empty()) return false;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
+  const std::optional<int32_t> parsed = ParseWhole<int32_t>(text);
+  if (parsed) value = *parsed;
+  return parsed.has_value();
 }
 
 // Cell character to cell value; -1 for a character that names no block.

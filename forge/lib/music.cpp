@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "common/whole_number.h"
 #include "forge/lib/sounds.h"
 
 namespace forge {
@@ -131,7 +132,7 @@ void ParseBar(const char* text, double start, std::vector<Event>& out) {
     s = space == std::string_view::npos ? std::string_view() : s.substr(space + 1);
     const size_t slash = word.find('/');
     if (slash == std::string_view::npos) continue;
-    const double beats = std::atoi(std::string(word.substr(slash + 1)).c_str()) * 0.5;
+    const double beats = ParseWhole<int>(word.substr(slash + 1)).value_or(0) * 0.5;
     const int note = ParseNote(word.substr(0, slash));
     if (note >= 0) out.push_back({at, beats, note});
     at += beats;

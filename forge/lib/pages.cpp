@@ -5,7 +5,9 @@
 #include <cstdio>
 
 #include "forge/lib/output.h"
+#include "online/game_text.h"
 #include "online/payload.h"
+#include "texts/texts.h"
 
 namespace forge {
 namespace pages {
@@ -84,28 +86,13 @@ footer { margin-top: 26px; text-align: center; color: #78aacd; font-size: 14px; 
 
 struct NavItem {
   const char* file;
-  const char* label;
+  const char* label;   // the key of its text
 };
 constexpr NavItem kNav[] = {
-    {"about.html", "Об игре"},
-    {"news.html", "Новости"},
-    {"friend.html", "Рассказать другу"},
+    {"about.html", "page.about"},
+    {"news.html", "page.news"},
+    {"friend.html", "page.friend"},
 };
-
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 
 // Where each link button of the main menu leads: a page of ours, named relative to the working folder.
 struct LinkFile {
@@ -122,18 +109,18 @@ constexpr LinkFile kLinkFiles[] = {
 
 std::string PageDocument(const Page& page) {
   std::string html;
-  html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
+  html += "<!DOCTYPE html>\n<html lang=\"" + texts::Language() + "\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  html += "<title>Quorvane — " + Escape(page.title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+  html += "<title>Quorvane — " + HtmlEscape(page.title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
   html += "<main>\n<header>\n<p class=\"logo\">QUORVANE</p>\n";
-  html += "<p class=\"tagline\">Бита, шар и космос</p>\n</header>\n<nav>\n";
+  html += "<p class=\"tagline\">" + texts::Text("page.tagline") + "</p>\n</header>\n<nav>\n";
   for (const NavItem& item : kNav) {
     const bool here = std::string(item.file) == page.file;
-    html += std::string("<a href=\"") + item.file + "\"" + (here ? " class=\"here\"" : "") + ">" + item.label +
+    html += std::string("<a href=\"") + item.file + "\"" + (here ? " class=\"here\"" : "") + ">" + texts::Text(item.label) +
             "</a>\n";
   }
   html += "</nav>\n" + page.body;
-  html += "<footer>Quorvane · все картинки, звуки и уровни игры созданы её собственным генератором</footer>\n";
+  html += "<footer>" + texts::Text("page.footer") + "</footer>\n";
   html += "</main>\n</body>\n</html>\n";
   return html;
 }

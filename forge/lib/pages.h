@@ -13,7 +13,7 @@ bool MakePages(const std::string& outDir, std::string& error);
 namespace pages {
 struct Page {
   const char* file;        // under wdata/
-  const char* title;       // the window's title and the page's heading
+  std::string title;       // the window's title and the page's heading
   std::string body;        // HTML inside the page's frame
 };
 // The pages' texts, in their own unit: about, news, friend (in that order).

@@ -28,7 +28,8 @@ bool WriteFile(const std::filesystem::path& path, const art::Bytes& bytes) {
 
 }  // namespace
 
-bool MakePictures(const std::string& outDir, const std::string& contactSheetPng, const std::string& textList) {
+bool MakePictures(const std::string& outDir, const std::string& contactSheetPng, const std::string& textList,
+                  bool withPieces) {
   std::string error;
   if (!art::LoadFonts(error)) {
     std::fprintf(stderr, "forge: %s\n", error.c_str());
@@ -38,7 +39,7 @@ bool MakePictures(const std::string& outDir, const std::string& contactSheetPng,
   pics::AddMenuPictures(set);
   pics::AddPanelPictures(set);
   pics::AddHelpPages(set);
-  pics::AddPiecePictures(set);
+  if (withPieces) pics::AddPiecePictures(set);
   pics::AddFieldPictures(set);
   pics::AddClosingScreen(set);
   if (!set.Errors().empty()) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forge/lib/pictures_set.h"
+#include "texts/texts.h"
 
 namespace forge::pics {
 using namespace art;
@@ -182,12 +183,7 @@ CanvasPtr Hud() {
   const double barH = 26;
   // The top bar: dark glass, thin and see-through.
   cairo_rectangle(cr, 0, 0, 802, barH);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, barH);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.02, 0.06, 0.14, 0.66);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.02, 0.08, 0.18, 0.32);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 0, 0, barH, {{0, {0.02, 0.06, 0.14, 0.66}}, {1, {0.02, 0.08, 0.18, 0.32}}});
   Glow(*c, [&](cairo_t* t) {
     cairo_rectangle(t, 0, barH - 1, 802, 2);
     cairo_fill(t);
@@ -221,10 +217,10 @@ CanvasPtr Hud() {
   label.shadow = {0, 0, 0, 0.8};
   label.shadowOffset = 1;
   const TextStyle small{Face::SansBold, 9.5, 1.0};
-  DrawText(*c, small, "ЖИЗНИ", 70, 15, Align::Right, label);
-  DrawText(*c, small, "ВРЕМЯ", 168, 15, Align::Right, label);
-  DrawText(*c, small, "ОЧКИ", 459, 15, Align::Right, label);
-  DrawText(*c, small, "УРОВЕНЬ", 748, 15, Align::Right, label);
+  DrawText(*c, small, texts::Text("hud.lives"), 70, 15, Align::Right, label);
+  DrawText(*c, small, texts::Text("hud.time"), 168, 15, Align::Right, label);
+  DrawText(*c, small, texts::Text("hud.score"), 459, 15, Align::Right, label);
+  DrawText(*c, small, texts::Text("hud.level"), 748, 15, Align::Right, label);
   // A small heart before the lives and a clock face before the time.
   cairo_save(cr);
   cairo_translate(cr, 14, 15);
@@ -247,12 +243,8 @@ CanvasPtr Hud() {
   for (int side = 0; side < 2; ++side) {
     const double x = side == 0 ? 0 : 797;
     cairo_rectangle(cr, x, barH, 5, 600 - barH);
-    cairo_pattern_t* m = cairo_pattern_create_linear(x, 0, x + 5, 0);
-    cairo_pattern_add_color_stop_rgba(m, side == 0 ? 0 : 1, 0.15, 0.2, 0.3, 0.9);
-    cairo_pattern_add_color_stop_rgba(m, side == 0 ? 1 : 0, 0.45, 0.55, 0.7, 0.6);
-    cairo_set_source(cr, m);
-    cairo_fill(cr);
-    cairo_pattern_destroy(m);
+    FillLinear(cr, x, 0, x + 5, 0,
+               {{side == 0 ? 0.0 : 1.0, {0.15, 0.2, 0.3, 0.9}}, {side == 0 ? 1.0 : 0.0, {0.45, 0.55, 0.7, 0.6}}});
     Glow(*c, [&](cairo_t* t) {
       cairo_rectangle(t, side == 0 ? 4.5 : 796.5, barH, 1, 600 - barH);
       cairo_fill(t);
@@ -268,8 +260,8 @@ CanvasPtr Hud() {
   TextLook faint = label;
   faint.fill = WithAlpha(pal::TextDim, 0.8);
   const TextStyle tiny{Face::SansBold, 8.5, 0.8};
-  DrawText(*c, tiny, "СКОРОСТЬ", 70, 566, Align::Right, faint);
-  DrawText(*c, tiny, "РАКЕТЫ", 70, 587, Align::Right, faint);
+  DrawText(*c, tiny, texts::Text("hud.speed"), 70, 566, Align::Right, faint);
+  DrawText(*c, tiny, texts::Text("hud.missiles"), 70, 587, Align::Right, faint);
   return c;
 }
 
@@ -281,13 +273,7 @@ CanvasPtr Floor() {  // 802 x 22: the safety floor, a force field between two em
     cairo_fill(t);
   }, pal::Cyan, 10, 1.4);
   cairo_rectangle(cr, 12, 5, 778, 12);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 5, 0, 17);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.3, 0.8, 1, 0.0);
-  cairo_pattern_add_color_stop_rgba(g, 0.5, 0.75, 0.97, 1, 0.85);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.3, 0.8, 1, 0.0);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 5, 0, 17, {{0, {0.3, 0.8, 1, 0.0}}, {0.5, {0.75, 0.97, 1, 0.85}}, {1, {0.3, 0.8, 1, 0.0}}});
   // Hexagon cells faintly across the field.
   cairo_set_line_width(cr, 0.8);
   for (double x = 14; x < 790; x += 12) {
@@ -304,12 +290,7 @@ CanvasPtr Floor() {  // 802 x 22: the safety floor, a force field between two em
   for (int side = 0; side < 2; ++side) {
     const double x = side == 0 ? 0 : 786;
     RoundedRect(cr, x, 2, 16, 18, 3);
-    cairo_pattern_t* m = cairo_pattern_create_linear(0, 2, 0, 20);
-    cairo_pattern_add_color_stop_rgb(m, 0, 0.8, 0.85, 0.9);
-    cairo_pattern_add_color_stop_rgb(m, 1, 0.2, 0.22, 0.3);
-    cairo_set_source(cr, m);
-    cairo_fill(cr);
-    cairo_pattern_destroy(m);
+    FillLinear(cr, 0, 2, 0, 20, {{0, {0.8, 0.85, 0.9}}, {1, {0.2, 0.22, 0.3}}});
     cairo_arc(cr, x + 8, 11, 3, 0, 2 * M_PI);
     cairo_set_source_rgb(cr, 0.8, 1, 1);
     cairo_fill(cr);
@@ -347,7 +328,7 @@ CanvasPtr Overlay(const std::string& title, const std::string& line, Rgba accent
 }
 
 CanvasPtr Congratulations() {
-  CanvasPtr c = Overlay("ПОЗДРАВЛЯЕМ!", "Вы прошли все уровни!", Rgb255(255, 200, 60), 0.35);
+  CanvasPtr c = Overlay(texts::Text("play.congratulations"), texts::Text("play.congratulations.line"), Rgb255(255, 200, 60), 0.35);
   cairo_t* cr = c->Cr();
   Rng rng(121);
   for (int i = 0; i < 28; ++i) {
@@ -391,8 +372,8 @@ void AddFieldPictures(PictureSet& set) {
   frame.Draw(assets::kHudFrame, [](int) { return Hud(); });
   frame.Draw(assets::kSafetyFloor, [](int) { return Floor(); });
   set.Pack(frame);
-  set.Png("data/Pause.png", Overlay("ПАУЗА", "P — продолжить,  Esc — бросить игру", pal::Cyan, 0.3));
-  set.Png("data/GameOver.png", Overlay("ИГРА ОКОНЧЕНА", "", Rgb255(255, 80, 50), 0.4));
+  set.Png("data/Pause.png", Overlay(texts::Text("play.pause"), texts::Text("play.pause.line"), pal::Cyan, 0.3));
+  set.Png("data/GameOver.png", Overlay(texts::Text("play.game_over"), "", Rgb255(255, 80, 50), 0.4));
   set.Png("data/Congratulations.png", Congratulations());
   set.Png("data/splash.png", Splash());
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "forge/lib/pictures_set.h"
+#include "texts/texts.h"
 
 namespace forge::pics {
 using namespace art;
@@ -15,13 +16,9 @@ CanvasPtr MenuBackdrop() {
   CanvasPtr c = SpaceBackdrop(21, true);
   cairo_t* cr = c->Cr();
   // Shade the left column, where the menu items stand, so that they read well.
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 400, 0);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.01, 0.02, 0.06, 0.55);
-  cairo_pattern_add_color_stop_rgba(g, 0.7, 0.01, 0.02, 0.06, 0.25);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.01, 0.02, 0.06, 0.0);
-  cairo_set_source(cr, g);
-  cairo_paint(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 0, 400, 0,
+             {{0, {0.01, 0.02, 0.06, 0.55}}, {0.7, {0.01, 0.02, 0.06, 0.25}}, {1, {0.01, 0.02, 0.06, 0.0}}},
+             Cover::Paint);
   // A thin light rail down the left edge of the menu column.
   cairo_pattern_t* rail = cairo_pattern_create_linear(0, 170, 0, 590);
   cairo_pattern_add_color_stop_rgba(rail, 0, pal::Cyan.r, pal::Cyan.g, pal::Cyan.b, 0);
@@ -34,7 +31,7 @@ CanvasPtr MenuBackdrop() {
   DrawLogo(*c, 185, 74, 46);
   TextLook sub;
   sub.fill = pal::TextDim;
-  DrawText(*c, {Face::Sans, 12, 3.2}, "БИТА, ШАР И КОСМОС", 185, 128, Align::Centre, sub);
+  DrawText(*c, {Face::Sans, 12, 3.2}, texts::Text("menu.tagline"), 185, 128, Align::Centre, sub);
   return c;
 }
 
@@ -162,7 +159,8 @@ CanvasPtr Ornament3() {  // 212 x 47: an energy gauge
 
 // ---- Main menu items ----------------------------------------------------------------------------------------
 // Item 5 opens moregames.url, which points at the game's own about page: it is named as that page is everywhere.
-constexpr const char* kItemNames[6] = {"Новая игра", "Настройки", "Рекорды", "Помощь", "Об игре", "Выход"};
+constexpr const char* kItemNames[6] = {"menu.new_game", "menu.options", "menu.records", "menu.help", "menu.about",
+                                       "menu.exit"};
 
 CanvasPtr MenuItem(const std::string& name, bool lit) {  // 366 x 133, the plate in the middle 36 pixels
   auto c = NewCanvas(366, 133);
@@ -277,8 +275,8 @@ CanvasPtr LinkItem(int which, bool lit) {
   TextLook look;
   look.fill = lit ? Rgba{1, 1, 1, 1} : Lighter(pal::Amber, 0.55);
   look.shadow = {0.1, 0.04, 0, 0.7};
-  const char* l1 = which == 7 ? "Рассказать" : "Подписаться";
-  const char* l2 = which == 7 ? "другу" : "на новости";
+  const std::string& l1 = texts::Text(which == 7 ? "menu.tell_friend.1" : "menu.subscribe.1");
+  const std::string& l2 = texts::Text(which == 7 ? "menu.tell_friend.2" : "menu.subscribe.2");
   const TextStyle st = Fit(cr, {Face::CondensedBold, 11.5}, l1, w - 44);
   DrawText(*c, st, l1, x + 36, iy - 7, Align::Left, look);
   DrawText(*c, st, l2, x + 36, iy + 8, Align::Left, look);
@@ -313,23 +311,13 @@ CanvasPtr CursorFrame(int k) {
   SetColour(cr, Rgb255(4, 20, 44, 0.95));
   cairo_set_line_width(cr, 3.2);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(kTipX, kTipY, kTipX + 16, kTipY + 32);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.35, 0.80, 1.0);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, kTipX, kTipY, kTipX + 16, kTipY + 32, {{0, {1, 1, 1}}, {1, {0.35, 0.80, 1.0}}}, Cover::FillPreserve);
   cairo_clip(cr);
   // The shimmer: a bright band running from the tip to the tail over the eleven frames.
   const double t = -0.3 + 1.6 * k / 10.0;
   const double bx = kTipX + 18 * t, by = kTipY + 36 * t;
-  cairo_pattern_t* s = cairo_pattern_create_linear(bx - 9, by + 4.5, bx + 9, by - 4.5);
-  cairo_pattern_add_color_stop_rgba(s, 0, 1, 1, 1, 0);
-  cairo_pattern_add_color_stop_rgba(s, 0.5, 1, 1, 1, 0.95);
-  cairo_pattern_add_color_stop_rgba(s, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, s);
-  cairo_paint(cr);
-  cairo_pattern_destroy(s);
+  FillLinear(cr, bx - 9, by + 4.5, bx + 9, by - 4.5,
+             {{0, {1, 1, 1, 0}}, {0.5, {1, 1, 1, 0.95}}, {1, {1, 1, 1, 0}}}, Cover::Paint);
   cairo_restore(cr);
   cairo_save(cr);
   ArrowPath(cr);
@@ -370,7 +358,7 @@ CanvasPtr Loading() {
   look.fill = pal::Text;
   look.glow = WithAlpha(pal::Cyan, 0.6);
   look.glowRadius = 8;
-  DrawText(*c, {Face::SansBold, 22, 5}, "ЗАГРУЗКА…", 400, 352, Align::Centre, look);
+  DrawText(*c, {Face::SansBold, 22, 5}, texts::Text("loading.title"), 400, 352, Align::Centre, look);
   // A progress bar, lit two thirds of the way.
   RoundedRect(cr, 250, 384, 300, 10, 5);
   SetColour(cr, Rgb255(10, 30, 60, 0.9));
@@ -391,7 +379,7 @@ CanvasPtr Loading() {
   cairo_pattern_destroy(g);
   TextLook hint;
   hint.fill = pal::TextDim;
-  DrawText(*c, {Face::Sans, 14}, "Совет: значок на бонусе подскажет, что он даёт.", 400, 560, Align::Centre,
+  DrawText(*c, {Face::Sans, 14}, texts::Text("loading.tip"), 400, 560, Align::Centre,
            hint);
   return c;
 }
@@ -406,7 +394,7 @@ void AddMenuPictures(PictureSet& set) {
   set.Pack(background);
   // Each item is a face and its glow, one after the other.
   PackDrawing items(assets::kMainMenuPack);
-  items.Draw(assets::kMainMenuItems, [](int i) { return MenuItem(kItemNames[i / 2], i % 2 == 1); });
+  items.Draw(assets::kMainMenuItems, [](int i) { return MenuItem(texts::Text(kItemNames[i / 2]), i % 2 == 1); });
   items.Draw(assets::kMainMenuLinks, [](int i) { return LinkItem(7 + i / 2, i % 2 == 1); });
   set.Pack(items);
   PackDrawing cursor(assets::kCursorPack);
@@ -447,10 +435,10 @@ CanvasPtr ClosingBackground() {
   big.fillBottom = Lighter(pal::Cyan, 0.3);
   big.glow = WithAlpha(pal::Cyan, 0.5);
   big.glowRadius = 10;
-  DrawText(*c, {Face::SansBold, 30}, "Спасибо за игру!", 400, 250, Align::Centre, big);
+  DrawText(*c, {Face::SansBold, 30}, texts::Text("closing.thanks"), 400, 250, Align::Centre, big);
   TextLook small;
   small.fill = pal::TextDim;
-  DrawText(*c, {Face::Sans, 16}, "Возвращайтесь: новые рекорды ждут вас.", 400, 292, Align::Centre, small);
+  DrawText(*c, {Face::Sans, 16}, texts::Text("closing.come_back"), 400, 292, Align::Centre, small);
   GlassPanel(*c, 140, 345, 520, 176, 16, pal::Cyan, 0.5);
   return c;
 }
@@ -492,21 +480,14 @@ std::string BoxLine(const Box& b) {
 
 void AddClosingScreen(PictureSet& set) {
   set.Jpeg("wdata/closing.jpg", ClosingBackground(), 92);
-  set.Png("wdata/about.png", ClosingButton(kAboutNormal, kAboutNormal, "Об игре", 0));
-  set.Png("wdata/about_lit.png", ClosingButton(kAboutNormal, kAboutHover, "Об игре", 1));
-  set.Png("wdata/news.png", ClosingButton(kNewsNormal, kNewsNormal, "Новости", 0));
-  set.Png("wdata/news_lit.png", ClosingButton(kNewsNormal, kNewsHover, "Новости", 1));
-  set.Png("wdata/exit.png", ClosingButton(kExitNormal, kExitNormal, "Выход", 0));
-  set.Png("wdata/exit_lit.png", ClosingButton(kExitNormal, kExitHover, "Выход", 1));
-  set.Png("wdata/exit_wait.png", ClosingButton(kExitNormal, kExitNormal, "Выход", 2));
-  set.Text("wdata/about.txt",
-           "Quorvane — бита, шар и космос\n"
-           "\n"
-           "Отбивайте шары битой, разбивайте блоки, ловите бонусы и успевайте до конца отсчёта.\n"
-           "Управление: стрелки или мышь — двигать биту, пробел или щелчок — подача и выстрел,\n"
-           "P — пауза, Esc — бросить игру, F12 — быстро спрятать игру (клавиши можно сменить в настройках).\n"
-           "\n"
-           "Все картинки, звуки и уровни игры созданы её собственным генератором.\n");
+  set.Png("wdata/about.png", ClosingButton(kAboutNormal, kAboutNormal, texts::Text("closing.about"), 0));
+  set.Png("wdata/about_lit.png", ClosingButton(kAboutNormal, kAboutHover, texts::Text("closing.about"), 1));
+  set.Png("wdata/news.png", ClosingButton(kNewsNormal, kNewsNormal, texts::Text("closing.news"), 0));
+  set.Png("wdata/news_lit.png", ClosingButton(kNewsNormal, kNewsHover, texts::Text("closing.news"), 1));
+  set.Png("wdata/exit.png", ClosingButton(kExitNormal, kExitNormal, texts::Text("closing.exit"), 0));
+  set.Png("wdata/exit_lit.png", ClosingButton(kExitNormal, kExitHover, texts::Text("closing.exit"), 1));
+  set.Png("wdata/exit_wait.png", ClosingButton(kExitNormal, kExitNormal, texts::Text("closing.exit"), 2));
+  set.Text("wdata/about.txt", texts::Text("closing.about_text"));
   // The link buttons open the game's own pages (written with the pages): every file named here must exist.
   std::string ini;
   ini += "3\n";

@@ -6,6 +6,7 @@
 
 #include "forge/lib/pictures_set.h"
 #include "menus/key_fields.h"
+#include "texts/texts.h"
 
 namespace forge::pics {
 using namespace art;
@@ -40,12 +41,7 @@ CanvasPtr TitlePlate(const std::string& title) {  // 400 x 100: the title over a
   const double pw = tw + 70;
   cairo_save(cr);
   CutRect(cr, 200 - pw / 2, 30, pw, 40, 12);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 30, 0, 70);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.05, 0.22, 0.36, 0.92);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.02, 0.08, 0.18, 0.92);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 30, 0, 70, {{0, {0.05, 0.22, 0.36, 0.92}}, {1, {0.02, 0.08, 0.18, 0.92}}}, Cover::FillPreserve);
   SetColour(cr, WithAlpha(pal::Cyan, 0.85));
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
@@ -166,14 +162,14 @@ CanvasPtr OptionsPage1() {
   auto c = NewCanvas(500, 400);
   const TextLook look = LabelLook();
   const TextStyle style{Face::SansBold, 16};
-  DrawText(*c, style, "Экран", 40, 130, Align::Left, look);
-  DrawText(*c, style, "Музыка", 40, 213, Align::Left, look);
-  DrawText(*c, style, "Звуки", 40, 262, Align::Left, look);
+  DrawText(*c, style, texts::Text("options.display"), 40, 130, Align::Left, look);
+  DrawText(*c, style, texts::Text("options.music"), 40, 213, Align::Left, look);
+  DrawText(*c, style, texts::Text("options.sounds"), 40, 262, Align::Left, look);
   Slider(*c, 150, 430, 213);
   Slider(*c, 150, 430, 262);
   TextLook hint;
   hint.fill = pal::TextDim;
-  DrawText(*c, {Face::Sans, 12}, "↑ ↓ выбор строки,  ← → изменить", 235, 352, Align::Centre, hint);
+  DrawText(*c, {Face::Sans, 12}, texts::Text("options.hint.page1"), 235, 352, Align::Centre, hint);
   return c;
 }
 
@@ -183,10 +179,10 @@ CanvasPtr OptionsPage2() {
   cairo_t* cr = c->Cr();
   const TextLook look = LabelLook();
   const TextStyle style{Face::SansBold, 15};
-  constexpr const char* kRows[4] = {"Влево", "Вправо", "Огонь", "Спрятать игру"};
+  constexpr const char* kRows[4] = {"options.key.left", "options.key.right", "options.key.fire", "options.key.hide"};
   using namespace key_fields;
   for (int i = 0; i < 4; ++i) {
-    DrawText(*c, style, kRows[i], 45, kRowY[i], Align::Left, look);
+    DrawText(*c, style, texts::Text(kRows[i]), 45, kRowY[i], Align::Left, look);
     RoundedRect(cr, kCentreX - kWidth / 2, kRowY[i] - kHeight / 2, kWidth, kHeight, 6);
     SetColour(cr, Rgb255(2, 10, 24, 0.85));
     cairo_fill_preserve(cr);
@@ -196,7 +192,7 @@ CanvasPtr OptionsPage2() {
   }
   TextLook hint;
   hint.fill = pal::TextDim;
-  DrawText(*c, {Face::Sans, 12}, "Enter — назначить клавишу,  Esc — отмена", 240, 372, Align::Centre, hint);
+  DrawText(*c, {Face::Sans, 12}, texts::Text("options.hint.page2"), 240, 372, Align::Centre, hint);
   return c;
 }
 
@@ -267,17 +263,17 @@ CanvasPtr Knob(bool lit) {  // 100 x 100, the marker in the middle
 void AddOptions(PictureSet& set) {
   PackDrawing e(assets::kOptMenuPack);
   e.Draw(assets::kOptionsPanels, [](int i) { return i == 0 ? OptionsFrame() : i == 1 ? OptionsPage1() : OptionsPage2(); });
-  e.Draw(assets::kOptionsActiveTabs, [](int i) { return Tab(i == 0 ? "Экран и звук" : "Клавиши", 2); });
-  e.Draw(assets::kOptionsTitle, [](int) { return TitlePlate("НАСТРОЙКИ"); });
+  e.Draw(assets::kOptionsActiveTabs, [](int i) { return Tab(texts::Text(i == 0 ? "options.tab.display" : "options.tab.keys"), 2); });
+  e.Draw(assets::kOptionsTitle, [](int) { return TitlePlate(texts::Text("options.title")); });
   // The two tabs, normal and lit, then the default keys button, normal and lit.
   e.Draw(assets::kOptionsButtons, [](int i) {
-    if (i < 4) return Tab(i < 2 ? "Экран и звук" : "Клавиши", i % 2);
-    return Button(300, 200, 220, 40, "Стандартные клавиши", i == 5);
+    if (i < 4) return Tab(texts::Text(i < 2 ? "options.tab.display" : "options.tab.keys"), i % 2);
+    return Button(300, 200, 220, 40, texts::Text("options.default_keys"), i == 5);
   });
   // The two display choices overlap as pictures; their pills sit apart (window at the right, full screen left).
   e.Draw(assets::kOptionsDisplayButtons, [](int i) {
-    return i < 2 ? Button(200, 50, 86, 30, "Окно", i == 1, pal::Cyan, 50, 0)
-                 : Button(200, 50, 124, 30, "Полный экран", i == 3, pal::Cyan, -38, 0);
+    return i < 2 ? Button(200, 50, 86, 30, texts::Text("options.window"), i == 1, pal::Cyan, 50, 0)
+                 : Button(200, 50, 124, 30, texts::Text("options.full_screen"), i == 3, pal::Cyan, -38, 0);
   });
   e.Draw(assets::kOptionsKnobs, [](int i) { return Knob(i == 1); });
   e.Draw(assets::kOptionsRowLights, [](int i) { return Band(450, 80, 440, i == 0 ? 48 : 44); });
@@ -293,12 +289,8 @@ CanvasPtr RecordsFrame() {  // placed at screen (320, 120); the ten lines start 
   for (int i = 1; i <= 10; ++i) {
     const double cy = 213.7 + 26.2 * (i - 1) - 120;
     RoundedRect(cr, 112, cy - 11, 358, 22, 5);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - 11, 0, cy + 11);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.92, 0.97, 1.0, i % 2 ? 0.92 : 0.84);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.70, 0.84, 0.95, i % 2 ? 0.92 : 0.84);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, cy - 11, 0, cy + 11,
+               {{0, {0.92, 0.97, 1.0, i % 2 ? 0.92 : 0.84}}, {1, {0.70, 0.84, 0.95, i % 2 ? 0.92 : 0.84}}});
     TextLook look;
     look.fill = i <= 3 ? Rgb255(150, 90, 0) : Rgb255(20, 40, 80);
     look.shadow.a = 0;
@@ -320,7 +312,7 @@ CanvasPtr EntryFrame() {  // placed at screen (150, 120), above the field
   look.fillBottom = Rgb255(255, 215, 120);
   look.glow = WithAlpha(pal::Amber, 0.8);
   look.glowRadius = 10;
-  DrawText(*c, {Face::SansBold, 26, 2}, "НОВЫЙ РЕКОРД!", 250, 38, Align::Centre, look);
+  DrawText(*c, {Face::SansBold, 26, 2}, texts::Text("entry.title"), 250, 38, Align::Centre, look);
   for (int k = -1; k <= 1; k += 2) {
     Star(cr, 250 + k * 168, 38, 9, 4, 5);
     SetColour(cr, Rgb255(255, 200, 60));
@@ -376,19 +368,19 @@ void AddForms(PictureSet& set) {
   PackDrawing e(assets::kFormsPack);
   e.Draw(assets::kFormsPanels, [](int i) { return i == 0 ? PanelFrame(500, 400, 8) : RecordsFrame(); });
   e.Draw(assets::kDialogFrame, [](int) { return DialogFrame(); });
-  e.Draw(assets::kDialogButtons, [](int i) { return Button(200, 100, 120, 40, i < 2 ? "Да" : "Нет", i % 2 == 1); });
+  e.Draw(assets::kDialogButtons, [](int i) { return Button(200, 100, 120, 40, texts::Text(i < 2 ? "dialog.yes" : "dialog.no"), i % 2 == 1); });
   e.Draw(assets::kPageButtons, [](int i) {
-    return i < 2 ? Button(300, 200, 160, 40, "Назад", i == 1, pal::Cyan, 0, 0, -1)
-                 : Button(300, 200, 160, 40, "Далее", i == 3, pal::Cyan, 0, 0, 1);
+    return i < 2 ? Button(300, 200, 160, 40, texts::Text("help.back"), i == 1, pal::Cyan, 0, 0, -1)
+                 : Button(300, 200, 160, 40, texts::Text("help.next"), i == 3, pal::Cyan, 0, 0, 1);
   });
   e.Draw(assets::kRecordsButtons, [](int i) {
-    return i < 2 ? Button(250, 150, 166, 40, "Очистить", i == 1, pal::Amber)
-                 : Button(250, 150, 190, 40, "Таблица онлайн", i == 3);
+    return i < 2 ? Button(250, 150, 166, 40, texts::Text("records.clear"), i == 1, pal::Amber)
+                 : Button(250, 150, 190, 40, texts::Text("records.online"), i == 3);
   });
-  e.Draw(assets::kFormsTitles, [](int i) { return TitlePlate(i == 0 ? "РЕКОРДЫ" : "ПОМОЩЬ"); });
+  e.Draw(assets::kFormsTitles, [](int i) { return TitlePlate(texts::Text(i == 0 ? "records.title" : "help.title")); });
   e.Draw(assets::kFieldLight, [](int) { return FieldLight(); });
   e.Draw(assets::kEntryButtons, [](int i) {
-    return i < 2 ? Button(200, 100, 130, 40, "Готово", i == 1) : Button(200, 100, 130, 40, "Отмена", i == 3, pal::Amber);
+    return i < 2 ? Button(200, 100, 130, 40, texts::Text("entry.done"), i == 1) : Button(200, 100, 130, 40, texts::Text("entry.cancel"), i == 3, pal::Amber);
   });
   e.Draw(assets::kEntryFrame, [](int) { return EntryFrame(); });
   set.Pack(e);
@@ -431,12 +423,7 @@ double KeyCap(Canvas& c, double x, double cy, const std::string& key) {
   const TextStyle style{Face::SansBold, 11};
   const double w = std::max(22.0, TextWidth(cr, style, key) + 12);
   RoundedRect(cr, x, cy - 10, w, 20, 4);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - 10, 0, cy + 10);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.92, 1.0);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.45, 0.58, 0.72);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, cy - 10, 0, cy + 10, {{0, {0.85, 0.92, 1.0}}, {1, {0.45, 0.58, 0.72}}}, Cover::FillPreserve);
   SetColour(cr, Rgb255(10, 20, 40));
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
@@ -448,24 +435,24 @@ double KeyCap(Canvas& c, double x, double cy, const std::string& key) {
 }
 
 CanvasPtr ControlsPage() {
-  CanvasPtr c = HelpPage(323, "Управление");
+  CanvasPtr c = HelpPage(323, texts::Text("help.controls"));
   double x = KeyCap(*c, 14, 56, "←");
   x = KeyCap(*c, x + 4, 56, "→");
-  Line(*c, x + 8, 56, "или мышь — двигать биту");
-  x = KeyCap(*c, 14, 86, "Пробел");
-  Line(*c, x + 8, 86, "или щелчок — подача и выстрел");
+  Line(*c, x + 8, 56, texts::Text("help.controls.move"));
+  x = KeyCap(*c, 14, 86, texts::Text("help.controls.space"));
+  Line(*c, x + 8, 86, texts::Text("help.controls.serve"));
   x = KeyCap(*c, 14, 116, "P");
-  Line(*c, x + 8, 116, "— пауза");
+  Line(*c, x + 8, 116, texts::Text("help.controls.pause"));
   x = KeyCap(*c, 14, 146, "Esc");
-  Line(*c, x + 8, 146, "— бросить игру или продолжить");
+  Line(*c, x + 8, 146, texts::Text("help.controls.leave"));
   x = KeyCap(*c, 14, 176, "F12");
-  Line(*c, x + 8, 176, "— быстро спрятать игру");
-  Line(*c, 14, 212, "Клавиши можно сменить в настройках.", 12, false, pal::TextDim);
+  Line(*c, x + 8, 176, texts::Text("help.controls.hide"));
+  Line(*c, 14, 212, texts::Text("help.controls.change"), 12, false, pal::TextDim);
   return c;
 }
 
 CanvasPtr BlocksPage() {
-  CanvasPtr c = HelpPage(323, "Блоки");
+  CanvasPtr c = HelpPage(323, texts::Text("help.blocks"));
   cairo_t* cr = c->Cr();
   constexpr int kChains[3][3] = {{9, 6, 3}, {8, 5, 2}, {7, 4, 1}};
   for (int r = 0; r < 3; ++r) {
@@ -483,20 +470,20 @@ CanvasPtr BlocksPage() {
       }
     }
   }
-  Line(*c, 184, 62, "Броня: 3 удара,", 12, true);
-  Line(*c, 184, 80, "с каждым ударом", 12);
-  Line(*c, 184, 98, "блок слабеет.", 12);
-  Line(*c, 184, 122, "Треснувший —", 12, true);
-  Line(*c, 184, 140, "последний удар.", 12);
+  Line(*c, 184, 62, texts::Text("help.blocks.1"), 12, true);
+  Line(*c, 184, 80, texts::Text("help.blocks.2"), 12);
+  Line(*c, 184, 98, texts::Text("help.blocks.3"), 12);
+  Line(*c, 184, 122, texts::Text("help.blocks.4"), 12, true);
+  Line(*c, 184, 140, texts::Text("help.blocks.5"), 12);
   c->Paint(*DrawBlock(10), 14, 170);
-  Line(*c, 64, 185, "Металл: разбивают только", 12, true);
-  Line(*c, 64, 203, "бронированный шар и ракеты.", 12);
-  Line(*c, 14, 226, "Очки: 20 за каждую ступень прочности, металл — 300.", 11, false, pal::TextDim);
+  Line(*c, 64, 185, texts::Text("help.blocks.6"), 12, true);
+  Line(*c, 64, 203, texts::Text("help.blocks.7"), 12);
+  Line(*c, 14, 226, texts::Text("help.blocks.8"), 11, false, pal::TextDim);
   return c;
 }
 
 CanvasPtr BonusPage(int first, int w) {
-  CanvasPtr c = HelpPage(w, first == 1 ? "Бонусы (1 из 2)" : "Бонусы (2 из 2)");
+  CanvasPtr c = HelpPage(w, texts::Text(first == 1 ? "help.bonuses.1" : "help.bonuses.2"));
   for (int i = 0; i < 8; ++i) {
     const int kind = first + i;
     const double col = i / 4, row = i % 4;
@@ -504,45 +491,41 @@ CanvasPtr BonusPage(int first, int w) {
     CanvasPtr pic = DrawBonus(kind, 0);
     c->Paint(*pic, x, cy - 18, 1.0, 0.75);
     const bool bad = kind == 3 || kind == 7 || kind == 12;
-    Line(*c, x + 50, cy, kBonusNames[kind - 1], 12, true, bad ? Rgb255(255, 130, 120) : pal::Text);
+    Line(*c, x + 50, cy, BonusName(kind), 12, true, bad ? Rgb255(255, 130, 120) : pal::Text);
   }
   if (first == 1)
-    Line(*c, 12, 228, "Ловите бонусы битой. Красные — вредные.", 11, false, pal::TextDim);
+    Line(*c, 12, 228, texts::Text("help.bonuses.catch"), 11, false, pal::TextDim);
   else
-    Line(*c, 12, 228, "Полезный бонус даёт 50 очков, вредный отнимает 150.", 11, false, pal::TextDim);
+    Line(*c, 12, 228, texts::Text("help.bonuses.points"), 11, false, pal::TextDim);
   return c;
 }
 
 CanvasPtr EnemiesPage() {
-  CanvasPtr c = HelpPage(343, "Враги");
-  constexpr const char* kNames[3] = {"Тарелка", "Мина", "Медуза"};
-  constexpr const char* kInfo[3] = {"2 удара, 50 очков", "3 удара, 75 очков", "4 удара, 100 очков"};
+  CanvasPtr c = HelpPage(343, texts::Text("help.enemies"));
+  constexpr const char* kNames[3] = {"help.enemy.1", "help.enemy.2", "help.enemy.3"};
+  constexpr const char* kInfo[3] = {"help.enemy.1.info", "help.enemy.2.info", "help.enemy.3.info"};
   constexpr double kScale[3] = {0.55, 0.62, 0.55};
   for (int k = 0; k < 3; ++k) {
     const double cy = 66 + k * 54;
     CanvasPtr pic = DrawEnemy(k + 1, 2);
     const double s = kScale[k];
     c->Paint(*pic, 46 - pic->Width() * s / 2, cy - pic->Height() * s / 2, 1.0, s);
-    Line(*c, 96, cy - 9, kNames[k], 13, true);
-    Line(*c, 96, cy + 9, kInfo[k], 12, false, pal::TextDim);
+    Line(*c, 96, cy - 9, texts::Text(kNames[k]), 13, true);
+    Line(*c, 96, cy + 9, texts::Text(kInfo[k]), 12, false, pal::TextDim);
   }
-  Line(*c, 14, 218, "Враги вылетают из блоков и сбивают шары с курса.", 11, false, pal::TextDim);
+  Line(*c, 14, 218, texts::Text("help.enemies.line"), 11, false, pal::TextDim);
   return c;
 }
 
 CanvasPtr ClockPage() {
-  CanvasPtr c = HelpPage(333, "Время и очки");
+  CanvasPtr c = HelpPage(333, texts::Text("help.clock"));
   const std::vector<std::string> lines = {
-      "Уровень идёт на время: часы вверху экрана.",
-      "Последние 10 секунд часы мигают красным.",
-      "После нуля каждая секунда стоит 10 очков.",
-      "За каждую оставшуюся секунду — 4 очка.",
-      "Потеряли все шары — минус жизнь.",
-      "Бонусы «+15» и «−15» меняют время уровня.",
-      "Лучшие результаты попадают в рекорды."};
+      texts::Text("help.clock.1"), texts::Text("help.clock.2"), texts::Text("help.clock.3"),
+      texts::Text("help.clock.4"), texts::Text("help.clock.5"), texts::Text("help.clock.6"),
+      texts::Text("help.clock.7"), texts::Text("help.clock.8")};
   for (size_t i = 0; i < lines.size(); ++i) {
     cairo_t* cr = c->Cr();
-    const double cy = 54 + i * 26.0;
+    const double cy = 52 + i * 24.0;
     cairo_arc(cr, 20, cy, 3, 0, 2 * M_PI);
     SetColour(cr, pal::Cyan);
     cairo_fill(cr);

@@ -8,6 +8,7 @@
 
 #include "assets/pack_table.h"
 #include "forge/lib/art.h"
+#include "texts/texts.h"
 
 namespace forge::pics {
 
@@ -109,8 +110,8 @@ void DrawLogo(art::Canvas& canvas, double cx, double cy, double size);
 // The 800 x 600 space scene behind the menu, the loading picture and the closing screen.
 art::CanvasPtr SpaceBackdrop(int seed, bool planet, bool moon = true);
 
-// The Russian names of the sixteen bonus kinds (index kind - 1), for the help pages.
-extern const char* const kBonusNames[16];
+// The name of a bonus kind (1..16) in the language being drawn, for the help pages.
+inline const std::string& BonusName(int kind) { return texts::Text("bonus." + std::to_string(kind)); }
 
 // A tiny transparent picture for pack entries the game never shows.
 art::CanvasPtr Spare();

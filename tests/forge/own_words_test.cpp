@@ -188,8 +188,8 @@ TEST(OwnWords, NoPictureTextNamesAnotherProduct) {
   ASSERT_TRUE(in) << "the generator wrote no list of its texts at " << list;
   std::vector<std::string> texts;
   for (std::string line; std::getline(in, line);) texts.push_back(line);
-  // The list is the real one: the menu's items and the subtitle under the game's name are on it.
-  for (const char* known : {"Новая игра", "Выход", "БИТА, ШАР И КОСМОС"})
+  // The list is the real one: the menu's items and the subtitle under the game's name are on it, in each language.
+  for (const char* known : {"ru Новая игра", "ru Выход", "ru БИТА, ШАР И КОСМОС", "en New game", "en Exit"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), known), texts.end()) << known;
   for (const std::string& text : texts) EXPECT_EQ(NamesIn(FromUtf8(text)), "") << "picture text: " << text;
 }
@@ -210,7 +210,7 @@ TEST(OwnWords, NoSourceOfTheGameNamesAnotherProduct) {
   const fs::path root = QUORVANE_SOURCE_DIR;
   int files = 0;
   for (const char* folder : {"app", "engine", "platform", "core", "shell", "sprites", "play", "pieces", "menus",
-                             "online", "promo", "server", "forge", "harness", "levels", "packaging"}) {
+                             "online", "promo", "server", "forge", "harness", "levels", "packaging", "texts"}) {
     if (!fs::is_directory(root / folder)) continue;
     for (const auto& e : fs::recursive_directory_iterator(root / folder)) {
       if (!e.is_regular_file()) continue;

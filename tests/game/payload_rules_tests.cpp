@@ -100,10 +100,12 @@ TEST(FirstReply, TheTokenIsTheFifthField) {
 TEST(Letters, OnlyWhatTheNameEntryTypes) {
   EXPECT_TRUE(IsTypableText(""));
   EXPECT_TRUE(IsTypableText("\x80\x9F\xA0\xBF"));
+  EXPECT_TRUE(IsTypableText("AZaz\x8F\xA5tya"));     // the Latin letters of the English name entry too
   EXPECT_TRUE(IsTypableText(std::string(10, '\x85')));
   EXPECT_FALSE(IsTypableText(std::string(11, '\x85')));
+  EXPECT_FALSE(IsTypableText(std::string(11, 'a')));
   using namespace std::string_view_literals;
-  for (std::string_view text : {"A"sv, "\x7F"sv, "\xC0"sv, "\xE0"sv, "|"sv, "="sv, " "sv, "\0"sv})
+  for (std::string_view text : {"@"sv, "["sv, "`"sv, "{"sv, "1"sv, "\x7F"sv, "\xC0"sv, "\xE0"sv, "|"sv, "="sv, " "sv, "\0"sv})
     EXPECT_FALSE(IsTypableText(text)) << static_cast<int>(static_cast<unsigned char>(text[0]));
 }
 

@@ -11,6 +11,7 @@
 #include "menus/exit_menu.h"
 #include "shell/dialog_answers.h"
 #include "play_fixture.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST_F(PlayUpdate, TheCaptionHoldsThePlayThenTheBatSlidesIn) {
   while (Game.LevelIntro && frames < 1000) {
     iPrintsHide();
     Game.UpdatePlay(FrameStep);
-    captionSeen = captionSeen || Printed(std::string(kLevelCaption) + "1");
+    captionSeen = captionSeen || Printed(texts::Printed("print.level") + "1");
     ++frames;
   }
   iHostKey(Settings.KeyLeft, false);
@@ -158,7 +159,7 @@ TEST_F(PlayUpdate, ClearingALevelCountsTheTimeBonusAndSetsUpTheNext) {
   while (ScreenState == ssPlaying && frames < 2000) {
     iPrintsHide();
     Game.UpdatePlay(FrameStep);
-    captionSeen = captionSeen || Printed(kCompleteCaption);
+    captionSeen = captionSeen || Printed(texts::Printed("print.level_complete"));
     ++frames;
   }
   EXPECT_TRUE(captionSeen);

@@ -16,10 +16,12 @@
 #include "engine/file_formats.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
+#include "menus/key_name.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "platform/platform.h"
 #include "play_fixture.h"
+#include "texts/texts.h"
 
 namespace fs = std::filesystem;
 
@@ -91,6 +93,28 @@ TEST(Typing, LetterKeysTypeCapitalsWithShiftAndLowerCaseWithout) {
   EXPECT_EQ(TypeKey("", 35, true), std::string(1, kRy));
   EXPECT_EQ(TypeKey("", 51, true), std::string(1, kBy));
   EXPECT_EQ(TypeKey("", 44, true), std::string(1, kYa));
+}
+
+TEST(Typing, InEnglishTheKeysTypeTheLatinLettersOfAUsKeyboard) {
+  ASSERT_TRUE(texts::SetLanguage("en"));
+  struct Case { const char* before; int code; bool shift; const char* after; } cases[] = {
+    {"", 16, true, "Q"},     {"", 16, false, "q"},    {"", 30, true, "A"},   {"", 38, false, "l"},
+    {"", 44, false, "z"},    {"", 50, true, "M"},     {"Ab", 25, false, "Abp"},
+    {"", 26, true, ""},      {"", 27, false, ""},     // [ and ] are no letters
+    {"", 39, false, ""},     {"", 40, true, ""},      // ; and '
+    {"", 51, false, ""},     {"", 52, true, ""},      // , and .
+    {"\x80", 17, false, "\x80w"},                     // a Russian name goes on in Latin letters
+    {"abcdefghij", 18, false, "abcdefghij"},          // the 11th letter
+    {"ab", 14, false, "a"},                           // Backspace
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TypeKey(c.before, c.code, c.shift), c.after) << "key " << c.code << " shift " << c.shift;
+  // The options page names the letter keys as an English keyboard shows them.
+  EXPECT_EQ(KeyName(16), "Q");
+  EXPECT_EQ(KeyName(26), "[");
+  EXPECT_EQ(KeyName(57), "SPACE");
+  ASSERT_TRUE(texts::SetLanguage("ru"));
+  EXPECT_EQ(KeyName(16), "\x89");
 }
 
 TEST(NameEntry, UpAndDownWalkTheFourControlsAndTheFieldsTakeTyping) {
@@ -222,12 +246,19 @@ protected:
   WidGlyph glyphs[256] = {};
 };
 
-TEST_F(MenuFontWidths, EveryQuestionLineFitsTheDialogFrame) {
-  // The frame is 512 x 256 pixels round the screen's centre; its drawn border leaves about 20 pixels.
-  for (const QuestionLine& line : kQuestionLines) {
-    const double left = (line.X + 16) * 25, right = left + Width(line.Text.View(), line.Scale);
-    EXPECT_TRUE(Drawn(line.Text.View())) << "state " << int{line.State};
-    EXPECT_GT(left, 400 - 256 + 20) << "state " << int{line.State};
-    EXPECT_LT(right, 400 + 256 - 20) << "state " << int{line.State};
+TEST_F(MenuFontWidths, EveryQuestionLineFitsTheDialogFrameInEveryLanguage) {
+  // The frame is 512 x 256 pixels round the screen's centre; its drawn border leaves about 20 pixels. The game's
+  // own wording starts at the line's place; another language's keeps its centre.
+  const texts::Table* base = texts::FindLanguage(texts::kBaseLanguage);
+  ASSERT_TRUE(base);
+  for (const texts::Table& language : texts::Languages()) {
+    for (const QuestionLine& line : kQuestionLines) {
+      const std::string text = texts::ToFontCode(*language.Find(line.Key));
+      const double width = Width(text, line.Scale), baseWidth = Width(texts::ToFontCode(*base->Find(line.Key)), line.Scale);
+      const double left = (line.X + 16) * 25 + (baseWidth - width) / 2, right = left + width;
+      EXPECT_TRUE(Drawn(text)) << language.Code << " " << line.Key;
+      EXPECT_GT(left, 400 - 256 + 20) << language.Code << " " << line.Key;
+      EXPECT_LT(right, 400 + 256 - 20) << language.Code << " " << line.Key;
+    }
   }
 }

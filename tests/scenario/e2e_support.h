@@ -39,10 +39,11 @@ inline pid_t StartGame(const fs::path& root, const fs::path& folder) {
   posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  // The game finds its folder beside its executable; --root gives it the private one.
+  // The game finds its folder beside its executable; --root gives it the private one. It speaks Russian here,
+  // whatever the machine's locale.
   const std::string rootText = root.string();
   char* argv[] = {const_cast<char*>(game.c_str()), const_cast<char*>("--root"), const_cast<char*>(rootText.c_str()),
-                  nullptr};
+                  const_cast<char*>("--lang"), const_cast<char*>("ru"), nullptr};
   pid_t child = -1;
   if (posix_spawn(&child, argv[0], &actions, nullptr, argv, environ) != 0) child = -1;
   posix_spawn_file_actions_destroy(&actions);

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "online/payload.h"
-#include "server/game_text.h"
+#include "online/game_text.h"
 #include "server/rate_limit.h"
 #include "server/score_checks.h"
 #include "server/score_store.h"
@@ -46,7 +46,7 @@ TEST(SubmissionChecks, RefusesHostilePayloads) {
       {Encoded({"\x80", 1500, 'Q', "", ""}), "unknown token"},
       {Encoded({"\x80", 1500, 'Q', kToken + "0", ""}), "unknown token"},
       {Encoded({"\x80", 1500, 'Q', "0123456789ABCDEF0123456789ABCDEF", ""}), "unknown token"},
-      {Encoded({"Bob", 1500, 'Q', kToken, ""}), "name holds"},
+      {Encoded({"B0b", 1500, 'Q', kToken, ""}), "name holds"},                  // Latin letters pass, a digit not
       {Encoded({"<script>", 1500, 'Q', kToken, ""}), "name holds"},
       {Encoded({std::string(11, '\x80'), 1500, 'Q', kToken, ""}), "name holds"},
       {Encoded({std::string("\x80\0", 2), 1500, 'Q', kToken, ""}), "name holds"},
@@ -62,11 +62,13 @@ TEST(SubmissionChecks, RefusesHostilePayloads) {
 }
 
 TEST(GameText, FontCodeReadsAsRussianInUtf8) {
-  EXPECT_EQ(GameTextToUtf8("\x80\x9F"), "АЯ");
-  EXPECT_EQ(GameTextToUtf8("\xA0\xAF\xB0\xBF"), "апря");          // 0xB0..0xBF as the game's font draws them
-  EXPECT_EQ(GameTextToUtf8("\x8F\xA5\xE2\xEF"), "Петя");           // and р..я where plain CP866 keeps them
-  EXPECT_EQ(GameTextToUtf8("ab<"), "ab<");
-  EXPECT_EQ(GameTextToUtf8("\xC4"), "\uFFFD");
+  EXPECT_EQ(FontTextToUtf8("\x80\x9F", "?"), "АЯ");
+  EXPECT_EQ(FontTextToUtf8("\xA0\xAF\xB0\xBF", "?"), "апря");     // 0xB0..0xBF as the game's font draws them
+  EXPECT_EQ(FontTextToUtf8("\x8F\xA5\xE2\xEF\xF0\xF1", "?"), "ПетяЁё"); // and р..я where plain CP866 keeps them
+  EXPECT_EQ(FontTextToUtf8("ab<", "?"), "ab<");
+  // Bytes no font draws (box drawing, control codes, DEL) become the replacement asked for.
+  EXPECT_EQ(FontTextToUtf8(std::string_view("\xC4\x01\x7F\x00", 4), "\uFFFD"), "\uFFFD\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(FontTextToUtf8("a\xC4", ""), "a");
 }
 
 TEST(TablePage, EscapesEverythingAndRunsNoScript) {
@@ -83,6 +85,35 @@ TEST(TablePage, EscapesEverythingAndRunsNoScript) {
   const std::string json = RenderTableJson(rows, {});
   EXPECT_NE(json.find("\"name\":\"Петя\""), std::string::npos);
   EXPECT_NE(json.find("\"week\":[]"), std::string::npos);
+}
+
+TEST(TablePage, SpeaksTheBrowsersLanguageAndLinksToTheOther) {
+  struct Case { const char* asked; const char* accept; const char* language; } cases[] = {
+      {"", "", "ru"},                                     // no word from the browser: the game's own
+      {"", "en-US,en;q=0.9", "en"},
+      {"", "ru-RU,ru;q=0.9,en-US;q=0.8,en;q=0.7", "ru"},
+      {"", "de-DE,de;q=0.9,en;q=0.5,ru;q=0.8", "ru"},     // the highest weight the game speaks
+      {"", "de-DE, fr;q=0.9", "en"},                      // none of the game's languages
+      {"", "RU", "ru"},
+      {"", "en;q=0, ru;q=0.1", "ru"},
+      {"", "en;q=junk, ru;q=0.2", "ru"},                  // a weight that is no number counts for nothing
+      {"en", "ru", "en"},                                 // the page's own link
+      {"xx", "ru", "ru"},                                 // a language the game does not speak is passed over
+  };
+  for (const Case& c : cases) EXPECT_EQ(TableLanguage(c.asked, c.accept), c.language) << c.asked << " " << c.accept;
+
+  const std::vector<TScoreRow> rows = {{"\x8F\xA5\xE2\xEF", 9000, "", 1'700'000'000}, {"Ann", 800, "Oslo", 0}};
+  const std::string english = RenderTablePage(rows, {}, false, "en");
+  EXPECT_NE(english.find("<html lang=\"en\">"), std::string::npos);
+  EXPECT_NE(english.find("Nothing yet"), std::string::npos);
+  EXPECT_NE(english.find("<td class=\"name\">Петя</td>"), std::string::npos);    // names as they were typed
+  EXPECT_NE(english.find("<td class=\"name\">Ann</td>"), std::string::npos);
+  EXPECT_NE(english.find("lang=ru\" hreflang=\"ru\" lang=\"ru\">Русский</a>"), std::string::npos);
+  EXPECT_EQ(english.find("Пока пусто"), std::string::npos);
+  const std::string russian = RenderTablePage(rows, {}, true, "ru");
+  EXPECT_NE(russian.find("verified=1&amp;lang=en\" hreflang=\"en\" lang=\"en\">English</a>"), std::string::npos)
+      << "the switch keeps the view";
+  EXPECT_EQ(russian.find("Nothing yet"), std::string::npos);
 }
 
 TEST(RateLimit, PerAddressPerMinute) {

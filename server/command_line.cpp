@@ -1,0 +1,88 @@
+#include "server/command_line.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "common/command_line.h"
+#include "online/payload.h"
+#include "server/score_store.h"
+
+namespace {
+// HOST:PORT, [IPV6]:PORT; port 0 picks a free one.
+void ParseListen(const std::string& text, TServerOptions& options) {
+  const size_t colon = text.rfind(':');
+  std::optional<int> port;
+  if (colon != std::string::npos && colon != 0) port = ParseWhole<int>(std::string_view(text).substr(colon + 1), 0, 65535);
+  if (!port) throw CLI::ValidationError("--listen", "\"" + text + "\" is not HOST:PORT");
+  std::string host = text.substr(0, colon);
+  if (host.starts_with('[') && host.ends_with(']')) host = host.substr(1, host.size() - 2);
+  options.Host = host;
+  options.Port = *port;
+}
+
+// A refusal of a value, or the empty string.
+using TCheck = std::function<std::string(const std::string&)>;
+}  // namespace
+
+std::optional<int> ReadServerOptions(int argc, char** argv, TServerOptions& options) {
+  TServerOptions& o = options;
+  o.Key = kDefaultScoreKey;
+  o.Alphabet = kDefaultSymbolAlphabet;
+  CLI::App app("The score server the game sends its new records to. SIGTERM or SIGINT stop it cleanly.",
+               "quorvane-scores");
+  cli::Prepare(app);
+  app.add_option_function<std::string>("--listen", [&](const std::string& v) { ParseListen(v, o); },
+                                       "address to serve on (default 127.0.0.1:8642; port 0 picks a free one)")
+      ->type_name("HOST:PORT");
+  app.add_option("--db", o.Database,
+                 "where scores and tokens are kept: a SQLite file (default scores.sqlite; made if missing) or a "
+                 "PostgreSQL database that several servers can share, postgresql://USER@HOST:PORT/DATABASE (the "
+                 "password from PGPASSWORD or ~/.pgpass)")
+      ->type_name("FILE|URL")
+      ->check(TCheck([](const std::string& v) { return v.empty() ? "is empty" : ""; }));
+  app.add_option_function<std::string>("--key", [&](const std::string& v) { o.Key = v[0]; },
+                                       "the one character every game payload carries (default Q)")
+      ->type_name("K")
+      ->check(TCheck([](const std::string& v) { return KeyProblem(v); }));
+  app.add_option("--alphabet", o.Alphabet,
+                 "the game's 32 distinct symbols (default " + std::string(kDefaultSymbolAlphabet) + ")")
+      ->type_name("A")
+      ->check(TCheck([](const std::string& v) { return AlphabetProblem(v); }));
+  cli::AddWhole(app, "--rate", o.RequestsPerMinute, 0, 1000000,
+                "requests per client address per minute, 0 for no limit (default 120)");
+  cli::AddWhole(app, "--workers", o.Workers, 1, 256, "threads answering requests (default 8)");
+  cli::AddWhole(app, "--queue", o.QueuedConnections, 1, 4096, "accepted connections waiting for a thread (default 64)");
+  app.add_option_function<std::string>(
+         "--game-root",
+         [&](const std::string& v) {
+           std::error_code error;
+           o.Replays.GameRoot = std::filesystem::absolute(v, error).string();
+         },
+         "check the replays that come with records by playing them back in DIR, a working folder of the same "
+         "game version (without it replays are not taken)")
+      ->type_name("DIR")
+      ->check(TCheck([](const std::string& v) {
+        std::error_code error;
+        return !v.empty() && std::filesystem::is_directory(v, error) ? "" : "is not a folder";
+      }));
+  app.add_option("--harness", o.Replays.Harness,
+                 "the game's harness that plays them (default quorvane-harness beside this program)")
+      ->type_name("FILE")
+      ->check(TCheck([](const std::string& v) {
+        return !v.empty() && access(v.c_str(), X_OK) == 0 ? "" : "is not a program that can be run";
+      }));
+  cli::AddWhole(app, "--check-workers", o.Replays.Workers, 1, 64, "replays checked at once (default 1)");
+  cli::AddWhole(app, "--check-queue", o.Replays.QueueLength, 1, 4096,
+                "replays waiting for a check; more are refused for later (default 16)");
+  cli::AddWhole(app, "--check-cpu", o.Replays.CpuSeconds, 1, 86400, "CPU seconds of one check (default 120)");
+  cli::AddWhole(app, "--check-seconds", o.Replays.WallSeconds, 1, 86400,
+                "seconds of one check, waiting included (default 300)");
+  cli::AddWhole(app, "--check-memory", o.Replays.MemoryMiB, 64, 1 << 20,
+                "address space of one check in MiB (default 2048)");
+  // A database address given on the command line may carry a password: never printed.
+  return cli::Parse(app, argc, argv, [argc, argv](std::string message) {
+    for (int i = 1; i < argc; ++i) message = WithoutPassword(message, argv[i]);
+    return message;
+  });
+}

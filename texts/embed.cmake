@@ -1,0 +1,20 @@
+# Writes OUT: a C++ source holding every language's table of texts (every DIR/<code>.txt),
+# so that the game and the generator carry them without reading anything at start.
+file(GLOB FILES ${DIR}/*.txt)
+list(SORT FILES)
+set(body "// Made by texts/embed.cmake from texts/*.txt: do not edit.\n#include \"texts/texts.h\"\n\nnamespace texts::detail {\nconst std::vector<BuiltInFile>& BuiltInFiles() {\n  static const std::vector<BuiltInFile> files = {\n")
+foreach(file ${FILES})
+  get_filename_component(code ${file} NAME_WE)
+  if(NOT code MATCHES "^[a-z][a-z][a-z]?$")   # a language's file is named by its code: ru.txt, en.txt
+    continue()
+  endif()
+  file(READ ${file} text)
+  string(FIND "${text}" ")qvtext\"" clash)
+  if(NOT clash EQUAL -1)
+    message(FATAL_ERROR "${file} holds the sequence that closes its text in the source")
+  endif()
+  string(APPEND body "    {\"${code}\", R\"qvtext(${text})qvtext\"},\n")
+endforeach()
+string(APPEND body "  };\n  return files;\n}\n}  // namespace texts::detail\n")
+file(WRITE ${OUT}.new "${body}")
+file(COPY_FILE ${OUT}.new ${OUT} ONLY_IF_DIFFERENT)
