@@ -28,8 +28,16 @@ enum class EngineInputKind { Key, Button, Move };
 using EngineInputWatch = void (*)(EngineInputKind kind, int codeOrButton, bool down, float x01, float y01);
 void  iHostInputWatchSet(EngineInputWatch watch);
 
+// ---- The picture in a window of any size ------------------------------------------------------------------------
+// The 800 x 600 picture is scaled to fit the window with its shape kept and centred, black around it; at whole
+// multiples (whole = true) each picture pixel becomes k x k window pixels, in between it is smoothed.
+struct EnginePicturePlace { int x, y, w, h; bool whole; };
+EnginePicturePlace iHostPicturePlace(int width, int height);   // window pixels
+
 // ---- Screenshots --------------------------------------------------------------------------------------------
-bool  iHostScreenshot(const char* pngFile);       // draws the current scene and writes it, 800 x 600
+// Draws the current scene and writes it: the 800 x 600 picture, or with a size, the picture as a window of that
+// size shows it (scaled, black around it).
+bool  iHostScreenshot(const char* pngFile, int width = 0, int height = 0);
 
 // ---- A read-only view of the scene ---------------------------------------------------------------------------
 struct EngineMeshView {

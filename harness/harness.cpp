@@ -3,10 +3,11 @@
 //
 //   quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]
 //                    [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]... [--live-sending]
-//                    [--replay FILE] [--player DIR]
+//                    [--replay FILE] [--player DIR] [--window WxH]
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +56,7 @@ struct Options {
   int frames = 300;
   int step = 1;
   bool liveSending = false;
+  int windowWidth = 0, windowHeight = 0;          // --window WxH; 0: the game's own choice
   std::string script, state, replay, player;
   std::map<int, std::vector<std::string>> shots;  // frame -> picture files
   std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame
@@ -71,7 +73,7 @@ int hiddenWaitCalls = 0;
                "quorvane-harness: %s\n"
                "usage: quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]\n"
                "                        [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...\n"
-               "                        [--live-sending] [--replay FILE] [--player DIR]\n",
+               "                        [--live-sending] [--replay FILE] [--player DIR] [--window WxH]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -117,7 +119,13 @@ void ParseArguments(int argc, char** argv) {
       const int frame = static_cast<int>(Number(at.substr(0, colon), "state frame", 1, 100000000));
       options.states[frame].push_back(Absolute(at.substr(colon + 1)));
     } else if (name == "--live-sending") options.liveSending = true;
-    else if (name == "--replay") options.replay = Absolute(value());
+    else if (name == "--window") {
+      const std::string size = value();
+      const size_t x = size.find('x');
+      if (x == std::string::npos) Usage("a window is WxH");
+      options.windowWidth = static_cast<int>(Number(size.substr(0, x), "window width", 320, 8192));
+      options.windowHeight = static_cast<int>(Number(size.substr(x + 1), "window height", 240, 8192));
+    } else if (name == "--replay") options.replay = Absolute(value());
     else if (name == "--player") options.player = Absolute(value());
     else if (name == "--help" || name == "-h") Usage("runs the game headless");
     else Usage("unknown option " + name);
@@ -137,15 +145,11 @@ void LoadScript() {
   }
 }
 
-// The top-left corner of the window's client area on the simulated desktop.
-void ClientOrigin(int& x, int& y) {
-  platform::Rect rect{0, 0, 0, 0};
-  if (!platform::GetWindowRect(platform::FindWindowByClass("Game"), rect)) {
-    x = y = 0;
-    return;
-  }
-  x = rect.left;
-  y = rect.top + platform::CaptionHeight();
+// The window's client area on the simulated desktop.
+platform::WindowPlacement Client() {
+  platform::WindowPlacement placement{0, 0, 800, 600, false, false};
+  platform::GetWindowPlacement(platform::FindWindowByClass("Game"), placement);
+  return placement;
 }
 
 void Apply(const ScriptEvent& event) {
@@ -155,10 +159,12 @@ void Apply(const ScriptEvent& event) {
     case ScriptAction::MouseDown: iHostMouseButton(event.a, true); break;
     case ScriptAction::MouseUp: iHostMouseButton(event.a, false); break;
     case ScriptAction::MouseMove: {
-      iHostMouseMove(static_cast<float>(event.a) / 800.0f, static_cast<float>(event.b) / 600.0f);
-      int x, y;
-      ClientOrigin(x, y);
-      platform::SimulateCursor(x + event.a, y + event.b);
+      // Window pixels, as a real pointer reports them; the engine takes them in the picture, letterbox aside.
+      const platform::WindowPlacement client = Client();
+      const EnginePicturePlace place = iHostPicturePlace(client.width, client.height);
+      iHostMouseMove(static_cast<float>(event.a - place.x) / static_cast<float>(place.w),
+                     static_cast<float>(event.b - place.y) / static_cast<float>(place.h));
+      platform::SimulateCursor(client.x + event.a, client.y + event.b);
       break;
     }
     case ScriptAction::Close:
@@ -181,9 +187,11 @@ void AfterFrame(int frame) {
   lastFrame = frame;
   NoteLiveSendingFrame(frame);
   WatchReplayAfterFrame(frame);
+  NoteWindowAfterFrame();
   if (auto shots = options.shots.find(frame); shots != options.shots.end()) {
     for (const std::string& file : shots->second) {
-      if (!iHostScreenshot(file.c_str())) {
+      const platform::WindowPlacement client = Client();
+      if (!iHostScreenshot(file.c_str(), client.width, client.height)) {
         std::fprintf(stderr, "quorvane-harness: cannot write the picture of frame %d to %s\n", frame, file.c_str());
         failed = true;
       }
@@ -259,6 +267,11 @@ int main(int argc, char** argv) {
     platform::SetPlayerFolder(options.player);
   }
   platform::UseSimulatedDesktop(true);
+  if (options.windowWidth > 0) {
+    platform::SimulateWindowSize(options.windowWidth, options.windowHeight);
+    // A desktop that holds the window with room around it.
+    platform::SimulateDesktopSize(std::max(1280, options.windowWidth + 160), std::max(1024, options.windowHeight + 160));
+  }
   SubmissionWaitsForWorker = true;   // a sending's outcome shows at the frame after it starts, however long it takes
   if (options.liveSending) StartLiveSending(options.step);
   platform::SetClock(&fakeClock);

@@ -60,7 +60,33 @@ void DumpShell(JsonWriter& json) {
   json.Field("termination_requested", platform::TerminationRequested());
   json.EndObject();
 }
+
+platform::WindowPlacement lastWindow{0, 0, 800, 600, false, false};   // as the last frame left it
+
+// The window's client size, the picture's scale and its place inside it.
+void DumpWindow(JsonWriter& json) {
+  platform::WindowPlacement placement = lastWindow;
+  platform::GetWindowPlacement(platform::FindWindowByClass("Game"), placement);
+  const EnginePicturePlace place = iHostPicturePlace(placement.width, placement.height);
+  json.BeginObject();
+  json.Field("width", placement.width);
+  json.Field("height", placement.height);
+  json.Field("x", placement.x);
+  json.Field("y", placement.y);
+  json.Field("scale", static_cast<double>(place.w) / 800.0);
+  json.Field("whole_multiple", place.whole);
+  json.Key("picture");
+  json.BeginObject();
+  json.Field("x", place.x);
+  json.Field("y", place.y);
+  json.Field("width", place.w);
+  json.Field("height", place.h);
+  json.EndObject();
+  json.EndObject();
+}
 }  // namespace
+
+void NoteWindowAfterFrame() { platform::GetWindowPlacement(platform::FindWindowByClass("Game"), lastWindow); }
 
 bool WriteStateFile(const std::string& file, int frame) {
   JsonWriter json;
@@ -76,6 +102,8 @@ bool WriteStateFile(const std::string& file, int frame) {
   DumpRecords(json);
   json.Key("shell");
   DumpShell(json);
+  json.Key("window");
+  DumpWindow(json);
   DumpScreensState(json);
   DumpGameState(json);
   DumpShareScreenState(json);

@@ -16,6 +16,7 @@ void DumpShareScreenState(JsonWriter& json); // the key "share_screen": the clos
 void DumpLiveSendingState(JsonWriter& json); // the key "live_sending", only with --live-sending
 void DumpReplayState(JsonWriter& json);     // the key "replay": the games recorded so far
 void WatchReplayAfterFrame(int frame);      // notes the frame a recorded game ends in
+void NoteWindowAfterFrame();                // notes the window's size and place for the key "window"
 
 // Writes {frame, screen_state, screen_state_name, settings, records, shell, ...screens, game} to `file`.
 bool WriteStateFile(const std::string& file, int frame);

@@ -28,10 +28,13 @@ struct Window {
   WindowProcedure procedure = nullptr;
   std::string className, caption;
   int clientX = 0, clientY = 0;                   // desktop pixels of the client area's top-left corner
+  int clientWidth = 800, clientHeight = 600;      // as created (the simulated desktop's window keeps it)
+  bool maximised = false;                         // to be shown maximised
 };
 
 namespace {
-constexpr int kClientWidth = 800, kClientHeight = 600;
+constexpr int kSmallestWidth = 320, kSmallestHeight = 240;   // the picture stays readable down to this
+int simulatedWindowWidth = 0, simulatedWindowHeight = 0;
 
 std::vector<std::unique_ptr<Window>> windows;     // live windows, oldest first
 std::deque<Message> queue;                        // posted messages, oldest first
@@ -233,17 +236,27 @@ Window* CreateGameWindow(const WindowSpec& spec, WindowProcedure procedure) {
   window->procedure = procedure;
   window->className = spec.className;
   window->caption = spec.caption;
+  window->clientWidth = std::max(spec.clientWidth, kSmallestWidth);
+  window->clientHeight = std::max(spec.clientHeight, kSmallestHeight);
+  if (detail::Simulated() && simulatedWindowWidth > 0 && simulatedWindowHeight > 0) {
+    window->clientWidth = simulatedWindowWidth;
+    window->clientHeight = simulatedWindowHeight;
+  }
+  window->maximised = spec.maximised;
   // The client area sits in the middle of the outer rectangle, the caption above it.
-  window->clientX = (spec.left + spec.right) / 2 - kClientWidth / 2;
-  window->clientY = (spec.top + spec.bottom - detail::kCaptionHeight) / 2 - kClientHeight / 2;
+  window->clientX = (spec.left + spec.right) / 2 - window->clientWidth / 2;
+  window->clientY = (spec.top + spec.bottom - detail::kCaptionHeight) / 2 - window->clientHeight / 2;
   if (detail::EnsureVideo()) {
-    window->sdl = SDL_CreateWindow(spec.caption.c_str(), window->clientX, window->clientY, kClientWidth,
-                                   kClientHeight, SDL_WINDOW_HIDDEN);
+    // The player may resize and maximise it; a high-density display gets the picture at its real pixel size.
+    window->sdl = SDL_CreateWindow(spec.caption.c_str(), window->clientX, window->clientY, window->clientWidth,
+                                   window->clientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window->sdl) {
       std::fprintf(stderr, "cannot create the game window: %s\n", SDL_GetError());
       if (!detail::Simulated()) return nullptr;
     } else {
       window->sdlId = SDL_GetWindowID(window->sdl);
+      SDL_SetWindowMinimumSize(window->sdl, kSmallestWidth, kSmallestHeight);
+      if (spec.maximised && !spec.fullScreen) SDL_MaximizeWindow(window->sdl);
     }
   } else if (!detail::Simulated()) {
     return nullptr;
@@ -277,6 +290,24 @@ void ShowWindowNormal(Window* window) {
   if (!Alive(window) || !window->sdl) return;
   SDL_ShowWindow(window->sdl);
   SDL_RestoreWindow(window->sdl);
+  if (window->maximised) SDL_MaximizeWindow(window->sdl);
+}
+
+bool GetWindowPlacement(Window* window, WindowPlacement& placement) {
+  if (!Alive(window)) return false;
+  placement = WindowPlacement{window->clientX, window->clientY, window->clientWidth, window->clientHeight, false, false};
+  if (!window->sdl || detail::Simulated()) return true;
+  const Uint32 flags = SDL_GetWindowFlags(window->sdl);
+  SDL_GetWindowPosition(window->sdl, &placement.x, &placement.y);
+  SDL_GetWindowSize(window->sdl, &placement.width, &placement.height);
+  placement.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  placement.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  return true;
+}
+
+void SimulateWindowSize(int width, int height) {
+  simulatedWindowWidth = width;
+  simulatedWindowHeight = height;
 }
 
 Window* FindWindowByCaption(const std::string& caption) {
@@ -360,7 +391,7 @@ bool HotKeyRegistered(Window* window, int id) {
 
 bool GetWindowRect(Window* window, Rect& rect) {
   if (!Alive(window)) return false;
-  int x = window->clientX, y = window->clientY, width = kClientWidth, height = kClientHeight;
+  int x = window->clientX, y = window->clientY, width = window->clientWidth, height = window->clientHeight;
   if (window->sdl && !detail::Simulated()) {
     SDL_GetWindowPosition(window->sdl, &x, &y);
     SDL_GetWindowSize(window->sdl, &width, &height);

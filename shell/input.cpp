@@ -8,6 +8,7 @@
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "engine/engine.h"
+#include "engine/engine_host.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
@@ -81,17 +82,14 @@ bool LocatePointer() {
     platform::GetWindowRect(platform::FindWindowByClass(kGameClass), rect);
     rect.top += platform::CaptionHeight();
     const PointerInWindow pointer = PointerFromDesktop(cursorX, cursorY, rect.left, rect.top, rect.right, rect.bottom);
-    if (!pointer.inside) {
-      if (SystemPointerHidden) {
-        platform::ShowCursor(true);
-        SystemPointerHidden = false;
-      }
-      return false;
+    // The system pointer shows outside the picture: outside the window, and in the black around a scaled picture
+    // (where the game's pointer would be cut off).
+    const bool hide = pointer.inside && pointer.inPicture;
+    if (hide != SystemPointerHidden) {
+      platform::ShowCursor(!hide);
+      SystemPointerHidden = hide;
     }
-    if (!SystemPointerHidden) {
-      platform::ShowCursor(false);
-      SystemPointerHidden = true;
-    }
+    if (!pointer.inside) return false;
     PointerX = pointer.x;
     PointerY = pointer.y;
   } else {
@@ -150,10 +148,17 @@ uint8_t BossModifierMask(bool shift, bool alt, bool ctrl) {
 PointerInWindow PointerFromDesktop(int cursorX, int cursorY, int left, int top, int right, int bottom) {
   const bool inside = cursorX >= left && cursorX <= right && cursorY >= top && cursorY <= bottom;
   if (!inside) return {false, 0, 0};
-  const double width = right > left ? right - left : left - right;
-  const double height = bottom > top ? bottom - top : top - bottom;
+  const int width = right > left ? right - left : left - right;
+  const int height = bottom > top ? bottom - top : top - bottom;
   if (width == 0 || height == 0) return {false, 0, 0};
-  return {true, (cursorX - left) / width * 32.0 - 16.0, (bottom - cursorY) / height * 24.0 - 12.0};
+  const EnginePicturePlace place = iHostPicturePlace(width, height);
+  const int pictureLeft = left + place.x, pictureTop = top + place.y;
+  const int pictureRight = pictureLeft + place.w, pictureBottom = pictureTop + place.h;
+  const bool inPicture =
+      cursorX >= pictureLeft && cursorX <= pictureRight && cursorY >= pictureTop && cursorY <= pictureBottom;
+  const double pictureWidth = place.w, pictureHeight = place.h;
+  return {true, (cursorX - pictureLeft) / pictureWidth * 32.0 - 16.0,
+          (pictureBottom - cursorY) / pictureHeight * 24.0 - 12.0, inPicture};
 }
 
 // ---- Play keys ----------------------------------------------------------------------------------------------------------
