@@ -1,6 +1,6 @@
 // The game executable: its command line, the folders it plays from, a clear word when there is no display,
 // then the whole program.
-//   quorvane [--root DIR] [--help] [--version]
+//   quorvane [--root DIR] [--window WxH] [--fullscreen | --windowed] [--help] [--version]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,6 +21,8 @@ namespace {
 
 struct CommandLine {
   bool help = false, version = false;
+  int windowWidth = 0, windowHeight = 0;          // --window WxH, for this run
+  int windowed = -1;                              // --windowed 1, --fullscreen 0, for this run
   std::string root;                               // --root DIR; empty: found beside the executable or installed
   std::string error;                              // a bad command line, said in one line
 };
@@ -32,6 +34,18 @@ CommandLine ReadCommandLine(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") line.help = true;
     else if (arg == "--version") line.version = true;
     else if (arg == "--root" && i + 1 < argc) line.root = argv[++i];
+    else if (arg == "--fullscreen") line.windowed = 0;
+    else if (arg == "--windowed") line.windowed = 1;
+    else if (arg == "--window" || arg.rfind("--window=", 0) == 0) {
+      const std::string size = arg == "--window" ? (i + 1 < argc ? argv[++i] : "") : arg.substr(9);
+      int width = 0, height = 0;
+      char end = 0;
+      if (std::sscanf(size.c_str(), "%dx%d%c", &width, &height, &end) != 2 || width < 320 || height < 240 ||
+          width > 16384 || height > 16384)
+        line.error = "--window needs a size WxH, at least 320x240 (for instance 1600x1200)";
+      line.windowWidth = width;
+      line.windowHeight = height;
+    }
     else if (arg.rfind("--root=", 0) == 0) line.root = arg.substr(7);
     else if (arg != "--root") line.error = "unknown option " + arg;
     if (arg.rfind("--root", 0) == 0 && line.root.empty() && line.error.empty()) line.error = "--root needs a folder";
@@ -48,11 +62,14 @@ platform::GameFolders FindFolders(const std::string& root) {
 
 void PrintHelp(const platform::GameFolders& folders) {
   std::printf(
-      "usage: quorvane [--root DIR] [--help] [--version]\n"
+      "usage: quorvane [--root DIR] [--window WxH] [--fullscreen | --windowed] [--help] [--version]\n"
       "Quorvane, a ball-and-bat arcade game.\n"
       "\n"
       "  --root DIR   play from the working folder DIR (its data/, sound/ and wdata/); the settings, records\n"
       "               and boss snapshot are kept in DIR/data too\n"
+      "  --window WxH  open the window with a client area of W x H pixels (the picture is scaled to fit it)\n"
+      "  --fullscreen, --windowed\n"
+      "               play full screen or in a window; these three hold for this run only and are not saved\n"
       "  --help       print this text and exit\n"
       "  --version    print the version and exit\n"
       "\n");
@@ -60,7 +77,7 @@ void PrintHelp(const platform::GameFolders& folders) {
     std::printf("Working folder: none found: %s.\n", folders.Problem.c_str());
   } else {
     std::printf("Working folder: %s\n", folders.Data.c_str());
-    std::printf("Player's files: %s/data (settings.dat, records.dat)\n", folders.Player.c_str());
+    std::printf("Player's files: %s/data (settings.dat, records.dat, preferences.ini)\n", folders.Player.c_str());
   }
   std::printf(
       "\n"
@@ -73,7 +90,10 @@ void PrintHelp(const platform::GameFolders& folders) {
 int main(int argc, char** argv) {
   const CommandLine line = ReadCommandLine(argc, argv);
   if (!line.error.empty()) {
-    std::fprintf(stderr, "quorvane: %s\nusage: quorvane [--root DIR] [--help] [--version]\n", line.error.c_str());
+    std::fprintf(stderr,
+                 "quorvane: %s\nusage: quorvane [--root DIR] [--window WxH] [--fullscreen | --windowed] [--help] "
+                 "[--version]\n",
+                 line.error.c_str());
     return 2;
   }
   if (line.version) {
@@ -106,6 +126,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvane: cannot enter %s\n", folders.Player.c_str());
     return 1;
   }
+  CommandLineWindow.Width = line.windowWidth;
+  CommandLineWindow.Height = line.windowHeight;
+  CommandLineWindow.Windowed = line.windowed;
   RunMainBlock();
   return 0;
 }

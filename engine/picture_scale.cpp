@@ -10,6 +10,13 @@ namespace eng {
 
 EnginePicturePlace PlacePicture(int width, int height) {
   if (width <= 0 || height <= 0) return EnginePicturePlace{0, 0, kScreenW, kScreenH, true};
+  // A window a few pixels larger than a whole multiple shows that multiple, sharp, with a thin black edge.
+  const int multiple = std::min(width / kScreenW, height / kScreenH);
+  const double scale = std::min(double(width) / kScreenW, double(height) / kScreenH);
+  if (multiple >= 1 && scale - multiple < 0.01 * scale) {
+    const int w = kScreenW * multiple, h = kScreenH * multiple;
+    return EnginePicturePlace{(width - w) / 2, (height - h) / 2, w, h, true};
+  }
   int w, h;
   if (int64_t(width) * kScreenH <= int64_t(height) * kScreenW) {   // the width decides
     w = width;

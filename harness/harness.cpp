@@ -139,7 +139,8 @@ void LoadScript() {
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
-  if (!ParseScript(text.str(), events, error)) {
+  if (!ParseScript(text.str(), events, error, options.windowWidth > 0 ? options.windowWidth : 800,
+                   options.windowHeight > 0 ? options.windowHeight : 600)) {
     std::fprintf(stderr, "quorvane-harness: %s: %s\n", options.script.c_str(), error.c_str());
     std::exit(2);
   }
@@ -172,6 +173,11 @@ void Apply(const ScriptEvent& event) {
       break;
     case ScriptAction::Terminate:
       raise(SIGTERM);                             // the game's own handler takes it, as from another process
+      break;
+    case ScriptAction::FocusLost:
+    case ScriptAction::FocusGained:
+      platform::SimulateMessage(platform::Message{platform::MessageKind::ActivateApp, nullptr,
+                                                  event.action == ScriptAction::FocusGained ? 1 : 0});
       break;
   }
 }

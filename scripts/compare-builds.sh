@@ -48,7 +48,18 @@ for run in "${runs[@]}"; do
       { echo "FAILED    $name on $side (see its log)"; sed 's/^/    /' "$out/log.txt" | tail -5; status=1; }
   done
   same=1
-  cmp -s "$work/$name-a/state.json" "$work/$name-b/state.json" || { same=0; echo "DIFFERENT $name: state"; }
+  # A section that only the newer build writes (a new part of the dump) is said, not counted as a difference.
+  added=$(python3 - "$work/$name-a/state.json" "$work/$name-b/state.json" <<'PY'
+import json, sys
+a, b = (json.load(open(f)) for f in sys.argv[1:3])
+if {k: v for k, v in a.items() if k in b} != {k: v for k, v in b.items() if k in a} or set(a) - set(b):
+    print("DIFFERENT")
+else:
+    print(" ".join(sorted(set(b) - set(a))))
+PY
+) || added=DIFFERENT
+  if [[ $added == DIFFERENT ]]; then same=0; echo "DIFFERENT $name: state"
+  elif [[ -n $added ]]; then echo "          $name: the state of B adds $added"; fi
   for shot in $shots; do
     cmp -s "$work/$name-a/shot-$shot.png" "$work/$name-b/shot-$shot.png" || { same=0; echo "DIFFERENT $name: picture $shot"; }
   done

@@ -135,7 +135,7 @@ TEST(WindowScale, APointerInTheBlackAroundThePictureIsOverNothing) {
 TEST(WindowScale, TheMouseTakesTheBatToBothWalls) {
   // The bat follows the pointer's motion from the middle of the desktop, where the game puts it back each frame:
   // 150 moves to the left, then 150 to the right, each a fifth of the picture away from the middle.
-  constexpr int kStart = kMenuReady + 60;
+  constexpr int kStart = kMenuReady + 100;      // play has begun
   for (const WindowSize& size : kSizes) {
     std::vector<std::string> script{std::to_string(kMenuReady) + " key press 28"};
     const int middle = size.width / 2, step = size.pictureWidth / 5, y = size.height / 2;
