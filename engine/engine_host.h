@@ -27,17 +27,17 @@ int   iHostKeyCodeFromScancode(int sdlScancode);  // EngineKeyCode for an SDL sc
 enum class EngineInputKind { Key, Button, Move };
 using EngineInputWatch = void (*)(EngineInputKind kind, int codeOrButton, bool down, float x01, float y01);
 void  iHostInputWatchSet(EngineInputWatch watch);
+// Sees the input of the real keyboard and mouse before it is fed (not what the host feeds itself): false keeps
+// it from the game (a replay being watched takes its input from the replay). nullptr = everything is fed.
+using EngineDeviceFilter = bool (*)(EngineInputKind kind, int codeOrButton, bool down);
+void  iHostDeviceFilterSet(EngineDeviceFilter filter);
 
-// ---- The picture in a window of any size ------------------------------------------------------------------------
-// The 800 x 600 picture is scaled to fit the window with its shape kept and centred, black around it; at whole
-// multiples (whole = true) each picture pixel becomes k x k window pixels, in between it is smoothed.
-struct EnginePicturePlace { int x, y, w, h; bool whole; };
-EnginePicturePlace iHostPicturePlace(int width, int height);   // window pixels
+// The lines the last render showed are printed again, so that a frame the game does not run (a watched replay
+// held) can be drawn as it was, with lines of its own added after.
+void  iHostReprintShown();
 
 // ---- Screenshots --------------------------------------------------------------------------------------------
-// Draws the current scene and writes it: the 800 x 600 picture, or with a size, the picture as a window of that
-// size shows it (scaled, black around it).
-bool  iHostScreenshot(const char* pngFile, int width = 0, int height = 0);
+bool  iHostScreenshot(const char* pngFile);       // draws the current scene and writes it, 800 x 600
 
 // ---- A read-only view of the scene ---------------------------------------------------------------------------
 struct EngineMeshView {

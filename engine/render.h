@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/internal.h"
+#include "engine/picture_place.h"
 
 namespace eng {
 

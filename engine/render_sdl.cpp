@@ -484,7 +484,7 @@ void PaceFrame() {
 
 using namespace eng;
 
-bool iHostScreenshot(const char* pngFile, int width, int height) {
+bool iHostScreenshotAtSize(const char* pngFile, int width, int height) {
   if (!Engine.open || !pngFile) return false;
   StepParticles();
   if (!ScreenshotContext) {
@@ -518,6 +518,8 @@ bool iHostScreenshot(const char* pngFile, int width, int height) {
   SDL_FreeSurface(window);
   return saved;
 }
+
+bool iHostScreenshot(const char* pngFile) { return iHostScreenshotAtSize(pngFile, 0, 0); }
 
 EngineRenderStats iHostRenderStats() { return Engine.stats; }
 

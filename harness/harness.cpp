@@ -3,7 +3,7 @@
 //
 //   quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]
 //                    [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]... [--live-sending]
-//                    [--replay FILE] [--player DIR] [--window WxH]
+//                    [--replay FILE] [--watch FILE] [--player DIR] [--window WxH]
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,13 +19,16 @@
 
 #include "core/game_random.h"
 #include "engine/engine_host.h"
+#include "engine/picture_place.h"
 #include "harness/live_sending.h"
 #include "harness/replay_playback.h"
 #include "harness/script.h"
 #include "harness/state_dump.h"
 #include "online/conn_thread.h"
 #include "platform/platform.h"
+#include "platform/window_size.h"
 #include "shell/main_loop.h"
+#include "shell/replay_watch.h"
 
 namespace {
 constexpr int64_t kMicrosPerFrameStep = 13000;    // one FrameStep unit: 13 ms
@@ -57,7 +60,7 @@ struct Options {
   int step = 1;
   bool liveSending = false;
   int windowWidth = 0, windowHeight = 0;          // --window WxH; 0: the game's own choice
-  std::string script, state, replay, player;
+  std::string script, state, replay, watch, player;
   std::map<int, std::vector<std::string>> shots;  // frame -> picture files
   std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame
 };
@@ -73,7 +76,8 @@ int hiddenWaitCalls = 0;
                "quorvane-harness: %s\n"
                "usage: quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]\n"
                "                        [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...\n"
-               "                        [--live-sending] [--replay FILE] [--player DIR] [--window WxH]\n",
+               "                        [--live-sending] [--replay FILE] [--watch FILE] [--player DIR]\n"
+               "                        [--window WxH]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -126,6 +130,7 @@ void ParseArguments(int argc, char** argv) {
       options.windowWidth = static_cast<int>(Number(size.substr(0, x), "window width", 320, 8192));
       options.windowHeight = static_cast<int>(Number(size.substr(x + 1), "window height", 240, 8192));
     } else if (name == "--replay") options.replay = Absolute(value());
+    else if (name == "--watch") options.watch = Absolute(value());
     else if (name == "--player") options.player = Absolute(value());
     else if (name == "--help" || name == "-h") Usage("runs the game headless");
     else Usage("unknown option " + name);
@@ -154,6 +159,11 @@ platform::WindowPlacement Client() {
 }
 
 void Apply(const ScriptEvent& event) {
+  // While a replay is watched the player's keys steer the watching and nothing else reaches the game.
+  if (WatchUnderWay() && event.action != ScriptAction::Close && event.action != ScriptAction::Terminate) {
+    if (event.action == ScriptAction::KeyDown) WatchKey(event.a);
+    return;
+  }
   switch (event.action) {
     case ScriptAction::KeyDown: iHostKey(event.a, true); break;
     case ScriptAction::KeyUp: iHostKey(event.a, false); break;
@@ -197,7 +207,7 @@ void AfterFrame(int frame) {
   if (auto shots = options.shots.find(frame); shots != options.shots.end()) {
     for (const std::string& file : shots->second) {
       const platform::WindowPlacement client = Client();
-      if (!iHostScreenshot(file.c_str(), client.width, client.height)) {
+      if (!iHostScreenshotAtSize(file.c_str(), client.width, client.height)) {
         std::fprintf(stderr, "quorvane-harness: cannot write the picture of frame %d to %s\n", frame, file.c_str());
         failed = true;
       }
@@ -251,6 +261,18 @@ int main(int argc, char** argv) {
     }
     options.frames = 100000000;      // the replay says when the run ends
     StartPlayback(&fakeClock.state);
+  }
+  if (!options.watch.empty()) {
+    // Watched as the game watches it, without its pacing: the run ends with the replay.
+    if (!options.replay.empty()) Usage("--replay and --watch do not go together");
+    Replay replay;
+    std::string error;
+    if (!ReadReplayToWatch(options.watch, replay, error)) {
+      std::fprintf(stderr, "quorvane-harness: %s\n", error.c_str());
+      return 2;
+    }
+    options.frames = 100000000;
+    StartWatch(std::move(replay), WatchAfter::EndProgram, WatchTitleFromFileName(options.watch));
   }
 
   // Headless: no display, no sound device, no pacing, pictures only when asked for.
@@ -310,6 +332,14 @@ int main(int argc, char** argv) {
       return failed ? 1 : 3;
     }
     std::printf("replay-score %d\n", PlaybackScore());
+  }
+  if (!options.watch.empty()) {
+    if (WatchResult() == WatchOutcome::OutOfStep) {
+      std::fprintf(stderr, "quorvane-harness: the replay does not play back: %s\n", WatchProblem().c_str());
+      std::printf("replay-out-of-step\n");
+      return failed ? 1 : 3;
+    }
+    if (WatchResult() == WatchOutcome::Ended) std::printf("replay-score %d\n", WatchFinalScore());
   }
   return failed ? 1 : 0;
 }

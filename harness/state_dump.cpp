@@ -7,8 +7,10 @@
 #include "core/saved_files.h"
 #include "core/screen_state.h"
 #include "engine/engine_host.h"
+#include "engine/picture_place.h"
 #include "menus/opt_menu.h"
 #include "platform/platform.h"
+#include "platform/window_size.h"
 #include "shell/main_loop.h"
 
 __attribute__((weak)) void DumpScreensState(JsonWriter&) {}

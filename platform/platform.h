@@ -21,11 +21,9 @@ struct Message {
 using WindowProcedure = void (*)(const Message& message);
 
 struct WindowSpec {
-  int left, top, right, bottom;                   // outer rectangle in desktop pixels, the client area in its middle
+  int left, top, right, bottom;                   // outer rectangle in desktop pixels (client area 800 x 600 inside)
   std::string className, caption;
   bool fullScreen;
-  int clientWidth = 800, clientHeight = 600;      // the client area; the player may resize and maximise it
-  bool maximised = false;                         // shown maximised (the size above comes back when restored)
 };
 Window* CreateGameWindow(const WindowSpec& spec, WindowProcedure procedure); // created hidden; the engine shows it
 void    DestroyGameWindow(Window* window);
@@ -36,10 +34,6 @@ void    ShowWindowNormal(Window* window);
 Window* FindWindowByCaption(const std::string& caption);
 Window* FindWindowByClass(const std::string& className);
 void    SendMinimise(Window* window);             // WM_SYSCOMMAND / SC_MINIMIZE
-// Where the player has put the window: its client area's place and size on the desktop (in the desktop's units),
-// whether it is maximised or full screen. False when there is no such window.
-struct WindowPlacement { int x, y, width, height; bool maximised, fullScreen; };
-bool    GetWindowPlacement(Window* window, WindowPlacement& placement);
 
 bool    PeekMessage(Message& message);            // takes one waiting message, never blocks
 int     GetMessage(Message& message);             // waits: > 0 a message, 0 the quit message, < 0 failure
@@ -67,10 +61,8 @@ int     DesktopWidth();
 int     DesktopHeight();
 int     DisplayRefreshRate();                     // hertz, 0 when unknown
 int     CaptionHeight();                          // SM_CYCAPTION
-// The part of the desktop a window may cover (without panels and docks); the whole desktop where unknown.
-void    DesktopUsableArea(int& x, int& y, int& width, int& height);
 struct Rect { int left, top, right, bottom; };
-bool    GetWindowRect(Window* window, Rect& rect);// top + CaptionHeight() .. bottom is the client area
+bool    GetWindowRect(Window* window, Rect& rect);// top + CaptionHeight() .. bottom is the 800 x 600 client area
 void    GetCursorPos(int& x, int& y);             // desktop pixels
 void    SetCursorPos(int x, int y);
 void    ShowCursor(bool show);                    // Win32's counter: the system pointer shows while it is >= 0
@@ -84,6 +76,7 @@ struct Clock {
   virtual ~Clock() = default;
 };
 void     SetClock(Clock* clock);                  // nullptr = the real clock
+Clock*   CurrentClock();                          // the clock in use (the real one when none was set)
 // While held, the tick and the counter read as they did when the hold began: every part of a frame sees the
 // same time, so that a replay, which keeps one time a frame, plays the frame exactly as it ran.
 void     HoldClock(bool hold);
@@ -166,7 +159,11 @@ bool        DisplayAvailable(std::string& why);
 void    UseSimulatedDesktop(bool on);             // shell opens and boxes are written to stderr, never carried out
 void    SimulateCursor(int x, int y);             // desktop pixels
 void    SimulateDesktopSize(int width, int height); // the simulated desktop's size (default 1280 x 1024)
-void    SimulateWindowSize(int width, int height);  // the client size of the simulated window (0 x 0: as asked)
+// A replay being watched in a real window: the game's pointer, desktop size and window rectangle are those of
+// the recorded game (the simulated cursor and desktop size, the window centred on that desktop), while the window,
+// the picture and the sound stay real. The player's own pointer is neither read nor moved.
+void    UseRecordedDesktop(bool on);
+bool    RecordedDesktop();
 void    SimulateMessage(const Message& message);  // queued as if the window had received it (window nullptr = the newest)
 const std::vector<std::string>& SimulatedShellOpens(); // every file handed to the shell so far, in order
 void    SetSimulatedWaitHook(void (*hook)());     // called when GetMessage would wait on a simulated desktop; it may

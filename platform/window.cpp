@@ -19,6 +19,7 @@
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "platform/window_size.h"
 
 namespace platform {
 
@@ -231,18 +232,22 @@ void MinimiseAllWindows() {
 }  // namespace detail
 
 Window* CreateGameWindow(const WindowSpec& spec, WindowProcedure procedure) {
+  return CreateSizedGameWindow(spec, procedure, WindowClient{});
+}
+
+Window* CreateSizedGameWindow(const WindowSpec& spec, WindowProcedure procedure, const WindowClient& client) {
   InstallHotKeySignals();
   auto window = std::make_unique<Window>();
   window->procedure = procedure;
   window->className = spec.className;
   window->caption = spec.caption;
-  window->clientWidth = std::max(spec.clientWidth, kSmallestWidth);
-  window->clientHeight = std::max(spec.clientHeight, kSmallestHeight);
+  window->clientWidth = std::max(client.width, kSmallestWidth);
+  window->clientHeight = std::max(client.height, kSmallestHeight);
   if (detail::Simulated() && simulatedWindowWidth > 0 && simulatedWindowHeight > 0) {
     window->clientWidth = simulatedWindowWidth;
     window->clientHeight = simulatedWindowHeight;
   }
-  window->maximised = spec.maximised;
+  window->maximised = client.maximised;
   // The client area sits in the middle of the outer rectangle, the caption above it.
   window->clientX = (spec.left + spec.right) / 2 - window->clientWidth / 2;
   window->clientY = (spec.top + spec.bottom - detail::kCaptionHeight) / 2 - window->clientHeight / 2;
@@ -256,7 +261,7 @@ Window* CreateGameWindow(const WindowSpec& spec, WindowProcedure procedure) {
     } else {
       window->sdlId = SDL_GetWindowID(window->sdl);
       SDL_SetWindowMinimumSize(window->sdl, kSmallestWidth, kSmallestHeight);
-      if (spec.maximised && !spec.fullScreen) SDL_MaximizeWindow(window->sdl);
+      if (client.maximised && !spec.fullScreen) SDL_MaximizeWindow(window->sdl);
     }
   } else if (!detail::Simulated()) {
     return nullptr;
@@ -391,6 +396,15 @@ bool HotKeyRegistered(Window* window, int id) {
 
 bool GetWindowRect(Window* window, Rect& rect) {
   if (!Alive(window)) return false;
+  if (RecordedDesktop()) {
+    // Where the recorded game's window stood: centred on its desktop, as the game places it at start.
+    // (A replay holds the pointer in the 800 x 600 picture of an unscaled window.)
+    constexpr int kClientWidth = 800, kClientHeight = 600;
+    const int halfWidth = DesktopWidth() / 2, halfHeight = DesktopHeight() / 2;
+    rect = Rect{halfWidth - kClientWidth / 2, halfHeight - kClientHeight / 2 - detail::kCaptionHeight,
+                halfWidth + kClientWidth / 2, halfHeight + kClientHeight / 2};
+    return true;
+  }
   int x = window->clientX, y = window->clientY, width = window->clientWidth, height = window->clientHeight;
   if (window->sdl && !detail::Simulated()) {
     SDL_GetWindowPosition(window->sdl, &x, &y);

@@ -8,7 +8,7 @@
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "engine/engine.h"
-#include "engine/engine_host.h"
+#include "engine/picture_place.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "play/game.h"
 #include "shell/main_loop.h"
+#include "shell/window_size.h"
 
 namespace {
 constexpr const char* kGameCaption = "Quorvane";
@@ -84,7 +85,8 @@ bool LocatePointer() {
     const PointerInWindow pointer = PointerFromDesktop(cursorX, cursorY, rect.left, rect.top, rect.right, rect.bottom);
     // The system pointer shows outside the picture: outside the window, and in the black around a scaled picture
     // (where the game's pointer would be cut off).
-    const bool hide = pointer.inside && pointer.inPicture;
+    const bool hide =
+        pointer.inside && PointerInPicture(cursorX, cursorY, rect.left, rect.top, rect.right, rect.bottom);
     if (hide != SystemPointerHidden) {
       platform::ShowCursor(!hide);
       SystemPointerHidden = hide;
@@ -153,12 +155,20 @@ PointerInWindow PointerFromDesktop(int cursorX, int cursorY, int left, int top, 
   if (width == 0 || height == 0) return {false, 0, 0};
   const EnginePicturePlace place = iHostPicturePlace(width, height);
   const int pictureLeft = left + place.x, pictureTop = top + place.y;
-  const int pictureRight = pictureLeft + place.w, pictureBottom = pictureTop + place.h;
-  const bool inPicture =
-      cursorX >= pictureLeft && cursorX <= pictureRight && cursorY >= pictureTop && cursorY <= pictureBottom;
+  const int pictureBottom = pictureTop + place.h;
   const double pictureWidth = place.w, pictureHeight = place.h;
   return {true, (cursorX - pictureLeft) / pictureWidth * 32.0 - 16.0,
-          (pictureBottom - cursorY) / pictureHeight * 24.0 - 12.0, inPicture};
+          (pictureBottom - cursorY) / pictureHeight * 24.0 - 12.0};
+}
+
+bool PointerInPicture(int cursorX, int cursorY, int left, int top, int right, int bottom) {
+  const int width = right > left ? right - left : left - right;
+  const int height = bottom > top ? bottom - top : top - bottom;
+  if (width == 0 || height == 0) return false;
+  const EnginePicturePlace place = iHostPicturePlace(width, height);
+  const int pictureLeft = left + place.x, pictureTop = top + place.y;
+  return cursorX >= pictureLeft && cursorX <= pictureLeft + place.w && cursorY >= pictureTop &&
+         cursorY <= pictureTop + place.h;
 }
 
 // ---- Play keys ----------------------------------------------------------------------------------------------------------

@@ -15,10 +15,8 @@ int32_t PointerPixelXFrom(double pointerX);   // trunc((x + 16) / 32 * 800)
 int32_t PointerPixelYFrom(double pointerY);   // trunc((12 - y) / 24 * 600)
 uint8_t BossModifierMask(bool shift, bool alt, bool ctrl); // 1 Shift + 2 Alt + 4 Ctrl
 
-// The pointer in a window: the client rectangle (top already below the caption) and the desktop cursor. The
-// picture is scaled to fit the client area and centred (letterboxed); x and y are field units of the picture,
-// beyond its edges in the black around it (inPicture false there).
-struct PointerInWindow { bool inside; double x, y; bool inPicture = true; };
+// The pointer in a window: the client rectangle (top already below the caption) and the desktop cursor.
+struct PointerInWindow { bool inside; double x, y; };
 PointerInWindow PointerFromDesktop(int cursorX, int cursorY, int left, int top, int right, int bottom);
 
 void PausePlay();                    // ssPlaying -> ssPaused: game music silent, pause picture shown

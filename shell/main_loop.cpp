@@ -6,21 +6,25 @@
 #include <string>
 
 #include "core/preferences.h"
-#include "core/saved_files.h"
 #include "core/display_override.h"
+#include "core/saved_files.h"
 #include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "menus/opt_menu.h"
 #include "online/conn_thread.h"
 #include "platform/platform.h"
+#include "platform/window_size.h"
 #include "shell/frame_dispatch.h"
 #include "shell/replay_recorder.h"
+#include "shell/replay_watch.h"
 #include "shell/routes.h"
 #include "shell/scene_setup.h"
 #include "shell/window_procedure.h"
+#include "shell/window_size.h"
 
 TWindowParams WindowParams{};
 TCommandLineWindow CommandLineWindow{};
+TWindowClient WindowClient{};
 
 namespace {
 
@@ -63,8 +67,7 @@ constexpr int kInactiveWaitMs = 50;  // an engine that cannot draw (minimised) i
 platform::WindowSpec SpecFromParams() {
   return platform::WindowSpec{WindowParams.Left,         WindowParams.Top,          WindowParams.Right,
                               WindowParams.Bottom,       WindowParams.ClassName,    WindowParams.Caption,
-                              WindowParams.FullScreen != 0, WindowParams.ClientWidth, WindowParams.ClientHeight,
-                              WindowParams.Maximised};
+                              WindowParams.FullScreen != 0};
 }
 
 // The outer rectangle around a client area at (x, y).
@@ -74,8 +77,8 @@ void PlaceWindowParams(int x, int y, int width, int height) {
   WindowParams.Right = centreX + (width / 2 + 3);
   WindowParams.Top = centreY - (height / 2 + 3);
   WindowParams.Bottom = centreY + height / 2 + 3 + platform::CaptionHeight();
-  WindowParams.ClientWidth = width;
-  WindowParams.ClientHeight = height;
+  WindowClient.Width = width;
+  WindowClient.Height = height;
 }
 
 // ---- The player's window: its size, place and maximised state go to preferences.ini when they change ----------
@@ -112,8 +115,8 @@ void WatchWindowPlacement(platform::Window* window) {
                        now.maximised != last.maximised;
   if (changed) {
     watch.last = now;
-    if (tick - watch.shownAt >= kSettleMs || now.width != WindowParams.ClientWidth ||
-        now.height != WindowParams.ClientHeight || now.maximised != WindowParams.Maximised) {
+    if (tick - watch.shownAt >= kSettleMs || now.width != WindowClient.Width ||
+        now.height != WindowClient.Height || now.maximised != WindowClient.Maximised) {
       Preferences.WindowMaximised = now.maximised;
       if (!now.maximised) {            // a maximised window keeps the size it is restored to
         Preferences.WindowWidth = now.width;
@@ -122,7 +125,7 @@ void WatchWindowPlacement(platform::Window* window) {
         Preferences.WindowY = now.y;
         PlaceWindowParams(now.x, now.y, now.width, now.height);
       }
-      WindowParams.Maximised = now.maximised;
+      WindowClient.Maximised = now.maximised;
       watch.unsaved = true;
       watch.changedAt = tick;
     }
@@ -131,6 +134,7 @@ void WatchWindowPlacement(platform::Window* window) {
 }
 
 void AfterFrame() {
+  WatchAfterFrame();
   if (afterFrame) afterFrame(frameNumber);
 }
 
@@ -157,6 +161,10 @@ void PassLoop(bool noSkip, platform::Window* window) {
     }
     if (!i3ImpactIsRendering()) break;
     bool ran = false;
+    if (!WatchBeforeFrame()) {
+      WatchPausedPass();                // a watched replay held: no frame of the game runs
+      continue;
+    }
     if (noSkip || !i3ImpactIsSkippingRunPhase()) {
       ++frameNumber;
       if (beforeFrame) beforeFrame(frameNumber);
@@ -246,7 +254,7 @@ void FillWindowParams() {
       ChooseWindow(area, Preferences.WindowWidth, Preferences.WindowHeight, Preferences.WindowX, Preferences.WindowY,
                    Preferences.WindowMaximised, CommandLineWindow.Width, CommandLineWindow.Height);
   PlaceWindowParams(choice.x, choice.y, choice.width, choice.height);
-  WindowParams.Maximised = choice.maximised;
+  WindowClient.Maximised = choice.maximised;
   WindowParams.ClassName = "Game";
   WindowParams.Caption = "Quorvane";
   WindowParams.DisplayModeValue = 15360000;
@@ -263,7 +271,9 @@ void MainLoop() {
   RestartEngine = 0;
   bool noSkip = false;
   for (;;) {
-    platform::Window* window = platform::CreateGameWindow(SpecFromParams(), GameWindowProcedure);
+    platform::Window* window = platform::CreateSizedGameWindow(
+        SpecFromParams(), GameWindowProcedure,
+        platform::WindowClient{WindowClient.Width, WindowClient.Height, WindowClient.Maximised});
     if (!window) {
       platform::MessageBox("Quorvane", "The game window cannot be created.", false);
       return;
@@ -341,7 +351,9 @@ void RunMainBlock() {
   SaveWindowPreferences();
   // A score still being sent is given up: the transfer is aborted and the worker joined before the program ends.
   ShutdownOnline();
-  // After the game: two optional files are handed to the desktop's opener when they are there.
+  // After the game: two optional files are handed to the desktop's opener when they are there (not after
+  // watching a replay).
+  if (WatchMode()) return;
   for (const char* file : {"fscommand/plovix.exe", "play.url"})
     if (platform::FileExists(file)) platform::ShellOpen(file);
 }

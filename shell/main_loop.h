@@ -8,9 +8,7 @@
 #include "core/window_flags.h"
 
 struct TWindowParams {
-  int32_t Left, Top, Right, Bottom;  // outer window rectangle, desktop pixels, the client area in its middle
-  int32_t ClientWidth = 800, ClientHeight = 600; // the client area: the picture is scaled to fit it
-  bool Maximised = false;            // the window opens maximised
+  int32_t Left, Top, Right, Bottom;  // outer window rectangle, desktop pixels
   std::string ClassName;             // "Game"
   std::string Caption;               // "Quorvane"
   int32_t DisplayModeValue;          // 15360000
@@ -33,21 +31,6 @@ extern const std::array<uint8_t, 256> ScanToVirtualKey;
 using FrameHook = void (*)(int frame);
 void SetFrameHook(FrameHook before, FrameHook after);
 
-// The window's first size and place: what the command line asks for this run; else the size the player chose
-// (preferences.ini) while it still fits the desktop's usable area, at its place while that lies on it; else the
-// largest whole multiple of 800 x 600 that fits in 90 % of the usable area (800 x 600 where none does), centred.
-struct WindowChoice { int x, y, width, height; bool maximised; };
-struct UsableArea { int x, y, width, height; };
-WindowChoice ChooseWindow(const UsableArea& area, int preferredWidth, int preferredHeight, int preferredX,
-                          int preferredY, bool preferredMaximised, int askedWidth, int askedHeight);
-
-// For one run, from the command line; never saved. 0 (and -1): not asked.
-struct TCommandLineWindow {
-  int Width = 0, Height = 0;         // --window WxH
-  int Windowed = -1;                 // --windowed 1, --fullscreen 0
-};
-extern TCommandLineWindow CommandLineWindow;
-
-void FillWindowParams();             // the start values: the first size and place above
+void FillWindowParams();             // the start values, centred on the desktop
 void MainLoop();                     // returns when the engine stops rendering and no restart is pending
 void RunMainBlock();                 // the whole program: saved files, window parameters, main loop, after-exit opens

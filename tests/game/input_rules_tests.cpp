@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/input.h"
+#include "shell/window_size.h"
 
 TEST(PointerRules, FieldUnitsToScreenPixels) {
   struct Case { double x, y; int px, py; } cases[] = {
@@ -45,7 +46,7 @@ TEST(PointerRules, AScaledWindowMapsThroughThePictureAndItsBlackBorderIsOutsideI
   for (const Case& c : cases) {
     const PointerInWindow pointer = PointerFromDesktop(c.cursorX, c.cursorY, 100, 50, 1100, 950);
     EXPECT_TRUE(pointer.inside) << c.cursorX << "," << c.cursorY;
-    EXPECT_EQ(pointer.inPicture, c.inPicture) << c.cursorX << "," << c.cursorY;
+    EXPECT_EQ(PointerInPicture(c.cursorX, c.cursorY, 100, 50, 1100, 950), c.inPicture) << c.cursorX << "," << c.cursorY;
     EXPECT_EQ(PointerPixelXFrom(pointer.x), c.pixelX) << c.cursorX << "," << c.cursorY;
     EXPECT_EQ(PointerPixelYFrom(pointer.y), c.pixelY) << c.cursorX << "," << c.cursorY;
   }

@@ -10,7 +10,6 @@
 #include <optional>
 #include <thread>
 #include <vector>
-#include <utility>
 
 #include "harness_run.h"
 
@@ -32,7 +31,7 @@ inline fs::path PrivateWorkingFolder(const fs::path& folder) {
   return root;
 }
 
-inline pid_t StartGame(const fs::path& root, const fs::path& folder, const std::vector<std::string>& extra = {}) {
+inline pid_t StartGame(const fs::path& root, const fs::path& folder) {
   const std::string game = (kGameDir / "quorvane").string(), err = (folder / "game.err").string(),
                     out = (folder / "game.out").string();
   posix_spawn_file_actions_t actions;
@@ -42,12 +41,10 @@ inline pid_t StartGame(const fs::path& root, const fs::path& folder, const std::
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   // The game finds its folder beside its executable; --root gives it the private one.
   const std::string rootText = root.string();
-  std::vector<char*> argv{const_cast<char*>(game.c_str()), const_cast<char*>("--root"),
-                          const_cast<char*>(rootText.c_str())};
-  for (const std::string& arg : extra) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
+  char* argv[] = {const_cast<char*>(game.c_str()), const_cast<char*>("--root"), const_cast<char*>(rootText.c_str()),
+                  nullptr};
   pid_t child = -1;
-  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) child = -1;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv, environ) != 0) child = -1;
   posix_spawn_file_actions_destroy(&actions);
   return child;
 }
@@ -159,8 +156,7 @@ inline void StopProcess(pid_t& child) {
 // (a private display is then required), so that minimising, focus and the desktop's key bindings are real.
 class PrivateDisplay {
 public:
-  // `screen`: the private display's size and depth, as Xvfb takes it.
-  explicit PrivateDisplay(bool windowManager = false, std::string screen = "1024x768x24") : screen_(std::move(screen)) {
+  explicit PrivateDisplay(bool windowManager = false) {
     Start();
     if (!windowManager || !ready_) return;
     if (server_ <= 0 || !ToolExists("openbox") || !ToolExists("xprop")) {
@@ -199,7 +195,7 @@ private:
       return;
     }
     const std::string fd = std::to_string(pipeEnds[1]);
-    const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen_.c_str(), "-nolisten",
+    const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
                           "tcp", nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -224,7 +220,6 @@ private:
   }
 
   pid_t server_ = -1, manager_ = -1;
-  std::string screen_;
   std::string previous_;
   bool ready_ = false;
 };

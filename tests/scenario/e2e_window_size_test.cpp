@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
+
 #include <fstream>
 
 #include "e2e_support.h"
@@ -18,6 +22,67 @@ std::string Xdotool(const fs::path& folder, std::vector<std::string> args) {
   args.insert(args.begin(), "/usr/bin/xdotool");
   return testrun::Run(args, folder).out;
 }
+
+// The game started with extra options on its command line.
+pid_t StartGameWith(const fs::path& root, const fs::path& folder, const std::vector<std::string>& extra) {
+  std::vector<std::string> argv{(kGameDir / "quorvane").string(), "--root", root.string()};
+  argv.insert(argv.end(), extra.begin(), extra.end());
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  const std::string err = (folder / "game.err").string(), out = (folder / "game.out").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  pid_t child = -1;
+  if (posix_spawn(&child, args[0], &actions, nullptr, args.data(), environ) != 0) child = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return child;
+}
+
+// An X display of the test's own of `screen` (Xvfb's WxHxD) with openbox on it; DISPLAY points at it meanwhile.
+class SizedDisplay {
+public:
+  explicit SizedDisplay(const std::string& screen) {
+    if (const char* display = std::getenv("DISPLAY")) previous_ = display;
+    if (!ToolExists("Xvfb") || !ToolExists("openbox") || !ToolExists("xprop")) return;
+    for (int number = 40 + getpid() % 400; number < 40 + getpid() % 400 + 20 && server_ <= 0; ++number) {
+      if (fs::exists("/tmp/.X11-unix/X" + std::to_string(number)) || fs::exists("/tmp/.X" + std::to_string(number) + "-lock"))
+        continue;
+      const std::string name = ":" + std::to_string(number);
+      server_ = SpawnQuietly({"/usr/bin/Xvfb", name, "-screen", "0", screen, "-nolisten", "tcp"});
+      setenv("DISPLAY", name.c_str(), 1);
+    }
+    const fs::path scratch = fs::temp_directory_path() / ("quorvane-sized-" + std::to_string(getpid()));
+    bool up = WaitUntil(10s, [&] { return testrun::Run({"/usr/bin/xprop", "-root"}, scratch).status == 0; },
+                        [] { std::this_thread::sleep_for(100ms); });
+    if (up) {
+      manager_ = SpawnQuietly({"/usr/bin/openbox"});
+      ready_ = WaitUntil(
+          10s,
+          [&] {
+            return testrun::Run({"/usr/bin/xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, scratch).out.find("window id") !=
+                   std::string::npos;
+          },
+          [] { std::this_thread::sleep_for(100ms); });
+    }
+    fs::remove_all(scratch);
+  }
+  ~SizedDisplay() {
+    StopProcess(manager_);
+    StopProcess(server_);
+    if (previous_.empty()) unsetenv("DISPLAY");
+    else setenv("DISPLAY", previous_.c_str(), 1);
+  }
+  bool Ready() const { return ready_; }
+
+private:
+  pid_t server_ = -1, manager_ = -1;
+  std::string previous_;
+  bool ready_ = false;
+};
 
 struct Size { int width = 0, height = 0; };
 
@@ -113,13 +178,13 @@ bool BorderIsBlack(const Picture& shot) {
 TEST(WindowSizeEndToEnd, AResizedWindowShowsTheWholePictureScaledAndItsMenuAnswersAtTheScaledPlaces) {
   for (const char* tool : {"xdotool", "import"})
     if (!ToolExists(tool)) GTEST_SKIP() << tool << " missing";
-  const PrivateDisplay display(true, "2000x1500x24");
+  const SizedDisplay display("2000x1500x24");
   if (!display.Ready()) GTEST_SKIP() << "no private X display with openbox (Xvfb, openbox, xprop)";
   const fs::path folder = testrun::FreshFolder("e2e-window-size");
   const Reference reference = HarnessPictures(folder);
   ASSERT_FALSE(reference.menu.pixels.empty() || reference.help.pixels.empty()) << "no harness pictures";
   const fs::path root = PrivateWorkingFolder(folder);
-  const pid_t game = StartGame(root, folder, {"--window", "800x600"});
+  const pid_t game = StartGameWith(root, folder, {"--window", "800x600"});
   ASSERT_GT(game, 0);
   const GameEnder ender(game);
   auto pause = [] { std::this_thread::sleep_for(200ms); };
@@ -166,7 +231,7 @@ TEST(WindowSizeEndToEnd, AResizedWindowShowsTheWholePictureScaledAndItsMenuAnswe
 
 TEST(WindowSizeEndToEnd, TheFirstSizeFitsTheDesktopAndTheChosenSizeComesBack) {
   if (!ToolExists("xdotool")) GTEST_SKIP() << "xdotool missing";
-  const PrivateDisplay display(true, "3840x2160x24");
+  const SizedDisplay display("3840x2160x24");
   if (!display.Ready()) GTEST_SKIP() << "no private X display with openbox (Xvfb, openbox, xprop)";
   const fs::path folder = testrun::FreshFolder("e2e-first-size");
   const fs::path root = PrivateWorkingFolder(folder);

@@ -3,6 +3,7 @@
 
 #include "shell/main_loop.h"
 #include "shell/window_procedure.h"
+#include "shell/window_size.h"
 
 namespace {
 using platform::Message;
