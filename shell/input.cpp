@@ -85,13 +85,14 @@ bool LocatePointer() {
     const PointerInWindow pointer = PointerFromDesktop(cursorX, cursorY, rect.left, rect.top, rect.right, rect.bottom);
     // The system pointer shows outside the picture: outside the window, and in the black around a scaled picture
     // (where the game's pointer would be cut off).
+    // In the black around a scaled picture the pointer is as outside the window: over nothing.
     const bool hide =
         pointer.inside && PointerInPicture(cursorX, cursorY, rect.left, rect.top, rect.right, rect.bottom);
     if (hide != SystemPointerHidden) {
       platform::ShowCursor(!hide);
       SystemPointerHidden = hide;
     }
-    if (!pointer.inside) return false;
+    if (!hide) return false;
     PointerX = pointer.x;
     PointerY = pointer.y;
   } else {
@@ -156,9 +157,9 @@ PointerInWindow PointerFromDesktop(int cursorX, int cursorY, int left, int top, 
   const EnginePicturePlace place = iHostPicturePlace(width, height);
   const int pictureLeft = left + place.x, pictureTop = top + place.y;
   const int pictureBottom = pictureTop + place.h;
-  const double pictureWidth = place.w, pictureHeight = place.h;
-  return {true, (cursorX - pictureLeft) / pictureWidth * 32.0 - 16.0,
-          (pictureBottom - cursorY) / pictureHeight * 24.0 - 12.0};
+  // Through the picture's own pixels, so that a place of a scaled window gives exactly what it gives unscaled.
+  const double x = (cursorX - pictureLeft) * 800.0 / place.w, fromBottom = (pictureBottom - cursorY) * 600.0 / place.h;
+  return {true, x / 800.0 * 32.0 - 16.0, fromBottom / 600.0 * 24.0 - 12.0};
 }
 
 bool PointerInPicture(int cursorX, int cursorY, int left, int top, int right, int bottom) {

@@ -12,7 +12,7 @@ namespace {
 
 constexpr int kPlaying = kMenuReady + 100;    // Enter on the first item at kMenuReady: play has begun by then
 
-testrun::ScriptedRun Run(const std::vector<std::string>& script, int frames, const std::string& preferences = "") {
+testrun::ScriptedRun RunGame(const std::vector<std::string>& script, int frames, const std::string& preferences = "") {
   menu_harness::PrivateRoot root;
   if (!preferences.empty()) std::ofstream(root.Path() / "data" / "preferences.ini") << preferences;
   testrun::ScriptedRun run = testrun::RunScripted(root.Path(), script, 7, 1, frames);
@@ -26,26 +26,26 @@ std::string At(int frame, const std::string& event) { return std::to_string(fram
 TEST(FocusPause, LosingTheFocusPausesPlayAndTheFocusComingBackLeavesThePause) {
   const std::vector<std::string> script{At(kMenuReady, "key press 28"), At(kPlaying, "focus lost"),
                                         At(kPlaying + 10, "focus gained"), At(kPlaying + 20, "key press 25")};
-  const auto before = Run(script, kPlaying - 1);
+  const auto before = RunGame(script, kPlaying - 1);
   ASSERT_EQ(before.exitCode, 0) << before.output;
   EXPECT_EQ(before.state["screen_state_name"], "ssPlaying");
-  EXPECT_EQ(Run(script, kPlaying + 1).state["screen_state_name"], "ssPaused");
-  EXPECT_EQ(Run(script, kPlaying + 15).state["screen_state_name"], "ssPaused");
-  EXPECT_EQ(Run(script, kPlaying + 23).state["screen_state_name"], "ssPlaying");   // P goes on
+  EXPECT_EQ(RunGame(script, kPlaying + 1).state["screen_state_name"], "ssPaused");
+  EXPECT_EQ(RunGame(script, kPlaying + 15).state["screen_state_name"], "ssPaused");
+  EXPECT_EQ(RunGame(script, kPlaying + 23).state["screen_state_name"], "ssPlaying");   // P goes on
 }
 
 TEST(FocusPause, TheMenusAndAPlayerWhoTurnedItOffKeepGoing) {
-  const auto menu = Run({At(kMenuReady, "focus lost")}, kMenuReady + 3);
+  const auto menu = RunGame({At(kMenuReady, "focus lost")}, kMenuReady + 3);
   EXPECT_EQ(menu.state["screen_state_name"], "ssMainMenu");
   EXPECT_EQ(menu.state["main_menu"]["selected"], 1);
-  const auto off = Run({At(kMenuReady, "key press 28"), At(kPlaying, "focus lost")}, kPlaying + 3,
+  const auto off = RunGame({At(kMenuReady, "key press 28"), At(kPlaying, "focus lost")}, kPlaying + 3,
                        "pause_on_focus_loss=no\n");
   ASSERT_EQ(off.exitCode, 0) << off.output;
   EXPECT_EQ(off.state["screen_state_name"], "ssPlaying");
 }
 
 TEST(WindowPreferences, BadLinesStartWithTheDefaultsAndOneMessageEach) {
-  const auto run = Run({}, 3, "window_width=wide\nwindow_height=900\npause_on_focus_loss=maybe\n# fine\nsize 3\n");
+  const auto run = RunGame({}, 3, "window_width=wide\nwindow_height=900\npause_on_focus_loss=maybe\n# fine\nsize 3\n");
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_EQ(testrun::CountOf(run.output, "preferences.ini, line "), 3) << run.output;
   for (const char* line : {"line 1:", "line 3:", "line 5:"}) EXPECT_NE(run.output.find(line), std::string::npos) << line;
@@ -55,14 +55,14 @@ TEST(WindowPreferences, BadLinesStartWithTheDefaultsAndOneMessageEach) {
 }
 
 TEST(WindowPreferences, TheSizeThePlayerChoseIsTheFirstSize) {
-  const auto chosen = Run({}, 3, "window_width=1000\nwindow_height=900\nwindow_x=40\nwindow_y=30\n");
+  const auto chosen = RunGame({}, 3, "window_width=1000\nwindow_height=900\nwindow_x=40\nwindow_y=30\n");
   ASSERT_EQ(chosen.exitCode, 0) << chosen.output;
   EXPECT_EQ(chosen.state["window"]["width"], 1000);
   EXPECT_EQ(chosen.state["window"]["height"], 900);
   EXPECT_EQ(chosen.state["window"]["x"], 40);
   EXPECT_EQ(chosen.state["window"]["y"], 30);
   // Larger than the (simulated, 1280 x 1024) desktop: the first size of that desktop instead.
-  const auto large = Run({}, 3, "window_width=2400\nwindow_height=1800\n");
+  const auto large = RunGame({}, 3, "window_width=2400\nwindow_height=1800\n");
   EXPECT_EQ(large.state["window"]["width"], 800);
 }
 

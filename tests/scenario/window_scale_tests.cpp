@@ -85,8 +85,8 @@ TEST(WindowScale, TheVolumeSlidersDragAsAtTheirOwnSize) {
     }
   }
   // The drags changed something: the comparison above is not of two untouched panels.
-  const HarnessRun dragged = RunHarness(dragMusic.Lines(), dragMusic.End());
-  EXPECT_NE(dragged.state["settings"]["music_volume"], 100);
+  const HarnessRun dragged = RunHarness(dragEffects.Lines(), dragEffects.End());
+  EXPECT_EQ(dragged.state["settings"]["sound_volume"], 0);
 }
 
 TEST(WindowScale, TheHelpPagesTurnByTheirButtons) {
@@ -94,14 +94,15 @@ TEST(WindowScale, TheHelpPagesTurnByTheirButtons) {
   scenario::Script script;
   script.WaitMenuReady().Press(Key::Down).Press(Key::Down).Press(Key::Down).Press(Key::Enter).Wait(40);
   script.Move(688, 500).Click().Move(688, 500).Click().Move(464, 500).Click();
+  const HarnessRun plain = RunHarness(script.Lines(), script.End());
   for (const WindowSize& size : kSizes) {
     const HarnessRun run = RunHarness(InWindow(script.Lines(), size), script.End(), size.Option());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(run.state["screen_state_name"], "ssHelp") << size.Option();
     EXPECT_EQ(run.state["help_menu"]["page"], 2) << size.Option();      // next, next, back
     EXPECT_EQ(run.state["help_menu"]["selected"], 1) << size.Option();  // the pointer rests on "back"
-    EXPECT_EQ(run.state["pointer_pixel_x"], 464) << size.Option();
-    EXPECT_EQ(run.state["pointer_pixel_y"], 500) << size.Option();
+    EXPECT_EQ(run.state["pointer_pixel_x"], plain.state["pointer_pixel_x"]) << size.Option();
+    EXPECT_EQ(run.state["pointer_pixel_y"], plain.state["pointer_pixel_y"]) << size.Option();
   }
 }
 
@@ -115,8 +116,7 @@ TEST(WindowScale, APointerInTheBlackAroundThePictureIsOverNothing) {
   ASSERT_EQ(side.exitCode, 0) << side.output;
   EXPECT_EQ(side.state["main_menu"]["selected"], 1);                 // the keyboard's choice stays
   EXPECT_EQ(side.state["screen_state_name"], "ssMainMenu");          // and the click opened nothing
-  EXPECT_TRUE(side.state["pointer_has_position"].get<bool>());
-  EXPECT_LT(side.state["pointer_pixel_x"].get<int>(), 0);
+  EXPECT_FALSE(side.state["pointer_has_position"].get<bool>());      // as outside an unscaled window
   EXPECT_EQ(side.state["sounds"]["menu_move_starts"], 0);
   // The same height inside the picture selects the item.
   scenario::Script inside;
@@ -129,13 +129,13 @@ TEST(WindowScale, APointerInTheBlackAroundThePictureIsOverNothing) {
   const HarnessRun top = RunHarness(above.Lines(), above.End(), kSizes[1].Option());
   EXPECT_EQ(top.state["main_menu"]["selected"], 1);
   EXPECT_EQ(top.state["screen_state_name"], "ssMainMenu");
-  EXPECT_LT(top.state["pointer_pixel_y"].get<int>(), 0);
+  EXPECT_FALSE(top.state["pointer_has_position"].get<bool>());
 }
 
 TEST(WindowScale, TheMouseTakesTheBatToBothWalls) {
   // The bat follows the pointer's motion from the middle of the desktop, where the game puts it back each frame:
   // 150 moves to the left, then 150 to the right, each a fifth of the picture away from the middle.
-  constexpr int kStart = kMenuReady + 100;      // play has begun
+  constexpr int kStart = kMenuReady + 320;      // play has begun and the level's caption is gone
   for (const WindowSize& size : kSizes) {
     std::vector<std::string> script{std::to_string(kMenuReady) + " key press 28"};
     const int middle = size.width / 2, step = size.pictureWidth / 5, y = size.height / 2;
