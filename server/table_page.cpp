@@ -5,9 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/game_text.h"
+#include "online/game_text.h"
+#include "server/watch_route.h"
 
 namespace {
+constexpr std::string_view kNoLetter = "\uFFFD";   // a byte with no letter (names hold only letters)
 // The game's look: a deep night blue behind, the menu's bright blue for titles and scores, white names.
 constexpr const char* kStyle = R"(
   :root { color-scheme: dark; }
@@ -32,6 +34,10 @@ constexpr const char* kStyle = R"(
   td.empty { color: #6f94c8; text-align: center; padding: 18px; }
   span.verified { color: #5fe08a; font-weight: normal; margin-left: 6px; }
   span.unverified { visibility: hidden; margin-left: 6px; }
+  .watch { color: #7fb8ff; font-size: 13px; font-weight: normal; margin-left: 8px; text-decoration: none;
+           border: 1px solid #2f6fd8; border-radius: 8px; padding: 0 6px; }
+  a.watch:hover { background: #1f4a96; color: #fff; }
+  span.watch { visibility: hidden; }
   p.view { margin: 18px 0 0; text-align: center; font-size: 14px; }
   p.view a { color: #7fb8ff; }
 )";
@@ -48,9 +54,15 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
     ++rank;
     html += rank <= 3 ? "<tr class=\"top\">" : "<tr>";
     html += "<td class=\"rank\">" + std::to_string(rank) + "</td>";
-    html += "<td class=\"name\">" + HtmlEscape(GameTextToUtf8(row.Name)) + "</td>";
-    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : kNoMark) + "</td>";
-    html += "<td class=\"add\">" + HtmlEscape(GameTextToUtf8(row.AddText)) + "</td>";
+    html += "<td class=\"name\">" + HtmlEscape(FontTextToUtf8(row.Name, kNoLetter)) + "</td>";
+    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : kNoMark);
+    if (row.Verified && row.ReplayKept)
+      html += "<a class=\"watch\" href=\"?prg=Quorvane&amp;watch=" + std::to_string(row.Id) + "\" download title=\"Скачать повтор "
+              "этой игры (открывается игрой)\">смотреть</a>";
+    else
+      html += "<span class=\"watch\">смотреть</span>";   // keeps the scores' digits in line
+    html += "</td>";
+    html += "<td class=\"add\">" + HtmlEscape(FontTextToUtf8(row.AddText, kNoLetter)) + "</td>";
     html += "<td class=\"date\">" + FormatDate(row.Time) + "</td></tr>\n";
   }
 }
@@ -68,28 +80,13 @@ nlohmann::json RowsJson(const std::vector<TScoreRow>& rows) {
   nlohmann::json list = nlohmann::json::array();
   int rank = 0;
   for (const TScoreRow& row : rows)
-    list.push_back({{"rank", ++rank}, {"name", GameTextToUtf8(row.Name)}, {"score", row.Score},
-                    {"add", GameTextToUtf8(row.AddText)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
-                    {"verified", row.Verified}});
+    list.push_back({{"rank", ++rank}, {"name", FontTextToUtf8(row.Name, kNoLetter)}, {"score", row.Score},
+                    {"add", FontTextToUtf8(row.AddText, kNoLetter)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
+                    {"verified", row.Verified},
+                    {"replay", row.Verified && row.ReplayKept ? nlohmann::json(WatchAddress(row.Id)) : nlohmann::json()}});
   return list;
 }
 }  // namespace
-
-std::string HtmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string FormatDate(int64_t unixSeconds) {
   const std::time_t time = static_cast<std::time_t>(unixSeconds);
