@@ -1,5 +1,6 @@
 // The settings, the records table and the boss-key snapshot: read or created at start, rewritten whole.
 #include "core/saved_files.h"
+#include "core/display_override.h"
 
 #include <bit>
 #include <cerrno>
@@ -119,13 +120,36 @@ void LoadSavedFiles() {
   }
 }
 
+namespace {
+// A display mode asked for on the command line holds for that run only: the file keeps the player's own.
+bool displayModeOverridden = false;
+uint8_t overriddenWindowed = 1, storedWindowed = 1;
+
+void WriteSettingsRecord(const GameSettings& settings) {
+  GameSettings record = settings;
+  if (displayModeOverridden && settings.Windowed == overriddenWindowed) {
+    record.Windowed = storedWindowed;
+  } else {
+    displayModeOverridden = false;     // the player chose a display mode in the options: that one is kept
+  }
+  WriteOrDie(kSettingsFile, &record, sizeof(record));
+}
+}  // namespace
+
+void OverrideDisplayModeForThisRun(bool windowed) {
+  if (!displayModeOverridden) storedWindowed = Settings.Windowed;
+  displayModeOverridden = true;
+  overriddenWindowed = windowed ? 1 : 0;
+  Settings.Windowed = SettingsDraft.Windowed = overriddenWindowed;
+}
+
 void StoreSettings() {
-  WriteOrDie(kSettingsFile, &Settings, sizeof(Settings));
+  WriteSettingsRecord(Settings);
   SettingsDraft = Settings;
 }
 
 void StoreDraft() {
-  WriteOrDie(kSettingsFile, &SettingsDraft, sizeof(SettingsDraft));
+  WriteSettingsRecord(SettingsDraft);
   Settings = SettingsDraft;
 }
 
