@@ -20,6 +20,13 @@ std::optional<int> ReadCommandLine(int argc, char** argv, GameCommandLine& line,
       ->check(std::function<std::string(const std::string&)>([](const std::string& code) {
         return SpeaksLanguage(code) ? std::string() : "needs a language of the game: " + SpokenLanguages();
       }));
+  cli::AddWindowSize(app, "--window", line.windowWidth, line.windowHeight, 320, 240, 16384,
+                     "open the window with a client area of W x H pixels (the picture is scaled to fit it)");
+  CLI::Option* fullscreen = app.add_flag_callback("--fullscreen", [&line] { line.windowed = 0; }, "play full screen");
+  app.add_flag_callback("--windowed", [&line] { line.windowed = 1; },
+                        "play in a window; --window, --fullscreen and --windowed hold for this run only and are not "
+                        "saved")
+      ->excludes(fullscreen);
   // A bare --watch is the desktop entry's "--watch %f" started without a file: a plain start.
   CLI::Option* watch =
       app.add_option("--watch", line.watch,

@@ -9,6 +9,8 @@ struct GameCommandLine {
   bool version = false;
   std::string root;                               // --root DIR; empty: found beside the executable or installed
   std::string language;                           // --lang CODE; empty: the preference, else the locale
+  int windowWidth = 0, windowHeight = 0;          // --window WxH, for this run
+  int windowed = -1;                              // --windowed 1, --fullscreen 0, for this run
   std::string watch;                              // --watch FILE: play this replay, then end
   int speed = 1;                                  // --speed N: the watch's speed at start, 1, 2, 4 or 8
 };

@@ -1,6 +1,7 @@
 // The game executable: its command line, the folders it plays from, a clear word when there is no display,
 // then the whole program.
-//   quorvane [--root DIR] [--lang CODE] [--watch FILE.qrp [--speed N]] [--help] [--version]
+//   quorvane [--root DIR] [--lang CODE] [--window WxH] [--fullscreen | --windowed] [--watch FILE.qrp [--speed N]]
+//            [--help] [--version]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "core/language.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
+#include "shell/window_size.h"
 #include "shell/replay_watch.h"
 
 #ifndef QUORVANE_VERSION
@@ -36,7 +38,7 @@ std::string DescribeFolders(const std::string& root) {
   const platform::GameFolders folders = FindFolders(root);
   if (!folders.Problem.empty()) return "Working folder: none found: " + folders.Problem + ".\n";
   return "Working folder: " + folders.Data + "\nPlayer's files: " + folders.Player +
-         "/data (settings.dat, records.dat)\n";
+         "/data (settings.dat, records.dat, preferences.ini)\n";
 }
 
 }  // namespace
@@ -88,6 +90,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvane: cannot enter %s\n", current.c_str());
     return 1;
   }
+  CommandLineWindow.Width = line.windowWidth;
+  CommandLineWindow.Height = line.windowHeight;
+  CommandLineWindow.Windowed = line.windowed;
   SetWatchRealTime(true);                         // a replay watched in the game runs at the game's pace
   if (watching) {
     StartWatch(std::move(replay), WatchAfter::EndProgram, WatchTitleFromFileName(line.watch));

@@ -93,6 +93,30 @@ CLI::Option* AddWhole(CLI::App& app, const std::string& name, T& target, T low, 
   return AddWhole<T>(app, name, low, high, [&target](T value) { target = value; }, description);
 }
 
+// A window size "WxH" (for instance 1600x1200), each side a whole number within its bounds, given to `width` and
+// `height`; any other text is refused, naming the option.
+inline CLI::Option* AddWindowSize(CLI::App& app, const std::string& name, int& width, int& height, int lowWidth,
+                                  int lowHeight, int high, const std::string& description) {
+  return app
+      .add_option_function<std::string>(
+          name,
+          [=, &width, &height](const std::string& text) {
+            const size_t x = text.find('x');
+            const std::optional<int> w =
+                x == std::string::npos ? std::nullopt : ParseWhole<int>(std::string_view(text).substr(0, x), lowWidth, high);
+            const std::optional<int> h =
+                x == std::string::npos ? std::nullopt : ParseWhole<int>(std::string_view(text).substr(x + 1), lowHeight, high);
+            if (!w || !h)
+              throw CLI::ValidationError(name, "\"" + text + "\" is not a size WxH, at least " + std::to_string(lowWidth) +
+                                                   "x" + std::to_string(lowHeight) + " and at most " +
+                                                   std::to_string(high) + " a side (for instance 1600x1200)");
+            width = *w;
+            height = *h;
+          },
+          description)
+      ->type_name("WxH");
+}
+
 // Reads the command line. nullopt: go on. Otherwise the program ends with the status returned: 0 once the help is
 // printed, 2 once a bad command line is said (through `shown`, which may hide what must not be printed).
 inline std::optional<int> Parse(CLI::App& app, int argc, char** argv,

@@ -1,5 +1,6 @@
 // The settings, the records table and the boss-key snapshot: read or created at start, rewritten whole.
 #include "core/saved_files.h"
+#include "core/display_override.h"
 
 #include <bit>
 #include <cerrno>
@@ -118,7 +119,28 @@ void LoadSavedFiles() {
   }
 }
 
-void SaveSettings() { WriteOrDie(kSettingsFile, &Settings, sizeof(Settings)); }
+namespace {
+// A display mode asked for on the command line holds for that run only: the file keeps the player's own.
+bool displayModeOverridden = false;
+uint8_t overriddenWindowed = 1, storedWindowed = 1;
+}  // namespace
+
+void OverrideDisplayModeForThisRun(bool windowed) {
+  if (!displayModeOverridden) storedWindowed = Settings.Windowed;
+  displayModeOverridden = true;
+  overriddenWindowed = windowed ? 1 : 0;
+  Settings.Windowed = overriddenWindowed;
+}
+
+void SaveSettings() {
+  GameSettings record = Settings;
+  if (displayModeOverridden && Settings.Windowed == overriddenWindowed) {
+    record.Windowed = storedWindowed;
+  } else {
+    displayModeOverridden = false;     // the player chose a display mode in the options: that one is kept
+  }
+  WriteOrDie(kSettingsFile, &record, sizeof(record));
+}
 
 void SaveRecords() {
   if (savingSuspended) return;

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/internal.h"
+#include "engine/picture_place.h"
 #include "platform/platform.h"
 
 namespace eng {
@@ -18,15 +19,14 @@ void ExpireClicks() {
       Engine.buttonClick[b] = false;
 }
 
-// Where a window point lies in the 800 x 600 picture (letterboxed when the window has another shape).
+// Where a window point (in the window's own units, which a high-density display may draw with more pixels)
+// lies in the 800 x 600 picture, letterbox included: outside 0..1 there.
 static void WindowToPicture(int x, int y, float& x01, float& y01) {
   int w = kScreenW, h = kScreenH;
   SDL_GetWindowSize(Engine.window, &w, &h);
-  float scale = std::min(float(w) / kScreenW, float(h) / kScreenH);
-  if (scale <= 0) scale = 1;
-  float left = (w - kScreenW * scale) / 2, top = (h - kScreenH * scale) / 2;
-  x01 = (x - left) / (kScreenW * scale);
-  y01 = (y - top) / (kScreenH * scale);
+  const EnginePicturePlace place = iHostPicturePlace(w, h);
+  x01 = float(x - place.x) / float(place.w);
+  y01 = float(y - place.y) / float(place.h);
 }
 
 EngineDeviceFilter DeviceFilter = nullptr;
@@ -50,9 +50,9 @@ static int SDLCALL EventWatch(void*, SDL_Event* event) {
         // Full screen reads the mouse as relative motion, so that the game can put the pointer back.
         int w = kScreenW, h = kScreenH;
         SDL_GetWindowSize(Engine.window, &w, &h);
-        float scale = std::max(std::min(float(w) / kScreenW, float(h) / kScreenH), 0.01f);
-        iHostMouseMove(Engine.mouseX + event->motion.xrel / scale / kScreenW,
-                       Engine.mouseY + event->motion.yrel / scale / kScreenH);
+        const EnginePicturePlace place = iHostPicturePlace(w, h);
+        iHostMouseMove(Engine.mouseX + float(event->motion.xrel) / float(place.w),
+                       Engine.mouseY + float(event->motion.yrel) / float(place.h));
       } else {
         // The window position is read from the mouse state: a renderer's own watch may rewrite the event.
         int x = 0, y = 0;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/internal.h"
+#include "engine/picture_place.h"
 
 namespace eng {
 
@@ -50,5 +51,14 @@ TileMask ChangedTiles(const TileHashes& before, const TileHashes& after);
 void WidenToWholeQuads(const DrawList& list, TileMask& changed);
 // The changed tiles joined into few rectangles of picture pixels (none when nothing changed).
 std::vector<SDL_Rect> RegionsOf(const TileMask& changed);
+
+// The picture in a window of another size (picture_scale.cpp).
+EnginePicturePlace PlacePicture(int width, int height);
+// The window pixels that show the picture's `box` (with the neighbours that smoothing lets it reach).
+SDL_Rect ScaledBox(const EnginePicturePlace& place, const SDL_Rect& box);
+// Writes the window pixels of `area` (clipped to the picture's place) from the 800 x 600 picture; both hold
+// 32-bit pixels of one layout, `windowPitch` in pixels.
+void ScalePicture(const uint32_t* picture, uint32_t* window, int windowPitch, const EnginePicturePlace& place,
+                  const SDL_Rect& area);
 
 }  // namespace eng

@@ -30,12 +30,18 @@ struct RenderContext {
   bool dropped = false;                                 // decoded pixels were let go during this frame
   TileHashes shownTiles{};                              // what the window shows now, tile by tile
   bool tilesShown = false;                              // false: the window must be drawn whole
+  // A window of another size than the picture: the picture is drawn into `picture` (tiles as above, for the
+  // picture) and then scaled into the window.
+  SDL_Texture* picture = nullptr;
+  TileHashes pictureTiles{};
+  bool pictureShown = false;                            // false: the picture must be drawn whole
+  int shownW = 0, shownH = 0;                           // the window size the scaled picture was last shown at
+  std::vector<uint32_t> copy;                           // software: the picture's pixels, read where they changed
 };
 
 static RenderContext* ScreenshotContext = nullptr;
 
 static RenderContext* NewContext(SDL_Renderer* renderer, SDL_Surface* surface) {
-  SDL_RenderSetLogicalSize(renderer, kScreenW, kScreenH);   // full screen: scaled and letterboxed
   auto* context = new RenderContext;
   context->renderer = renderer;
   context->surface = surface;
@@ -86,6 +92,7 @@ void DestroyRenderContext(RenderContext*& context) {
   if (!context) return;
   for (auto& [serial, texture] : context->textures) SDL_DestroyTexture(texture);
   if (context->glowLayer) SDL_DestroyTexture(context->glowLayer);
+  if (context->picture) SDL_DestroyTexture(context->picture);
   SDL_DestroyRenderer(context->renderer);
   if (context->surface) SDL_FreeSurface(context->surface);
   delete context;
@@ -292,14 +299,9 @@ static void DrawQuads(RenderContext& context, const DrawList& list) {
   NoteFrame(list, DrawRegions(context, list, {kWholePicture}), double(kScreenW) * kScreenH);
 }
 
-// A software renderer draws into the window's own surface, which keeps its pixels from frame to frame when
-// the picture is shown unscaled: only the changed tiles are then drawn and handed to the window.
-static bool KeepsItsPixels(RenderContext& context) {
+static bool IsSoftware(RenderContext& context) {
   SDL_RendererInfo info;
-  int w = 0, h = 0;
-  return context.window && SDL_GetRendererInfo(context.renderer, &info) == 0 &&
-         (info.flags & SDL_RENDERER_SOFTWARE) && SDL_GetRendererOutputSize(context.renderer, &w, &h) == 0 &&
-         w == kScreenW && h == kScreenH;
+  return SDL_GetRendererInfo(context.renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 // Each part costs a call per run of quads and a pass over them: many parts, or most of the picture, are
@@ -322,6 +324,110 @@ static void ReturnFreedMemory(RenderContext& context) {
 #endif
 }
 
+// The parts of the picture to draw this frame, by the tiles that changed since `shown`; the whole picture
+// when it must be drawn whole or the parts would cost more.
+static std::vector<SDL_Rect> PartsToDraw(const DrawList& list, const TileHashes& shown, bool shownValid,
+                                         const TileHashes& tiles) {
+  if (Engine.redrawNeeded || !shownValid) return {kWholePicture};
+  TileMask changed = ChangedTiles(shown, tiles);
+  WidenToWholeQuads(list, changed);
+  std::vector<SDL_Rect> regions = RegionsOf(changed);
+  if (!regions.empty() && !WorthDrawingInParts(regions)) regions = {kWholePicture};
+  return regions;
+}
+
+static void NoteRedrawn(const DrawList& list, int batches, const std::vector<SDL_Rect>& regions) {
+  double redrawn = 0;
+  for (const SDL_Rect& region : regions) redrawn += double(region.w) * region.h;
+  NoteFrame(list, batches, redrawn);
+}
+
+// Scales the picture's pixels into `surface` (32-bit, any channel order) over `areas` of it.
+static void ScaleIntoSurface(const std::vector<uint32_t>& picture, SDL_Surface* surface,
+                             const EnginePicturePlace& place, const std::vector<SDL_Rect>& areas) {
+  const SDL_PixelFormat* format = surface->format;
+  const bool sameLayout = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000u && format->Gmask == 0xFF00u &&
+                          format->Bmask == 0xFFu;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  if (sameLayout) {
+    for (const SDL_Rect& area : areas)
+      ScalePicture(picture.data(), static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, place, area);
+  } else {
+    // Another layout: scaled in ours, then converted row by row.
+    std::vector<uint32_t> row;
+    for (const SDL_Rect& area : areas) {
+      SDL_Rect box, placeBox{place.x, place.y, place.w, place.h};
+      if (!SDL_IntersectRect(&area, &placeBox, &box)) continue;
+      row.assign(size_t(box.x + box.w), 0);
+      for (int y = box.y; y < box.y + box.h; ++y) {
+        SDL_Rect line{box.x, y, box.w, 1};
+        ScalePicture(picture.data(), row.data(), 0, place, line);   // pitch 0: every row lands in `row`
+        uint8_t* to = static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch + size_t(box.x) * format->BytesPerPixel;
+        SDL_ConvertPixels(box.w, 1, SDL_PIXELFORMAT_ARGB8888, row.data() + box.x, box.w * 4, format->format, to,
+                          surface->pitch);
+      }
+    }
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+// A window of another size than the picture (resized, maximised, full screen, a high-density display): the
+// picture is drawn into its own texture as a window of its size would be, tile by tile, then scaled into the
+// window. A software renderer hands the window only the scaled parts that changed; a graphics device copies the
+// whole picture each frame, which costs it next to nothing.
+static bool DrawScaledFrame(RenderContext& context, const DrawList& list, int outW, int outH) {
+  if (!context.picture) {
+    context.picture =
+        SDL_CreateTexture(context.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenW, kScreenH);
+    context.pictureShown = false;
+    if (!context.picture) return false;
+  }
+  static TileHashes tiles;
+  HashTiles(list, tiles);
+  const bool windowWhole = Engine.redrawNeeded || !context.pictureShown || outW != context.shownW || outH != context.shownH;
+  std::vector<SDL_Rect> regions = PartsToDraw(list, context.pictureTiles, context.pictureShown, tiles);
+  if (regions.empty() && !windowWhole) return false;
+  const bool software = IsSoftware(context);
+  SDL_SetRenderTarget(context.renderer, context.picture);
+  const int batches = regions.empty() ? 0 : DrawRegions(context, list, regions);
+  NoteRedrawn(list, batches, regions);
+  const EnginePicturePlace place = PlacePicture(outW, outH);
+  if (software) {
+    context.copy.resize(size_t(kScreenW) * kScreenH);
+    for (const SDL_Rect& region : regions)
+      SDL_RenderReadPixels(context.renderer, &region, SDL_PIXELFORMAT_ARGB8888,
+                           context.copy.data() + size_t(region.y) * kScreenW + region.x, kScreenW * 4);
+    SDL_SetRenderTarget(context.renderer, nullptr);
+    SDL_Surface* surface = SDL_GetWindowSurface(context.window);
+    if (!surface) return false;
+    std::vector<SDL_Rect> areas;
+    if (windowWhole) {
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+      areas = {SDL_Rect{0, 0, surface->w, surface->h}};
+    } else {
+      for (const SDL_Rect& region : regions) areas.push_back(ScaledBox(place, region));
+    }
+    ScaleIntoSurface(context.copy, surface, place, areas);
+    SDL_UpdateWindowSurfaceRects(context.window, areas.data(), int(areas.size()));
+  } else {
+    SDL_SetRenderTarget(context.renderer, nullptr);
+    SDL_SetRenderDrawColor(context.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(context.renderer);
+    SDL_SetTextureScaleMode(context.picture, place.whole ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(context.picture, SDL_BLENDMODE_NONE);
+    const SDL_Rect to{place.x, place.y, place.w, place.h};
+    SDL_RenderCopy(context.renderer, context.picture, nullptr, &to);
+    SDL_RenderPresent(context.renderer);
+  }
+  context.pictureTiles = tiles;
+  context.pictureShown = true;
+  context.shownW = outW;
+  context.shownH = outH;
+  context.tilesShown = false;
+  Engine.redrawNeeded = false;
+  return true;
+}
+
 bool DrawWindowFrame() {
   static DrawList list;
   static TileHashes tiles;
@@ -331,7 +437,13 @@ bool DrawWindowFrame() {
     RenderContext& context;
     ~AfterFrame() { ReturnFreedMemory(context); }
   } afterFrame{context};
-  if (!KeepsItsPixels(context)) {
+  int outW = kScreenW, outH = kScreenH;
+  SDL_GetRendererOutputSize(context.renderer, &outW, &outH);
+  if (outW != kScreenW || outH != kScreenH) return DrawScaledFrame(context, list, outW, outH);
+  context.pictureShown = false;
+  // A window of the picture's size. A software renderer draws into the window's own surface, which keeps its
+  // pixels from frame to frame: only the changed tiles are then drawn and handed to the window.
+  if (!IsSoftware(context)) {
     context.tilesShown = false;
     uint64_t hash = list.Hash();
     if (!Engine.redrawNeeded && hash == Engine.lastPictureHash) return false;
@@ -342,18 +454,10 @@ bool DrawWindowFrame() {
     return true;
   }
   HashTiles(list, tiles);
-  std::vector<SDL_Rect> regions{kWholePicture};
-  if (!Engine.redrawNeeded && context.tilesShown) {
-    TileMask changed = ChangedTiles(context.shownTiles, tiles);
-    WidenToWholeQuads(list, changed);
-    regions = RegionsOf(changed);
-    if (!WorthDrawingInParts(regions)) regions = {kWholePicture};
-  }
+  std::vector<SDL_Rect> regions = PartsToDraw(list, context.shownTiles, context.tilesShown, tiles);
   if (regions.empty()) return false;
   int batches = DrawRegions(context, list, regions);
-  double redrawn = 0;
-  for (const SDL_Rect& region : regions) redrawn += double(region.w) * region.h;
-  NoteFrame(list, batches, redrawn);
+  NoteRedrawn(list, batches, regions);
   SDL_RenderFlush(context.renderer);
   SDL_UpdateWindowSurfaceRects(context.window, regions.data(), int(regions.size()));
   context.shownTiles = tiles;
@@ -380,7 +484,7 @@ void PaceFrame() {
 
 using namespace eng;
 
-bool iHostScreenshot(const char* pngFile) {
+bool iHostScreenshotAtSize(const char* pngFile, int width, int height) {
   if (!Engine.open || !pngFile) return false;
   StepParticles();
   if (!ScreenshotContext) {
@@ -398,8 +502,24 @@ bool iHostScreenshot(const char* pngFile) {
   DrawQuads(*ScreenshotContext, list);
   SDL_RenderPresent(ScreenshotContext->renderer);
   ++Engine.stats.framesDrawn;
-  return IMG_SavePNG(ScreenshotContext->surface, pngFile) == 0;
+  SDL_Surface* picture = ScreenshotContext->surface;
+  if (width <= 0 || height <= 0 || (width == kScreenW && height == kScreenH)) return IMG_SavePNG(picture, pngFile) == 0;
+  // As a window of that size shows it.
+  SDL_Surface* window = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!window) return false;
+  SDL_FillRect(window, nullptr, SDL_MapRGBA(window->format, 0, 0, 0, 255));
+  std::vector<uint32_t> pixels(size_t(kScreenW) * kScreenH);
+  for (int y = 0; y < kScreenH; ++y)
+    std::memcpy(pixels.data() + size_t(y) * kScreenW, static_cast<uint8_t*>(picture->pixels) + size_t(y) * picture->pitch,
+                kScreenW * 4);
+  ScalePicture(pixels.data(), static_cast<uint32_t*>(window->pixels), window->pitch / 4, PlacePicture(width, height),
+               SDL_Rect{0, 0, width, height});
+  const bool saved = IMG_SavePNG(window, pngFile) == 0;
+  SDL_FreeSurface(window);
+  return saved;
 }
+
+bool iHostScreenshot(const char* pngFile) { return iHostScreenshotAtSize(pngFile, 0, 0); }
 
 EngineRenderStats iHostRenderStats() { return Engine.stats; }
 

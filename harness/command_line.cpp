@@ -60,5 +60,8 @@ std::optional<int> ReadHarnessOptions(int argc, char** argv, HarnessOptions& opt
       ->check(std::function<std::string(const std::string&)>([](const std::string& code) {
         return SpeaksLanguage(code) ? std::string() : "needs a language of the game: " + SpokenLanguages();
       }));
+  cli::AddWindowSize(app, "--window", o.windowWidth, o.windowHeight, 320, 240, 8192,
+                     "the window's client size on a roomy simulated desktop; the picture is scaled to fit it and the "
+                     "script's pointer places are in it (default: the game's own 800x600)");
   return cli::Parse(app, argc, argv);
 }

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "core/language.h"
 #include "core/game_random.h"
 #include "engine/engine_host.h"
+#include "engine/picture_place.h"
 #include "harness/command_line.h"
 #include "harness/live_sending.h"
 #include "harness/replay_playback.h"
@@ -24,6 +26,7 @@
 #include "harness/state_dump.h"
 #include "online/conn_thread.h"
 #include "platform/platform.h"
+#include "platform/window_size.h"
 #include "shell/main_loop.h"
 #include "shell/replay_watch.h"
 
@@ -73,21 +76,18 @@ void LoadScript() {
   std::stringstream text;
   text << in.rdbuf();
   std::string error;
-  if (!ParseScript(text.str(), events, error)) {
+  if (!ParseScript(text.str(), events, error, options.windowWidth > 0 ? options.windowWidth : 800,
+                   options.windowHeight > 0 ? options.windowHeight : 600)) {
     std::fprintf(stderr, "quorvane-harness: %s: %s\n", options.script.c_str(), error.c_str());
     std::exit(2);
   }
 }
 
-// The top-left corner of the window's client area on the simulated desktop.
-void ClientOrigin(int& x, int& y) {
-  platform::Rect rect{0, 0, 0, 0};
-  if (!platform::GetWindowRect(platform::FindWindowByClass("Game"), rect)) {
-    x = y = 0;
-    return;
-  }
-  x = rect.left;
-  y = rect.top + platform::CaptionHeight();
+// The window's client area on the simulated desktop.
+platform::WindowPlacement Client() {
+  platform::WindowPlacement placement{0, 0, 800, 600, false, false};
+  platform::GetWindowPlacement(platform::FindWindowByClass("Game"), placement);
+  return placement;
 }
 
 void Apply(const ScriptEvent& event) {
@@ -102,10 +102,12 @@ void Apply(const ScriptEvent& event) {
     case ScriptAction::MouseDown: iHostMouseButton(event.a, true); break;
     case ScriptAction::MouseUp: iHostMouseButton(event.a, false); break;
     case ScriptAction::MouseMove: {
-      iHostMouseMove(static_cast<float>(event.a) / 800.0f, static_cast<float>(event.b) / 600.0f);
-      int x, y;
-      ClientOrigin(x, y);
-      platform::SimulateCursor(x + event.a, y + event.b);
+      // Window pixels, as a real pointer reports them; the engine takes them in the picture, letterbox aside.
+      const platform::WindowPlacement client = Client();
+      const EnginePicturePlace place = iHostPicturePlace(client.width, client.height);
+      iHostMouseMove(static_cast<float>(event.a - place.x) / static_cast<float>(place.w),
+                     static_cast<float>(event.b - place.y) / static_cast<float>(place.h));
+      platform::SimulateCursor(client.x + event.a, client.y + event.b);
       break;
     }
     case ScriptAction::Close:
@@ -113,6 +115,11 @@ void Apply(const ScriptEvent& event) {
       break;
     case ScriptAction::Terminate:
       raise(SIGTERM);                             // the game's own handler takes it, as from another process
+      break;
+    case ScriptAction::FocusLost:
+    case ScriptAction::FocusGained:
+      platform::SimulateMessage(platform::Message{platform::MessageKind::ActivateApp, nullptr,
+                                                  event.action == ScriptAction::FocusGained ? 1 : 0});
       break;
   }
 }
@@ -128,9 +135,11 @@ void AfterFrame(int frame) {
   lastFrame = frame;
   NoteLiveSendingFrame(frame);
   WatchReplayAfterFrame(frame);
+  NoteWindowAfterFrame();
   if (auto shots = options.shots.find(frame); shots != options.shots.end()) {
     for (const std::string& file : shots->second) {
-      if (!iHostScreenshot(file.c_str())) {
+      const platform::WindowPlacement client = Client();
+      if (!iHostScreenshotAtSize(file.c_str(), client.width, client.height)) {
         std::fprintf(stderr, "quorvane-harness: cannot write the picture of frame %d to %s\n", frame, file.c_str());
         failed = true;
       }
@@ -219,6 +228,11 @@ int main(int argc, char** argv) {
     platform::SetPlayerFolder(options.player);
   }
   platform::UseSimulatedDesktop(true);
+  if (options.windowWidth > 0) {
+    platform::SimulateWindowSize(options.windowWidth, options.windowHeight);
+    // A desktop that holds the window with room around it.
+    platform::SimulateDesktopSize(std::max(1280, options.windowWidth + 160), std::max(1024, options.windowHeight + 160));
+  }
   SubmissionWaitsForWorker = true;   // a sending's outcome shows at the frame after it starts, however long it takes
   if (options.liveSending) StartLiveSending(options.step);
   platform::SetClock(&fakeClock);

@@ -17,7 +17,8 @@ bool ReadInt(std::istringstream& in, int& value, int low, int high) {
 }
 }  // namespace
 
-bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
+bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error, int windowWidth,
+                 int windowHeight) {
   std::istringstream lines(text);
   std::string raw;
   int lineNumber = 0;
@@ -50,8 +51,9 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       in >> how;
       if (how == "move") {
         event.action = ScriptAction::MouseMove;
-        if (!ReadInt(in, event.a, 0, 799) || !ReadInt(in, event.b, 0, 599))
-          return fail("mouse move needs X from 0 to 799 and Y from 0 to 599");
+        if (!ReadInt(in, event.a, 0, windowWidth - 1) || !ReadInt(in, event.b, 0, windowHeight - 1))
+          return fail("mouse move needs X from 0 to " + std::to_string(windowWidth - 1) + " and Y from 0 to " +
+                      std::to_string(windowHeight - 1));
       } else {
         if (!ReadInt(in, event.a, 0, 1)) return fail("a mouse button is 0 (left) or 1 (right)");
         if (how == "down") event.action = ScriptAction::MouseDown;
@@ -65,8 +67,13 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       event.action = ScriptAction::Close;
     } else if (what == "terminate") {
       event.action = ScriptAction::Terminate;
+    } else if (what == "focus") {
+      in >> how;
+      if (how == "lost") event.action = ScriptAction::FocusLost;
+      else if (how == "gained") event.action = ScriptAction::FocusGained;
+      else return fail("focus events are lost and gained");
     } else {
-      return fail("unknown event \"" + what + "\" (key, mouse, close or terminate)");
+      return fail("unknown event \"" + what + "\" (key, mouse, focus, close or terminate)");
     }
     std::string extra;
     if (in >> extra) return fail("unexpected \"" + extra + "\" at the end");

@@ -4,15 +4,17 @@
 #include <string>
 #include <vector>
 
-enum class ScriptAction { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Close, Terminate };
+enum class ScriptAction { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Close, Terminate, FocusLost, FocusGained };
 
 struct ScriptEvent {
   int frame;                         // counted from 1
   int line;                          // of the script, for ordering and messages
   ScriptAction action;
-  int a = 0, b = 0;                  // key code; button; or x, y in pixels of the 800 x 600 picture
+  int a = 0, b = 0;                  // key code; button; or x, y in pixels of the window's client area
 };
 
 // Reads the script; "key press" and "mouse click" become a down at FRAME and an up at FRAME + 1.
 // On a bad line: false, and `error` names the line.
-bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
+// Pointer places lie in a window of windowWidth x windowHeight.
+bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error, int windowWidth = 800,
+                 int windowHeight = 600);

@@ -8,8 +8,10 @@
 #include "core/window_flags.h"
 #include "core/screen_state.h"
 #include "engine/engine_host.h"
+#include "engine/picture_place.h"
 #include "menus/opt_menu.h"
 #include "platform/platform.h"
+#include "platform/window_size.h"
 #include "shell/main_loop.h"
 #include "texts/texts.h"
 
@@ -59,7 +61,32 @@ Json DumpShell() {
   json["termination_requested"] = platform::TerminationRequested();
   return json;
 }
+
+platform::WindowPlacement lastWindow{0, 0, 800, 600, false, false};   // as the last frame left it
+
+// The window's client size, the picture's scale and its place inside it.
+Json DumpWindow() {
+  platform::WindowPlacement placement = lastWindow;
+  platform::GetWindowPlacement(platform::FindWindowByClass("Game"), placement);
+  const EnginePicturePlace place = iHostPicturePlace(placement.width, placement.height);
+  Json json = Json::object();
+  json["width"] = placement.width;
+  json["height"] = placement.height;
+  json["x"] = placement.x;
+  json["y"] = placement.y;
+  json["scale"] = static_cast<double>(place.w) / 800.0;
+  json["whole_multiple"] = place.whole;
+  Json picture = Json::object();
+  picture["x"] = place.x;
+  picture["y"] = place.y;
+  picture["width"] = place.w;
+  picture["height"] = place.h;
+  json["picture"] = std::move(picture);
+  return json;
+}
 }  // namespace
+
+void NoteWindowAfterFrame() { platform::GetWindowPlacement(platform::FindWindowByClass("Game"), lastWindow); }
 
 bool WriteStateFile(const std::string& file, int frame) {
   Json json = Json::object();
@@ -71,6 +98,7 @@ bool WriteStateFile(const std::string& file, int frame) {
   json["settings_draft"] = DumpSettings(Settings);  // the one live copy again: older dumps had a second copy here
   json["records"] = DumpRecords();
   json["shell"] = DumpShell();
+  json["window"] = DumpWindow();
   DumpScreensState(json);
   DumpGameState(json);
   DumpShareScreenState(json);

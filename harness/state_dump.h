@@ -32,6 +32,7 @@ void DumpShareScreenState(Json& json); // the key "share_screen": the closing sc
 void DumpLiveSendingState(Json& json); // the key "live_sending", only with --live-sending
 void DumpReplayState(Json& json);     // the key "replay": the games recorded so far
 void WatchReplayAfterFrame(int frame);      // notes the frame a recorded game ends in
+void NoteWindowAfterFrame();                // notes the window's size and place for the key "window"
 
 // Writes {frame, screen_state, screen_state_name, settings, records, shell, ...screens, game} to `file`.
 bool WriteStateFile(const std::string& file, int frame);

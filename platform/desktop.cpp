@@ -8,6 +8,7 @@
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "platform/window_size.h"
 
 namespace platform {
 namespace {
@@ -84,6 +85,20 @@ int DisplayRefreshRate() {
 }
 
 int CaptionHeight() { return detail::kCaptionHeight; }
+
+void DesktopUsableArea(int& x, int& y, int& width, int& height) {
+  SDL_Rect usable;
+  if (!simulated && detail::EnsureVideo() && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+    x = usable.x;
+    y = usable.y;
+    width = usable.w;
+    height = usable.h;
+    return;
+  }
+  x = y = 0;
+  width = DesktopWidth();
+  height = DesktopHeight();
+}
 
 void GetCursorPos(int& x, int& y) {
   if (simulated || recorded || !detail::VideoStarted()) {

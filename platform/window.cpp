@@ -17,6 +17,7 @@
 
 #include "platform/platform.h"
 #include "platform/platform_internal.h"
+#include "platform/window_size.h"
 
 namespace platform {
 
@@ -26,10 +27,13 @@ struct Window {
   WindowProcedure procedure = nullptr;
   std::string className, caption;
   int clientX = 0, clientY = 0;                   // desktop pixels of the client area's top-left corner
+  int clientWidth = 800, clientHeight = 600;      // as created (the simulated desktop's window keeps it)
+  bool maximised = false;                         // to be shown maximised
 };
 
 namespace {
-constexpr int kClientWidth = 800, kClientHeight = 600;
+constexpr int kSmallestWidth = 320, kSmallestHeight = 240;   // the picture stays readable down to this
+int simulatedWindowWidth = 0, simulatedWindowHeight = 0;
 
 std::vector<std::unique_ptr<Window>> windows;     // live windows, oldest first
 std::deque<Message> queue;                        // posted messages, oldest first
@@ -191,22 +195,36 @@ void MinimiseAllWindows() {
 }  // namespace detail
 
 Window* CreateGameWindow(const WindowSpec& spec, WindowProcedure procedure) {
+  return CreateSizedGameWindow(spec, procedure, WindowClient{});
+}
+
+Window* CreateSizedGameWindow(const WindowSpec& spec, WindowProcedure procedure, const WindowClient& client) {
   InstallHotKeySignals();
   auto window = std::make_unique<Window>();
   window->procedure = procedure;
   window->className = spec.className;
   window->caption = spec.caption;
+  window->clientWidth = std::max(client.width, kSmallestWidth);
+  window->clientHeight = std::max(client.height, kSmallestHeight);
+  if (detail::Simulated() && simulatedWindowWidth > 0 && simulatedWindowHeight > 0) {
+    window->clientWidth = simulatedWindowWidth;
+    window->clientHeight = simulatedWindowHeight;
+  }
+  window->maximised = client.maximised;
   // The client area sits in the middle of the outer rectangle, the caption above it.
-  window->clientX = (spec.left + spec.right) / 2 - kClientWidth / 2;
-  window->clientY = (spec.top + spec.bottom - detail::kCaptionHeight) / 2 - kClientHeight / 2;
+  window->clientX = (spec.left + spec.right) / 2 - window->clientWidth / 2;
+  window->clientY = (spec.top + spec.bottom - detail::kCaptionHeight) / 2 - window->clientHeight / 2;
   if (detail::EnsureVideo()) {
-    window->sdl = SDL_CreateWindow(spec.caption.c_str(), window->clientX, window->clientY, kClientWidth,
-                                   kClientHeight, SDL_WINDOW_HIDDEN);
+    // The player may resize and maximise it; a high-density display gets the picture at its real pixel size.
+    window->sdl = SDL_CreateWindow(spec.caption.c_str(), window->clientX, window->clientY, window->clientWidth,
+                                   window->clientHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window->sdl) {
       std::fprintf(stderr, "cannot create the game window: %s\n", SDL_GetError());
       if (!detail::Simulated()) return nullptr;
     } else {
       window->sdlId = SDL_GetWindowID(window->sdl);
+      SDL_SetWindowMinimumSize(window->sdl, kSmallestWidth, kSmallestHeight);
+      if (client.maximised && !spec.fullScreen) SDL_MaximizeWindow(window->sdl);
     }
   } else if (!detail::Simulated()) {
     return nullptr;
@@ -240,6 +258,24 @@ void ShowWindowNormal(Window* window) {
   if (!Alive(window) || !window->sdl) return;
   SDL_ShowWindow(window->sdl);
   SDL_RestoreWindow(window->sdl);
+  if (window->maximised) SDL_MaximizeWindow(window->sdl);
+}
+
+bool GetWindowPlacement(Window* window, WindowPlacement& placement) {
+  if (!Alive(window)) return false;
+  placement = WindowPlacement{window->clientX, window->clientY, window->clientWidth, window->clientHeight, false, false};
+  if (!window->sdl || detail::Simulated()) return true;
+  const Uint32 flags = SDL_GetWindowFlags(window->sdl);
+  SDL_GetWindowPosition(window->sdl, &placement.x, &placement.y);
+  SDL_GetWindowSize(window->sdl, &placement.width, &placement.height);
+  placement.maximised = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  placement.fullScreen = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  return true;
+}
+
+void SimulateWindowSize(int width, int height) {
+  simulatedWindowWidth = width;
+  simulatedWindowHeight = height;
 }
 
 Window* WindowOfNative(void* native) {
@@ -326,12 +362,14 @@ bool GetWindowRect(Window* window, Rect& rect) {
   if (!Alive(window)) return false;
   if (RecordedDesktop()) {
     // Where the recorded game's window stood: centred on its desktop, as the game places it at start.
+    // (A replay holds the pointer in the 800 x 600 picture of an unscaled window.)
+    constexpr int kClientWidth = 800, kClientHeight = 600;
     const int halfWidth = DesktopWidth() / 2, halfHeight = DesktopHeight() / 2;
     rect = Rect{halfWidth - kClientWidth / 2, halfHeight - kClientHeight / 2 - detail::kCaptionHeight,
                 halfWidth + kClientWidth / 2, halfHeight + kClientHeight / 2};
     return true;
   }
-  int x = window->clientX, y = window->clientY, width = kClientWidth, height = kClientHeight;
+  int x = window->clientX, y = window->clientY, width = window->clientWidth, height = window->clientHeight;
   if (window->sdl && !detail::Simulated()) {
     SDL_GetWindowPosition(window->sdl, &x, &y);
     SDL_GetWindowSize(window->sdl, &width, &height);

@@ -14,7 +14,7 @@ trap 'rm -rf "$work"' EXIT
 status=0
 
 # Two JSON files hold the same keys in the same order and the same values: 0.1 and 0.10000000000000001 are the
-# same number, 1 and 1.0 too, but true is not 1.
+# same number, 1 and 1.0 too, but true is not 1. Keys only the second holds are printed, not counted.
 same_json() {
   python3 - "$1" "$2" <<'PY'
 import json, sys
@@ -25,7 +25,11 @@ def load(name):
                          parse_constant=lambda t: ("number", float(t)))
 def without_language(state):
     return [pair for pair in state if pair[0] != "language"]
-sys.exit(0 if without_language(load(sys.argv[1])) == without_language(load(sys.argv[2])) else 1)
+a, b = (without_language(load(name)) for name in sys.argv[1:3])
+a_keys, b_keys = {key for key, _ in a}, {key for key, _ in b}
+if a_keys - b_keys or a != [pair for pair in b if pair[0] in a_keys]:
+    sys.exit(1)
+print(" ".join(sorted(b_keys - a_keys)))
 PY
 }
 
@@ -66,8 +70,11 @@ for run in "${runs[@]}"; do
   done
   same=1
   # The state's language aside: both sides speak the harness's default, and a build from before the languages
-  # names none.
-  same_json "$work/$name-a/state.json" "$work/$name-b/state.json" 2>/dev/null || { same=0; echo "DIFFERENT $name: state"; }
+  # names none. A section that only the newer build writes (a new part of the dump) is said, not counted as a
+  # difference.
+  added=$(same_json "$work/$name-a/state.json" "$work/$name-b/state.json" 2>/dev/null) || added=DIFFERENT
+  if [[ $added == DIFFERENT ]]; then same=0; echo "DIFFERENT $name: state"
+  elif [[ -n $added ]]; then echo "          $name: the state of B adds $added"; fi
   for shot in $shots; do
     cmp -s "$work/$name-a/shot-$shot.png" "$work/$name-b/shot-$shot.png" || { same=0; echo "DIFFERENT $name: picture $shot"; }
   done

@@ -8,6 +8,7 @@
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "engine/engine.h"
+#include "engine/picture_place.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
 #include "menus/main_menu.h"
@@ -18,6 +19,7 @@
 #include "play/game.h"
 #include "shell/dialog_answers.h"
 #include "shell/main_loop.h"
+#include "shell/window_size.h"
 
 namespace {
 constexpr const char* kGameClass = "Game";
@@ -81,17 +83,16 @@ bool LocatePointer() {
     platform::GetWindowRect(platform::FindWindowByClass(kGameClass), rect);
     rect.top += platform::CaptionHeight();
     const PointerInWindow pointer = PointerFromDesktop(cursorX, cursorY, rect.left, rect.top, rect.right, rect.bottom);
-    if (!pointer.inside) {
-      if (SystemPointerHidden) {
-        platform::ShowCursor(true);
-        SystemPointerHidden = false;
-      }
-      return false;
+    // The system pointer shows outside the picture: outside the window, and in the black around a scaled picture
+    // (where the game's pointer would be cut off).
+    // In the black around a scaled picture the pointer is as outside the window: over nothing.
+    const bool hide =
+        pointer.inside && PointerInPicture(cursorX, cursorY, rect.left, rect.top, rect.right, rect.bottom);
+    if (hide != SystemPointerHidden) {
+      platform::ShowCursor(!hide);
+      SystemPointerHidden = hide;
     }
-    if (!SystemPointerHidden) {
-      platform::ShowCursor(false);
-      SystemPointerHidden = true;
-    }
+    if (!hide) return false;
     PointerX = pointer.x;
     PointerY = pointer.y;
   } else {
@@ -152,10 +153,25 @@ uint8_t BossModifierMask(bool shift, bool alt, bool ctrl) {
 PointerInWindow PointerFromDesktop(int cursorX, int cursorY, int left, int top, int right, int bottom) {
   const bool inside = cursorX >= left && cursorX <= right && cursorY >= top && cursorY <= bottom;
   if (!inside) return {false, 0, 0};
-  const double width = right > left ? right - left : left - right;
-  const double height = bottom > top ? bottom - top : top - bottom;
+  const int width = right > left ? right - left : left - right;
+  const int height = bottom > top ? bottom - top : top - bottom;
   if (width == 0 || height == 0) return {false, 0, 0};
-  return {true, (cursorX - left) / width * 32.0 - 16.0, (bottom - cursorY) / height * 24.0 - 12.0};
+  const EnginePicturePlace place = iHostPicturePlace(width, height);
+  const int pictureLeft = left + place.x, pictureTop = top + place.y;
+  const int pictureBottom = pictureTop + place.h;
+  // Through the picture's own pixels, so that a place of a scaled window gives exactly what it gives unscaled.
+  const double x = (cursorX - pictureLeft) * 800.0 / place.w, fromBottom = (pictureBottom - cursorY) * 600.0 / place.h;
+  return {true, x / 800.0 * 32.0 - 16.0, fromBottom / 600.0 * 24.0 - 12.0};
+}
+
+bool PointerInPicture(int cursorX, int cursorY, int left, int top, int right, int bottom) {
+  const int width = right > left ? right - left : left - right;
+  const int height = bottom > top ? bottom - top : top - bottom;
+  if (width == 0 || height == 0) return false;
+  const EnginePicturePlace place = iHostPicturePlace(width, height);
+  const int pictureLeft = left + place.x, pictureTop = top + place.y;
+  return cursorX >= pictureLeft && cursorX <= pictureLeft + place.w && cursorY >= pictureTop &&
+         cursorY <= pictureTop + place.h;
 }
 
 // ---- Play keys ----------------------------------------------------------------------------------------------------------

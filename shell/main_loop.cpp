@@ -7,6 +7,7 @@
 
 #include "core/language.h"
 #include "core/preferences.h"
+#include "core/display_override.h"
 #include "core/saved_files.h"
 #include "core/window_flags.h"
 #include "engine/engine.h"
@@ -14,14 +15,18 @@
 #include "menus/opt_menu.h"
 #include "online/conn_thread.h"
 #include "platform/platform.h"
+#include "platform/window_size.h"
 #include "shell/frame_dispatch.h"
 #include "shell/replay_recorder.h"
 #include "shell/replay_watch.h"
 #include "shell/routes.h"
 #include "shell/scene_setup.h"
 #include "shell/window_procedure.h"
+#include "shell/window_size.h"
 
 TWindowParams WindowParams{};
+TCommandLineWindow CommandLineWindow{};
+TWindowClient WindowClient{};
 
 namespace {
 
@@ -32,9 +37,72 @@ int frameNumber = 0;
 constexpr int kInactiveWaitMs = 50;  // an engine that cannot draw (minimised) is asked again after this
 
 platform::WindowSpec SpecFromParams() {
-  return platform::WindowSpec{WindowParams.Left,      WindowParams.Top,     WindowParams.Right,
-                              WindowParams.Bottom,    WindowParams.ClassName, WindowParams.Caption,
+  return platform::WindowSpec{WindowParams.Left,         WindowParams.Top,          WindowParams.Right,
+                              WindowParams.Bottom,       WindowParams.ClassName,    WindowParams.Caption,
                               WindowParams.FullScreen != 0};
+}
+
+// The outer rectangle around a client area at (x, y).
+void PlaceWindowParams(int x, int y, int width, int height) {
+  const int centreX = x + width / 2, centreY = y + height / 2;
+  WindowParams.Left = centreX - (width / 2 + 3);
+  WindowParams.Right = centreX + (width / 2 + 3);
+  WindowParams.Top = centreY - (height / 2 + 3);
+  WindowParams.Bottom = centreY + height / 2 + 3 + platform::CaptionHeight();
+  WindowClient.Width = width;
+  WindowClient.Height = height;
+}
+
+// ---- The player's window: its size, place and maximised state go to preferences.ini when they change ----------
+constexpr uint32_t kSettleMs = 1000;   // the desktop may still place a new window this long after it shows
+constexpr uint32_t kQuietMs = 500;     // a size is written once the player has stopped resizing this long
+
+struct PlacementWatch {
+  platform::WindowPlacement last{};
+  bool known = false;
+  uint32_t shownAt = 0, changedAt = 0;
+  bool unsaved = false;
+};
+PlacementWatch placementWatch;
+
+void SaveWindowPreferences() {
+  if (!placementWatch.unsaved) return;
+  placementWatch.unsaved = false;
+  SavePreferences();                   // a failure is said on stderr and costs only the window's size
+}
+
+// Once a frame: a window the player has resized, moved, maximised or restored is noted in Preferences, and the
+// next window (after a display-mode change or hiding) opens the same.
+void WatchWindowPlacement(platform::Window* window) {
+  platform::WindowPlacement now{};
+  if (!platform::GetWindowPlacement(window, now) || now.fullScreen || now.width <= 0) return;
+  const uint32_t tick = platform::TickCount();
+  PlacementWatch& watch = placementWatch;
+  if (!watch.known) {
+    watch = PlacementWatch{now, true, tick, tick, watch.unsaved};
+    return;
+  }
+  const platform::WindowPlacement& last = watch.last;
+  const bool changed = now.x != last.x || now.y != last.y || now.width != last.width || now.height != last.height ||
+                       now.maximised != last.maximised;
+  if (changed) {
+    watch.last = now;
+    if (tick - watch.shownAt >= kSettleMs || now.width != WindowClient.Width ||
+        now.height != WindowClient.Height || now.maximised != WindowClient.Maximised) {
+      Preferences.WindowMaximised = now.maximised;
+      if (!now.maximised) {            // a maximised window keeps the size it is restored to
+        Preferences.WindowWidth = now.width;
+        Preferences.WindowHeight = now.height;
+        Preferences.WindowX = now.x;
+        Preferences.WindowY = now.y;
+        PlaceWindowParams(now.x, now.y, now.width, now.height);
+      }
+      WindowClient.Maximised = now.maximised;
+      watch.unsaved = true;
+      watch.changedAt = tick;
+    }
+  }
+  if (watch.unsaved && tick - watch.changedAt >= kQuietMs) SaveWindowPreferences();
 }
 
 void AfterFrame() {
@@ -43,7 +111,7 @@ void AfterFrame() {
 }
 
 // The passes of one engine opening, while the engine renders.
-void PassLoop(bool noSkip) {
+void PassLoop(bool noSkip, platform::Window* window) {
   while (i3ImpactIsRendering()) {
     platform::Message message;
     if (platform::PeekMessage(message)) {
@@ -84,6 +152,7 @@ void PassLoop(bool noSkip) {
     }
     if (noSkip || !i3ImpactIsSkippingRenderPhase()) i3ImpactRender();
     if (ran) AfterFrame();
+    WatchWindowPlacement(window);
   }
 }
 
@@ -111,13 +180,35 @@ void SetFrameHook(FrameHook before, FrameHook after) {
   afterFrame = after;
 }
 
+WindowChoice ChooseWindow(const UsableArea& area, int preferredWidth, int preferredHeight, int preferredX,
+                          int preferredY, bool preferredMaximised, int askedWidth, int askedHeight) {
+  auto centred = [&area](int width, int height, bool maximised) {
+    return WindowChoice{area.x + area.width / 2 - width / 2, area.y + area.height / 2 - height / 2, width, height,
+                        maximised};
+  };
+  if (askedWidth > 0 && askedHeight > 0) return centred(askedWidth, askedHeight, false);
+  if (preferredWidth > 0 && preferredHeight > 0 && preferredWidth <= area.width && preferredHeight <= area.height) {
+    const bool placed = preferredX >= area.x && preferredY >= area.y &&
+                        preferredX + preferredWidth <= area.x + area.width &&
+                        preferredY + preferredHeight <= area.y + area.height;
+    if (placed) return WindowChoice{preferredX, preferredY, preferredWidth, preferredHeight, preferredMaximised};
+    return centred(preferredWidth, preferredHeight, preferredMaximised);
+  }
+  int multiple = 1;
+  while (int64_t(800) * (multiple + 1) * 10 <= int64_t(area.width) * 9 &&
+         int64_t(600) * (multiple + 1) * 10 <= int64_t(area.height) * 9)
+    ++multiple;
+  return centred(800 * multiple, 600 * multiple, preferredMaximised);
+}
+
 void FillWindowParams() {
-  const int halfWidth = platform::DesktopWidth() / 2;
-  const int halfHeight = platform::DesktopHeight() / 2;
-  WindowParams.Left = halfWidth - 403;
-  WindowParams.Top = halfHeight - 303;
-  WindowParams.Right = halfWidth + 403;
-  WindowParams.Bottom = halfHeight + 303 + platform::CaptionHeight();
+  UsableArea area{};
+  platform::DesktopUsableArea(area.x, area.y, area.width, area.height);
+  const WindowChoice choice =
+      ChooseWindow(area, Preferences.WindowWidth, Preferences.WindowHeight, Preferences.WindowX, Preferences.WindowY,
+                   Preferences.WindowMaximised, CommandLineWindow.Width, CommandLineWindow.Height);
+  PlaceWindowParams(choice.x, choice.y, choice.width, choice.height);
+  WindowClient.Maximised = choice.maximised;
   WindowParams.ClassName = "Game";
   WindowParams.Caption = "Quorvane";
   WindowParams.FullScreen = -1;
@@ -129,7 +220,9 @@ void MainLoop() {
   Requests.RestartEngine = 0;
   bool noSkip = false;
   for (;;) {
-    platform::Window* window = platform::CreateGameWindow(SpecFromParams(), GameWindowProcedure);
+    platform::Window* window = platform::CreateSizedGameWindow(
+        SpecFromParams(), GameWindowProcedure,
+        platform::WindowClient{WindowClient.Width, WindowClient.Height, WindowClient.Maximised});
     if (!window) {
       platform::MessageBox("Quorvane", "The game window cannot be created.", false);
       return;
@@ -174,7 +267,8 @@ void MainLoop() {
       if (settled) {
         if (iDisplayMode() > 0) platform::RegisterHotKey(window, 100, platform::kModAlt, Key::Tab);
         if (iDisplayMode() > 0) platform::RegisterHotKey(window, 101, platform::kModAlt, Key::F4);
-        if (PacingReady(noSkip)) PassLoop(noSkip);
+        placementWatch.known = false;
+        if (PacingReady(noSkip)) PassLoop(noSkip, window);
       }
     }
 
@@ -193,12 +287,14 @@ void RunMainBlock() {
   LoadSavedFiles();
   LoadPreferences();
   StartChosenLanguage();
+  if (CommandLineWindow.Windowed >= 0) OverrideDisplayModeForThisRun(CommandLineWindow.Windowed == 1);
   ConnectRoutes();
   InstallReplayRecorder();
   FillWindowParams();
   WindowParams.FullScreen = IsWindowed(Settings) ? 0 : -1;
   WindowParams.BossKey = Settings.BossKey;
   MainLoop();
+  SaveWindowPreferences();
   // A score still being sent is given up: the transfer is aborted and the worker joined before the program ends.
   ShutdownOnline();
   // After the game: two optional files are handed to the desktop's opener when they are there (not after

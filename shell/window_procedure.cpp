@@ -1,8 +1,10 @@
 // The game window's procedure: the messages that matter while the engine runs and while the game hides.
 #include "shell/window_procedure.h"
 
+#include "core/preferences.h"
 #include "core/screen_state.h"
 #include "engine/engine.h"
+#include "shell/input.h"
 #include "shell/main_loop.h"
 
 using platform::MessageKind;
@@ -22,6 +24,8 @@ WindowAction DecideWindowAction(const platform::Message& message, const WindowFa
       // Only losing activation while a full-screen picture is running hides the game.
       if (message.value == 0 && !facts.engineInitializing && facts.engineRendering && facts.fullScreen)
         return WindowAction::RestartEngine;
+      // A window losing the focus pauses play; the pause stays when the focus comes back.
+      if (message.value == 0 && facts.playing && facts.pauseOnFocusLoss) return WindowAction::PausePlay;
       return WindowAction::Default;
     case MessageKind::HotKey:
       // Alt+Tab and Alt+F4 (ids 100, 101) arrive here in full screen and only leave the boss-key binding.
@@ -38,7 +42,7 @@ void GameWindowProcedure(const platform::Message& message) {
   const WindowFacts facts{
       Requests.MessagesEnabled != 0,      Requests.HiddenByBossKey != 0,       ScreenState == ssBindBossKey,
       i3ImpactIsReady() != 0,    i3ImpactIsInitializing() != 0, i3ImpactIsRendering() != 0,
-      iDisplayMode() > 0,
+      iDisplayMode() > 0,        ScreenState == ssPlaying,   Preferences.PauseOnFocusLoss,
   };
   switch (DecideWindowAction(message, facts)) {
     case WindowAction::Drop:
@@ -69,6 +73,9 @@ void GameWindowProcedure(const platform::Message& message) {
     case WindowAction::QuitForGood:
       Requests.QuitForGood = 1;
       platform::PostQuitMessage(0);
+      break;
+    case WindowAction::PausePlay:
+      PausePlay();
       break;
     case WindowAction::Terminate:
       Requests.QuitForGood = 1;

@@ -14,6 +14,8 @@ struct WindowFacts {                 // everything the rule looks at
   bool engineInitializing;           // i3ImpactIsInitializing
   bool engineRendering;              // i3ImpactIsRendering
   bool fullScreen;                   // iDisplayMode > 0
+  bool playing = false;              // ScreenState = ssPlaying
+  bool pauseOnFocusLoss = false;     // the player's preference
 };
 
 enum class WindowAction : uint8_t {
@@ -27,6 +29,7 @@ enum class WindowAction : uint8_t {
   BringBack,                         // QuitForGood := 0, quit message (hot key 200)
   QuitForGood,                       // QuitForGood := 1, quit message (hot key 201)
   Terminate,                         // QuitForGood := 1, i3ImpactIsRenderingSet (0), quit message (SIGTERM, SIGINT)
+  PausePlay,                         // play pauses as by the Pause key (a window losing the focus during play)
 };
 
 WindowAction DecideWindowAction(const platform::Message& message, const WindowFacts& facts);

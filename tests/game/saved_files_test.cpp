@@ -11,6 +11,7 @@
 
 #include "core/frame_globals.h"
 #include "core/saved_files.h"
+#include "core/display_override.h"
 #include "core/screen_state.h"
 #include "platform/platform.h"
 
@@ -109,6 +110,24 @@ TEST_F(SavedFiles, SavingWritesTheLiveSettings) {
   Settings.MusicVolume = 40;
   SaveSettings();
   EXPECT_EQ(Read("settings.dat")[8], 40);
+}
+
+TEST_F(SavedFiles, ADisplayModeFromTheCommandLineIsNotSavedUntilThePlayerChoosesOne) {
+  LoadSavedFiles();                               // windowed, as the defaults are
+  OverrideDisplayModeForThisRun(false);
+  EXPECT_FALSE(IsWindowed(Settings));
+  Settings.MusicVolume = 40;                      // the options store a volume: the file keeps "windowed"
+  SaveSettings();
+  Bytes expected = kDefaultSettingsBytes;
+  expected[8] = 40;
+  EXPECT_EQ(Read("settings.dat"), expected);
+  EXPECT_FALSE(IsWindowed(Settings));
+  Settings.Windowed = 1;                          // the player picks a window, then full screen: both are kept
+  SaveSettings();
+  EXPECT_EQ(Read("settings.dat")[0], 1);
+  Settings.Windowed = 0;
+  SaveSettings();
+  EXPECT_EQ(Read("settings.dat")[0], 0);
 }
 
 TEST_F(SavedFiles, LongerFilesAreReadFromTheirStartAndRewrittenAtTheirSize) {

@@ -3,6 +3,7 @@
 
 #include "shell/main_loop.h"
 #include "shell/window_procedure.h"
+#include "shell/window_size.h"
 
 namespace {
 using platform::Message;
@@ -40,6 +41,15 @@ TEST(WindowProcedure, FollowsTheMessageTable) {
        kRunningFullScreen, WindowAction::RestartEngine},
       {"losing activation in a window changes nothing", {MessageKind::ActivateApp, nullptr, 0}, kRunningWindowed,
        WindowAction::Default},
+      {"losing activation in a window during play pauses", {MessageKind::ActivateApp, nullptr, 0},
+       With(kRunningWindowed, [](WindowFacts& f) { f.playing = f.pauseOnFocusLoss = true; }), WindowAction::PausePlay},
+      {"getting it back leaves the pause", {MessageKind::ActivateApp, nullptr, 1},
+       With(kRunningWindowed, [](WindowFacts& f) { f.playing = f.pauseOnFocusLoss = true; }), WindowAction::Default},
+      {"losing activation during play without the pause preference", {MessageKind::ActivateApp, nullptr, 0},
+       With(kRunningWindowed, [](WindowFacts& f) { f.playing = true; }), WindowAction::Default},
+      {"losing activation in full screen during play still hides the game", {MessageKind::ActivateApp, nullptr, 0},
+       With(kRunningFullScreen, [](WindowFacts& f) { f.playing = f.pauseOnFocusLoss = true; }),
+       WindowAction::RestartEngine},
       {"gaining activation in full screen changes nothing", {MessageKind::ActivateApp, nullptr, 1},
        kRunningFullScreen, WindowAction::Default},
       {"losing activation while the engine initialises", {MessageKind::ActivateApp, nullptr, 0},
@@ -64,6 +74,39 @@ TEST(WindowProcedure, FollowsTheMessageTable) {
        With(kRunningWindowed, [](WindowFacts& f) { f.messagesEnabled = false; }), WindowAction::Terminate},
   };
   for (const Case& c : cases) EXPECT_EQ(DecideWindowAction(c.message, c.facts), c.expected) << c.what;
+}
+
+TEST(WindowParams, TheFirstSizeIsTheLargestWholeMultipleThatFitsUnlessThePlayerChoseOne) {
+  struct Case {
+    const char* what;
+    UsableArea area;
+    int preferredWidth, preferredHeight, preferredX, preferredY;
+    bool maximised;
+    int askedWidth, askedHeight;
+    WindowChoice expected;
+  } cases[] = {
+      {"3840 x 2160: three times", {0, 0, 3840, 2160}, 0, 0, -1, -1, false, 0, 0, {720, 180, 2400, 1800, false}},
+      {"2560 x 1440 less a panel: twice", {0, 32, 2560, 1408}, 0, 0, -1, -1, false, 0, 0, {480, 136, 1600, 1200, false}},
+      {"1920 x 1080: once", {0, 0, 1920, 1080}, 0, 0, -1, -1, false, 0, 0, {560, 240, 800, 600, false}},
+      {"a desktop smaller than the picture: once", {0, 0, 640, 480}, 0, 0, -1, -1, false, 0, 0, {-80, -60, 800, 600, false}},
+      {"the player's size at its place", {0, 0, 3840, 2160}, 1000, 900, 50, 60, false, 0, 0, {50, 60, 1000, 900, false}},
+      {"the player's size, its place off the desktop: centred", {0, 0, 1920, 1080}, 1000, 900, 1500, 60, false, 0, 0,
+       {460, 90, 1000, 900, false}},
+      {"the player's size no longer fits: the multiple", {0, 0, 1920, 1080}, 2400, 1800, 0, 0, false, 0, 0,
+       {560, 240, 800, 600, false}},
+      {"maximised comes back with its size", {0, 0, 3840, 2160}, 1000, 900, 50, 60, true, 0, 0, {50, 60, 1000, 900, true}},
+      {"the command line's size wins, centred, not maximised", {0, 0, 3840, 2160}, 1000, 900, 50, 60, true, 1600, 1200,
+       {1120, 480, 1600, 1200, false}},
+  };
+  for (const Case& c : cases) {
+    const WindowChoice got = ChooseWindow(c.area, c.preferredWidth, c.preferredHeight, c.preferredX, c.preferredY,
+                                          c.maximised, c.askedWidth, c.askedHeight);
+    EXPECT_EQ(got.x, c.expected.x) << c.what;
+    EXPECT_EQ(got.y, c.expected.y) << c.what;
+    EXPECT_EQ(got.width, c.expected.width) << c.what;
+    EXPECT_EQ(got.height, c.expected.height) << c.what;
+    EXPECT_EQ(got.maximised, c.expected.maximised) << c.what;
+  }
 }
 
 TEST(WindowParams, TheWindowIsCentredAnd806By606PlusACaption) {
