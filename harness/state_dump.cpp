@@ -6,6 +6,7 @@
 #include "core/frame_globals.h"
 #include "core/saved_files.h"
 #include "core/screen_state.h"
+#include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "menus/opt_menu.h"
 #include "platform/platform.h"
@@ -60,6 +61,24 @@ void DumpShell(JsonWriter& json) {
   json.Field("termination_requested", platform::TerminationRequested());
   json.EndObject();
 }
+
+// The pad as the game last read it: the playing pad, the buttons held and the axes.
+void DumpPad(JsonWriter& json) {
+  json.BeginObject();
+  json.Field("attached", iPadAttached() != 0);
+  json.Field("name", std::string(iPadName()));
+  json.Key("buttons");
+  json.BeginArray();
+  for (int button = 0; button < PadButton::Count; ++button)
+    if (iPadButtonDown(button)) json.String(iHostPadButtonName(button));
+  json.EndArray();
+  json.Key("axes");
+  json.BeginObject();
+  for (int axis = 0; axis < PadAxis::Count; ++axis) json.Field(iHostPadAxisName(axis), iPadAxis(axis));
+  json.EndObject();
+  json.Field("rumbles", iHostPadRumbles());
+  json.EndObject();
+}
 }  // namespace
 
 bool WriteStateFile(const std::string& file, int frame) {
@@ -76,6 +95,8 @@ bool WriteStateFile(const std::string& file, int frame) {
   DumpRecords(json);
   json.Key("shell");
   DumpShell(json);
+  json.Key("pad");
+  DumpPad(json);
   DumpScreensState(json);
   DumpGameState(json);
   DumpShareScreenState(json);

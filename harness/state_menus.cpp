@@ -49,6 +49,7 @@ void DumpRecordsAndDialogsState(JsonWriter& json) {
   Bytes(json, RecordInputMenu.AddTextField);
   json.Field("add_text", FontTextToUtf8(RecordInputMenu.AddTextField));
   json.Field("cursor_on", RecordInputMenu.CursorOn);
+  json.Field("pad_on_letter", RecordInputMenu.PadOnLetter);
   json.EndObject();
 
   json.Key("help_menu");

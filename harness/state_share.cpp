@@ -36,6 +36,7 @@ void DumpShareScreenState(JsonWriter& json) {
   json.Field("text_size", ShareScreen.TextSize);
   const TButton* exit = ShareScreen.ExitButton();
   json.Field("exit_active", exit != nullptr && exit->Active);
+  json.Field("pad_focus", ShareScreen.PadFocus);
   json.Field("background_shown", Shown(sprites, ShareScreen.BackSprite));
   json.Key("buttons");
   json.BeginArray();

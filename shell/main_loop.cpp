@@ -21,6 +21,7 @@
 TWindowParams WindowParams{};
 
 namespace {
+constexpr const char* kPadMappingsFile = "data\\gamecontrollerdb.txt";
 
 // Runs of consecutive scan codes and the virtual keys they stand for.
 constexpr std::array<uint8_t, 256> BuildScanToVirtualKey() {
@@ -243,6 +244,8 @@ void RunMainBlock() {
   LoadPreferences();
   ConnectRoutes();
   InstallReplayRecorder();
+  // Pads SDL does not know may be described in the player's own mapping file.
+  iPadStart(Preferences.PadEnabled ? 1 : 0, platform::ResolvePath(kPadMappingsFile).c_str());
   FillWindowParams();
   WindowParams.FullScreen = IsWindowed(Settings) ? 0 : -1;
   WindowParams.BossKey = Settings.BossKey;

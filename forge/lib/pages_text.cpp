@@ -70,13 +70,23 @@ Page AboutPage() {
 </section>
 <section>
 <h2>Управление</h2>
+<style>
+th { padding: 4px 16px 4px 0; text-align: left; font-weight: normal; color: #78aacd; }
+kbd.pad { border-radius: 12px; border-color: rgba(205, 215, 230, 0.6); background: #1b2230; }
+kbd.pad.a { color: #6ee678; border-color: rgba(110, 230, 120, 0.8); }
+kbd.pad.b { color: #ff6e64; border-color: rgba(255, 110, 100, 0.8); }
+</style>
 <table>
-<tr><td><kbd>←</kbd> <kbd>→</kbd> или мышь</td><td>движение биты</td></tr>
-<tr><td><kbd>Пробел</kbd> или щелчок</td><td>подача шара и выстрел из пушки</td></tr>
-<tr><td><kbd>P</kbd> или <kbd>Pause</kbd></td><td>пауза</td></tr>
-<tr><td><kbd>Esc</kbd></td><td>бросить игру</td></tr>
-<tr><td><kbd>F12</kbd></td><td>мгновенно спрятать игру</td></tr>
+<tr><th>Клавиатура и мышь</th><th>Геймпад</th><th></th></tr>
+<tr><td><kbd>←</kbd> <kbd>→</kbd> или мышь</td><td>левый стик или крестовина</td><td>движение биты</td></tr>
+<tr><td><kbd>Пробел</kbd> или щелчок</td><td><kbd class="pad a">A</kbd> или <kbd class="pad">RB</kbd></td><td>подача шара и выстрел из пушки</td></tr>
+<tr><td><kbd>P</kbd> или <kbd>Pause</kbd></td><td><kbd class="pad">Start</kbd></td><td>пауза</td></tr>
+<tr><td><kbd>Esc</kbd></td><td><kbd class="pad b">B</kbd> или <kbd class="pad">Back</kbd></td><td>бросить игру</td></tr>
+<tr><td><kbd>F12</kbd></td><td></td><td>мгновенно спрятать игру</td></tr>
 </table>
+<p class="dim">Стик ведёт биту тем быстрее, чем сильнее наклонён. В меню крестовина и стик выбирают,
+<kbd class="pad a">A</kbd> подтверждает, <kbd class="pad b">B</kbd> возвращает назад; имя рекорда набирается
+крестовиной: вверх и вниз меняют букву, вправо — следующая буква, влево — стереть.</p>
 <p class="dim">Клавиши движения, выстрела и сокрытия можно переназначить в настройках.</p>
 </section>
 <section>
