@@ -72,6 +72,7 @@ Page AboutPage() {
 <h2>Управление</h2>
 <style>
 th { padding: 4px 16px 4px 0; text-align: left; font-weight: normal; color: #78aacd; }
+td:first-child, th:first-child, td:nth-child(2) { white-space: nowrap; }
 kbd.pad { border-radius: 12px; border-color: rgba(205, 215, 230, 0.6); background: #1b2230; }
 kbd.pad.a { color: #6ee678; border-color: rgba(110, 230, 120, 0.8); }
 kbd.pad.b { color: #ff6e64; border-color: rgba(255, 110, 100, 0.8); }
