@@ -24,6 +24,11 @@ void Randomize() {
   ++RandomizeCount;
 }
 
+void FixedSeedState(bool& on, uint32_t& seed) {
+  on = fixedSeed;
+  seed = seedValue;
+}
+
 void SetFixedSeed(bool on, uint32_t seed) {
   fixedSeed = on;
   seedValue = seed;

@@ -218,6 +218,7 @@ bool  SoundIsPlaying(Sound& sound);
 void InstallEventWatch();
 void RemoveEventWatch();
 void ExpireClicks();
+bool DevicesFiltered();                                  // a replay being watched takes the input
 // pad.cpp
 void ExpirePadClicks();
 // render_*.cpp

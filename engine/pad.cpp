@@ -103,11 +103,13 @@ int SDLCALL PadEvents(void*, SDL_Event* event) {
     case SDL_CONTROLLERDEVICEREMOVED: Removed(event->cdevice.which); break;
     case SDL_CONTROLLERBUTTONDOWN:
     case SDL_CONTROLLERBUTTONUP: {
+      if (eng::DevicesFiltered()) break;   // a replay being watched takes its pad from the replay
       const bool down = event->type == SDL_CONTROLLERBUTTONDOWN;
       if (FromPlaying(event->cbutton.which, down)) iHostPadButton(event->cbutton.button, down);
       break;
     }
     case SDL_CONTROLLERAXISMOTION: {
+      if (eng::DevicesFiltered()) break;
       const int value = event->caxis.value;
       if (FromPlaying(event->caxis.which, std::abs(value) >= kUseThreshold)) iHostPadAxis(event->caxis.axis, value);
       break;

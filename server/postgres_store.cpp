@@ -43,6 +43,10 @@ constexpr const char* kSchema = R"(
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS replay SMALLINT NOT NULL DEFAULT 0;
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS verified SMALLINT NOT NULL DEFAULT 0;
   CREATE INDEX IF NOT EXISTS scores_by_token ON scores (token);
+  CREATE TABLE IF NOT EXISTS replay_files (
+    token TEXT PRIMARY KEY,
+    bytes BYTEA NOT NULL
+  );
   COMMIT;
 )";
 
@@ -53,6 +57,9 @@ constexpr const char* kSpendAndStore = R"(
     UPDATE tokens SET used = 1 WHERE token = $1 AND used = 0 AND issued > $2 AND issued <= $3 RETURNING token
   )
   INSERT INTO scores (name, score, add_text, created, token) SELECT $4, $5, $6, $7, token FROM spent RETURNING id)";
+
+// Whether an entry's replay file is kept, as a column of the table's query (a count, 0 or 1).
+#define KEPT_FILE "(SELECT count(*) FROM replay_files f WHERE f.token = scores.token)"
 
 using TResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
@@ -169,16 +176,17 @@ public:
 
   std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly) override {
     std::vector<TScoreRow> rows;
-    TResult result = since > 0 ? Query("SELECT name, score, add_text, created, verified FROM scores "
+    TResult result = since > 0 ? Query("SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
                                        "WHERE created >= $2 AND verified >= $3 ORDER BY score DESC, created, id LIMIT $1",
                                        TParams().Number(limit).Number(since).Number(verifiedOnly ? 1 : 0), true)
-                               : Query("SELECT name, score, add_text, created, verified FROM scores "
+                               : Query("SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
                                        "WHERE verified >= $2 ORDER BY score DESC, created, id LIMIT $1",
                                        TParams().Number(limit).Number(verifiedOnly ? 1 : 0), true);
     if (!result) return rows;
     for (int row = 0; row < PQntuples(result.get()); ++row)
       rows.push_back({BytesAt(result.get(), row, 0), Int8At(result.get(), row, 1), BytesAt(result.get(), row, 2),
-                      Int8At(result.get(), row, 3), Int2At(result.get(), row, 4) != 0});
+                      Int8At(result.get(), row, 3), Int2At(result.get(), row, 4) != 0, Int8At(result.get(), row, 5),
+                      Int8At(result.get(), row, 6) != 0});
     return rows;
   }
 
@@ -199,6 +207,22 @@ public:
     TResult settled = Query("UPDATE scores SET replay = $2, verified = $3 WHERE token = $1 AND replay = 1",
                             TParams().Text(token).Number(checked ? 2 : 0).Number(checked && verified ? 1 : 0), true);
     return settled != nullptr;
+  }
+
+  bool KeepReplayFile(const std::string& token, const std::string& bytes) override {
+    TResult kept = Query("INSERT INTO replay_files (token, bytes) VALUES ($1, $2) "
+                         "ON CONFLICT (token) DO UPDATE SET bytes = EXCLUDED.bytes",
+                         TParams().Text(token).Bytes(bytes), true);
+    return kept != nullptr;
+  }
+
+  bool VerifiedReplayFile(int64_t id, TReplayFile& file) override {
+    TResult found = Query("SELECT f.bytes, s.name, s.score FROM scores s JOIN replay_files f ON f.token = s.token "
+                          "WHERE s.id = $1 AND s.verified = 1",
+                          TParams().Number(id), true);
+    if (!found || PQntuples(found.get()) != 1) return false;
+    file = TReplayFile{BytesAt(found.get(), 0, 0), BytesAt(found.get(), 0, 1), Int8At(found.get(), 0, 2)};
+    return true;
   }
 
   int64_t Count() override {

@@ -40,6 +40,9 @@ TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const st
                  replay.finalScore, static_cast<long long>(score));
     return {200, "not verified: the replay ends with another score"};
   }
+  // Kept for watching from the table; handed out only once the check verifies it.
+  if (!store.KeepReplayFile(token, body))
+    std::fprintf(stderr, "replay for %s...: its file is not kept (storage unavailable)\n", Shown(token).c_str());
   if (!checker->Enqueue(token, score, body)) {
     store.SettleReplay(token, false, false);            // it may come again
     return {503, "too many replays waiting; try again later"};

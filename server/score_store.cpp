@@ -139,3 +139,11 @@ bool TScoreStore::SettleReplay(const std::string& token, bool checked, bool veri
 }
 
 int64_t TScoreStore::Count() { return Backend ? Backend->Count() : -1; }
+
+bool TScoreStore::KeepReplayFile(const std::string& token, const std::string& bytes) {
+  return Backend && Backend->KeepReplayFile(token, bytes);
+}
+
+bool TScoreStore::VerifiedReplayFile(int64_t id, TReplayFile& file) {
+  return Backend && Backend->VerifiedReplayFile(id, file);
+}

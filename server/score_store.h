@@ -21,6 +21,15 @@ struct TScoreRow {
   std::string AddText;
   int64_t Time = 0;                                    // Unix seconds
   bool Verified = false;                               // its replay played back to this score
+  int64_t Id = 0;                                      // the entry's number in the database
+  bool ReplayKept = false;                             // its replay file is kept (served once verified)
+};
+
+// A verified entry's replay file, as the server hands it out.
+struct TReplayFile {
+  std::string Bytes;
+  std::string Name;                                    // the game's font code
+  int64_t Score = 0;
 };
 
 enum class TStoreResult { Stored, TokenUnknown, TokenExpired, TokenUsed, Failed };
@@ -51,6 +60,10 @@ public:
   // settled once checked: verified or not for good, or given up unchecked so that it may be sent again.
   virtual TReplayClaim ClaimReplay(const std::string& token, int64_t& score) = 0;
   virtual bool SettleReplay(const std::string& token, bool checked, bool verified) = 0;
+  // The replay file sent for the entry of `token` (a later one replaces it), and the file of entry `id` when that
+  // entry is verified: false when there is none (or the database fails).
+  virtual bool KeepReplayFile(const std::string& token, const std::string& bytes) = 0;
+  virtual bool VerifiedReplayFile(int64_t id, TReplayFile& file) = 0;
 };
 
 // Whether --db names a PostgreSQL database ("postgresql://…" or "postgres://…") rather than a SQLite file.
@@ -83,6 +96,8 @@ public:
   int64_t Count();
   TReplayClaim ClaimReplay(const std::string& token, int64_t& score);
   bool SettleReplay(const std::string& token, bool checked, bool verified);
+  bool KeepReplayFile(const std::string& token, const std::string& bytes);
+  bool VerifiedReplayFile(int64_t id, TReplayFile& file);
 
 private:
   std::unique_ptr<TStoreBackend> Backend;

@@ -21,6 +21,10 @@ constexpr const char* kSchema = R"(
     issued INTEGER NOT NULL,
     used INTEGER NOT NULL DEFAULT 0
   ) WITHOUT ROWID;
+  CREATE TABLE IF NOT EXISTS replay_files (
+    token TEXT PRIMARY KEY,
+    bytes BLOB NOT NULL
+  ) WITHOUT ROWID;
 )";
 
 // Entries of a database made before replays were checked gain three columns: the token they were stored with,
@@ -38,6 +42,9 @@ struct Statement {
   ~Statement() { sqlite3_finalize(s); }
   explicit operator bool() const { return s != nullptr; }
 };
+
+// Whether an entry's replay file is kept, as a column of the table's query.
+#define KEPT_FILE "EXISTS (SELECT 1 FROM replay_files f WHERE f.token = scores.token)"
 
 std::string ColumnBytes(sqlite3_stmt* s, int column) {
   const void* bytes = sqlite3_column_blob(s, column);
@@ -140,9 +147,9 @@ public:
   std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly) override {
     std::lock_guard guard(Lock);
     std::vector<TScoreRow> rows;
-    Statement query(Db, since > 0 ? "SELECT name, score, add_text, created, verified FROM scores "
+    Statement query(Db, since > 0 ? "SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
                                     "WHERE created >= ?2 AND verified >= ?3 ORDER BY score DESC, created, id LIMIT ?1"
-                                  : "SELECT name, score, add_text, created, verified FROM scores "
+                                  : "SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
                                     "WHERE verified >= ?3 ORDER BY score DESC, created, id LIMIT ?1");
     if (!query) return rows;
     sqlite3_bind_int(query.s, 1, limit);
@@ -150,7 +157,8 @@ public:
     sqlite3_bind_int(query.s, 3, verifiedOnly ? 1 : 0);
     while (sqlite3_step(query.s) == SQLITE_ROW)
       rows.push_back({ColumnBytes(query.s, 0), sqlite3_column_int64(query.s, 1), ColumnBytes(query.s, 2),
-                      sqlite3_column_int64(query.s, 3), sqlite3_column_int(query.s, 4) != 0});
+                      sqlite3_column_int64(query.s, 3), sqlite3_column_int(query.s, 4) != 0,
+                      sqlite3_column_int64(query.s, 5), sqlite3_column_int(query.s, 6) != 0});
     return rows;
   }
 
@@ -179,6 +187,26 @@ public:
     sqlite3_bind_int(settle.s, 2, checked ? 2 : 0);
     sqlite3_bind_int(settle.s, 3, checked && verified ? 1 : 0);
     return sqlite3_step(settle.s) == SQLITE_DONE;
+  }
+
+  bool KeepReplayFile(const std::string& token, const std::string& bytes) override {
+    std::lock_guard guard(Lock);
+    Statement keep(Db, "INSERT OR REPLACE INTO replay_files (token, bytes) VALUES (?, ?)");
+    if (!keep) return false;
+    sqlite3_bind_text(keep.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(keep.s, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(keep.s) == SQLITE_DONE;
+  }
+
+  bool VerifiedReplayFile(int64_t id, TReplayFile& file) override {
+    std::lock_guard guard(Lock);
+    Statement find(Db, "SELECT f.bytes, s.name, s.score FROM scores s JOIN replay_files f ON f.token = s.token "
+                       "WHERE s.id = ? AND s.verified = 1");
+    if (!find) return false;
+    sqlite3_bind_int64(find.s, 1, id);
+    if (sqlite3_step(find.s) != SQLITE_ROW) return false;
+    file = TReplayFile{ColumnBytes(find.s, 0), ColumnBytes(find.s, 1), sqlite3_column_int64(find.s, 2)};
+    return true;
   }
 
   int64_t Count() override {

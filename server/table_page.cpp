@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/game_text.h"
+#include "server/watch_route.h"
 
 namespace {
 // The game's look: a deep night blue behind, the menu's bright blue for titles and scores, white names.
@@ -32,6 +33,10 @@ constexpr const char* kStyle = R"(
   td.empty { color: #6f94c8; text-align: center; padding: 18px; }
   span.verified { color: #5fe08a; font-weight: normal; margin-left: 6px; }
   span.unverified { visibility: hidden; margin-left: 6px; }
+  .watch { color: #7fb8ff; font-size: 13px; font-weight: normal; margin-left: 8px; text-decoration: none;
+           border: 1px solid #2f6fd8; border-radius: 8px; padding: 0 6px; }
+  a.watch:hover { background: #1f4a96; color: #fff; }
+  span.watch { visibility: hidden; }
   p.view { margin: 18px 0 0; text-align: center; font-size: 14px; }
   p.view a { color: #7fb8ff; }
 )";
@@ -49,7 +54,13 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
     html += rank <= 3 ? "<tr class=\"top\">" : "<tr>";
     html += "<td class=\"rank\">" + std::to_string(rank) + "</td>";
     html += "<td class=\"name\">" + HtmlEscape(GameTextToUtf8(row.Name)) + "</td>";
-    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : kNoMark) + "</td>";
+    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : kNoMark);
+    if (row.Verified && row.ReplayKept)
+      html += "<a class=\"watch\" href=\"?prg=Quorvane&amp;watch=" + std::to_string(row.Id) + "\" download title=\"Скачать повтор "
+              "этой игры (открывается игрой)\">смотреть</a>";
+    else
+      html += "<span class=\"watch\">смотреть</span>";   // keeps the scores' digits in line
+    html += "</td>";
     html += "<td class=\"add\">" + HtmlEscape(GameTextToUtf8(row.AddText)) + "</td>";
     html += "<td class=\"date\">" + FormatDate(row.Time) + "</td></tr>\n";
   }
@@ -70,7 +81,8 @@ nlohmann::json RowsJson(const std::vector<TScoreRow>& rows) {
   for (const TScoreRow& row : rows)
     list.push_back({{"rank", ++rank}, {"name", GameTextToUtf8(row.Name)}, {"score", row.Score},
                     {"add", GameTextToUtf8(row.AddText)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
-                    {"verified", row.Verified}});
+                    {"verified", row.Verified},
+                    {"replay", row.Verified && row.ReplayKept ? nlohmann::json(WatchAddress(row.Id)) : nlohmann::json()}});
   return list;
 }
 }  // namespace
