@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "online/game_text.h"      // HtmlEscape, FontTextToUtf8
 #include "server/score_store.h"
 
 inline constexpr int kTableRows = 100;
 inline constexpr int64_t kWeekSeconds = 7 * 24 * 60 * 60;
 
-std::string HtmlEscape(std::string_view text);
 std::string FormatDate(int64_t unixSeconds);         // "2026-12-16", UTC
 // A page of plain HTML and CSS: no script, nothing fetched from elsewhere; names as UTF-8, everything escaped.
 // A score whose replay played back to it carries a mark; `verifiedOnly` says the page shows only those, and
