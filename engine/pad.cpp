@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/internal.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ int SDLCALL PadEvents(void*, SDL_Event* event) {
 void AddMappings(const char* file) {
   if (!file || !*file) return;
   std::vector<uint8_t> bytes;
-  if (!eng::ReadWholeFile(file, kLargestMappingFile, bytes)) return;   // none, or not a regular file of that size
+  if (!platform::ReadGameFile(file, kLargestMappingFile, bytes)) return;   // none, or not a regular file of that size
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   if (!rw || SDL_GameControllerAddMappingsFromRW(rw, 1) < 0)
     SDL_Log("%s: no pad mappings read: %s", file, SDL_GetError());
