@@ -6,6 +6,7 @@
 #include "core/frame_globals.h"
 #include "core/saved_files.h"
 #include "core/screen_state.h"
+#include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "menus/opt_menu.h"
 #include "platform/platform.h"
@@ -58,6 +59,20 @@ Json DumpShell() {
   json["termination_requested"] = platform::TerminationRequested();
   return json;
 }
+
+// The pad as the game last read it: the playing pad, the buttons held and the axes.
+Json DumpPad() {
+  Json json = Json::object();
+  json["attached"] = iPadAttached() != 0;
+  json["name"] = std::string(iPadName());
+  Json& buttons = json["buttons"] = Json::array();
+  for (int button = 0; button < PadButton::Count; ++button)
+    if (iPadButtonDown(button)) buttons.push_back(iHostPadButtonName(button));
+  Json& axes = json["axes"] = Json::object();
+  for (int axis = 0; axis < PadAxis::Count; ++axis) axes[iHostPadAxisName(axis)] = iPadAxis(axis);
+  json["rumbles"] = iHostPadRumbles();
+  return json;
+}
 }  // namespace
 
 bool WriteStateFile(const std::string& file, int frame) {
@@ -70,6 +85,7 @@ bool WriteStateFile(const std::string& file, int frame) {
   json["settings_draft"] = DumpSettings(SettingsDraft);
   json["records"] = DumpRecords();
   json["shell"] = DumpShell();
+  json["pad"] = DumpPad();
   DumpScreensState(json);
   DumpGameState(json);
   DumpShareScreenState(json);

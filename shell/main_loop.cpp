@@ -23,6 +23,7 @@
 TWindowParams WindowParams{};
 
 namespace {
+constexpr const char* kPadMappingsFile = "data\\gamecontrollerdb.txt";
 
 FrameHook beforeFrame = nullptr;
 FrameHook afterFrame = nullptr;
@@ -194,6 +195,8 @@ void RunMainBlock() {
   StartChosenLanguage();
   ConnectRoutes();
   InstallReplayRecorder();
+  // Pads SDL does not know may be described in the player's own mapping file.
+  iPadStart(Preferences.PadEnabled ? 1 : 0, platform::ResolvePath(kPadMappingsFile).c_str());
   FillWindowParams();
   WindowParams.FullScreen = IsWindowed(Settings) ? 0 : -1;
   WindowParams.BossKey = Settings.BossKey;
