@@ -63,11 +63,15 @@ struct Reader {
   }
 };
 
-bool ReadEvent(Reader& in, ReplayEvent& event) {
+constexpr int kPadButtons = 15, kPadAxes = 6;   // SDL's standard layout
+
+bool ReadEvent(Reader& in, ReplayEvent& event, uint64_t version) {
   uint64_t kind, a = 0, b = 0;
   if (!in.Fixed(kind, 1)) return false;
   event = ReplayEvent{};
   event.kind = static_cast<ReplayEventKind>(kind);
+  if (kind >= static_cast<uint64_t>(ReplayEventKind::PadButtonDown) && version < 3)
+    return in.Fail("the replay holds an event of an unknown kind (" + std::to_string(kind) + ")");
   switch (event.kind) {
     case ReplayEventKind::KeyDown:
     case ReplayEventKind::KeyUp:
@@ -96,6 +100,28 @@ bool ReadEvent(Reader& in, ReplayEvent& event) {
     case ReplayEventKind::Reseed:
       if (!in.Fixed(a, 4)) return false;
       event.a = static_cast<int32_t>(static_cast<uint32_t>(a));
+      return true;
+    case ReplayEventKind::PadButtonDown:
+    case ReplayEventKind::PadButtonUp:
+      if (!in.Fixed(a, 1)) return false;
+      if (a >= kPadButtons) return in.Fail("a pad event of the replay names no button");
+      event.a = static_cast<int32_t>(a);
+      return true;
+    case ReplayEventKind::PadAxis:
+      if (!in.Fixed(a, 1) || !in.Fixed(b, 2)) return false;
+      if (a >= kPadAxes) return in.Fail("a pad event of the replay names no axis");
+      event.a = static_cast<int32_t>(a);
+      event.b = static_cast<int16_t>(static_cast<uint16_t>(b));
+      return true;
+    case ReplayEventKind::PadConnection:
+      if (!in.Fixed(a, 1)) return false;
+      if (a > 1) return in.Fail("a pad connection of the replay is neither on nor off");
+      event.a = static_cast<int32_t>(a);
+      return true;
+    case ReplayEventKind::PadDeadZone:
+      if (!in.Fixed(a, 2)) return false;
+      if (a > 32767) return in.Fail("the replay's stick dead zone is out of its range");
+      event.a = static_cast<int32_t>(a);
       return true;
   }
   return in.Fail("the replay holds an event of an unknown kind (" + std::to_string(kind) + ")");
@@ -160,6 +186,14 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay) {
           out.Fixed(static_cast<uint32_t>(event.b), 4);
           break;
         case ReplayEventKind::Reseed: out.Fixed(static_cast<uint32_t>(event.a), 4); break;
+        case ReplayEventKind::PadButtonDown:
+        case ReplayEventKind::PadButtonUp:
+        case ReplayEventKind::PadConnection: out.Fixed(static_cast<uint8_t>(event.a), 1); break;
+        case ReplayEventKind::PadAxis:
+          out.Fixed(static_cast<uint8_t>(event.a), 1);
+          out.Fixed(static_cast<uint16_t>(static_cast<int16_t>(event.b)), 2);
+          break;
+        case ReplayEventKind::PadDeadZone: out.Fixed(static_cast<uint16_t>(event.a), 2); break;
       }
     }
   }
@@ -178,10 +212,10 @@ bool DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, std::string
   in.at += 4;
   uint64_t version, seed, frequency, tick, width, height, cursorFrame, cursorAge, ornament, score, frameCount;
   if (!in.Fixed(version, 2)) return false;
-  if (version != kReplayVersion)
+  if (version < kOldestReplayVersion || version > kReplayVersion)
     return in.Fail(std::string("the replay was made by ") + (version < kReplayVersion ? "an older" : "a newer") +
-                   " version of the game (replay version " + std::to_string(version) + "; this game plays version " +
-                   std::to_string(kReplayVersion) + ")");
+                   " version of the game (replay version " + std::to_string(version) + "; this game plays versions " +
+                   std::to_string(kOldestReplayVersion) + " to " + std::to_string(kReplayVersion) + ")");
   if (!in.Fixed(seed, 4)) return false;
   if (in.Left() < sizeof(GameSettings)) return in.Fail("the replay is cut short");
   std::memcpy(&replay.settings, in.at, sizeof(GameSettings));
@@ -236,7 +270,7 @@ bool DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, std::string
     replay.AddFrame(static_cast<int64_t>(counterDelta), static_cast<uint32_t>(tickDelta));
     for (uint64_t e = 0; e < eventCount; ++e) {
       ReplayEvent event;
-      if (!ReadEvent(in, event)) return false;
+      if (!ReadEvent(in, event, version)) return false;
       replay.AddEvent(event);
     }
   }

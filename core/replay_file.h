@@ -5,6 +5,7 @@
 //   u16 desktop width, u16 desktop height, u8 pointer picture, u32 its age in ms, f64 ornament phase,
 //   i32 final score, u32 frame count, the enemies as the game found them (below), then per frame:
 //   varint counter delta, varint tick delta, varint event count, and the events (u8 kind and its values).
+// Version 3 adds the pad's events; a file of version 2 (keyboard and mouse only) still reads.
 //
 // Every number is little-endian; a varint is 7 bits a byte, low bits first. The reader refuses anything that
 // a recording cannot have made (see the limits below) with a message, and never allocates more than the
@@ -19,7 +20,8 @@
 #include "core/saved_files.h"
 
 constexpr char kReplayMagic[4] = {'Q', 'R', 'P', 'L'};
-constexpr uint16_t kReplayVersion = 2;
+constexpr uint16_t kReplayVersion = 3;
+constexpr uint16_t kOldestReplayVersion = 2;
 
 // Limits of what a recording can hold. A game of several hours at an uncapped frame rate stays far below them.
 constexpr size_t kMostReplayBytes = 64u << 20;          // 64 MiB
@@ -37,6 +39,12 @@ enum class ReplayEventKind : uint8_t {
   MouseMove = 5,   // x, y: the pointer in the 800 x 600 picture, 0 .. 1
   Cursor = 6,      // a, b: the desktop cursor, pixels
   Reseed = 7,      // a: the seed the random generator was given again (an engine restart during play)
+  // From version 3: the playing pad (the state it was in when the game began comes first, in the first frame).
+  PadButtonDown = 8,  // a: the pad button (SDL's game-controller numbering), u8
+  PadButtonUp = 9,
+  PadAxis = 10,       // a: the axis, u8; b: its value, i16
+  PadConnection = 11, // a: 1 a pad plays from now on (its state starts empty), 0 it was unplugged; u8
+  PadDeadZone = 12,   // a: the stick's dead zone the game was played with, u16 (0 .. 32767)
 };
 
 struct ReplayEvent {

@@ -124,6 +124,32 @@ float  iMouseY();                                            // 0 (top) .. 1 (bo
 void   iMouseReset(iVector2 position);                       // puts the engine's pointer at (x, y) in 0..1
 double iSystemTimer();                                       // seconds
 
+// ---- Gamepad ----------------------------------------------------------------------------------------------------
+// SDL's game-controller layout, whatever the make of the pad. One pad plays at a time: of those plugged in, the
+// first one used; its state is what these calls read (nothing held and centred sticks without a pad).
+namespace PadButton {
+enum : int {
+  A, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder, DpadUp, DpadDown, DpadLeft,
+  DpadRight, Count,
+};
+}  // namespace PadButton
+namespace PadAxis {
+enum : int { LeftX, LeftY, RightX, RightY, LeftTrigger, RightTrigger, Count };   // sticks: y down is positive
+}  // namespace PadAxis
+
+void  iPadStart(int enabled, const char* mappingsFile);     // once; mappingsFile: the player's extra mappings, may be ""
+int   iPadAttached();                                       // 1 while a pad plays
+const char* iPadName();                                     // "" without one
+int   iPadButtonClick(int button);                          // like iKeyClick
+int   iPadButtonDown(int button);
+int   iPadAxis(int axis);                                   // -32768 .. 32767
+int   iPadLost();                                           // 1 for the first test after the playing pad was unplugged
+int   iPadRumble(float strength, int ms);                   // strength 0 .. 1; 0 when the pad cannot rumble
+// Keys the pad stands in for (the game's own choice per screen): a press is seen by the next iKeyClick of that
+// key in this frame only; a hold by iKeyDown until it is let go. Neither is keyboard input.
+void  iKeyPadPress(int key);
+void  iKeyPadHold(int key, int held);
+
 // ---- Camera and light --------------------------------------------------------------------------------------------
 int   iCameraCreate(float x, float y, float z, float w);
 void  iLightDirectionalSet(iVector3 direction, iColor4 colour); // meshes and particles draw at brightness clamp(r / 2, 0, 1)

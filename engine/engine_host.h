@@ -35,6 +35,27 @@ void  iHostDeviceFilterSet(EngineDeviceFilter filter);
 // held) can be drawn as it was, with lines of its own added after.
 void  iHostReprintShown();
 
+// The playing pad's input, fed by the engine's own pad layer or by a replay: a pad begins (attached, with its
+// name) or goes (not attached); a button; an axis (-32768 .. 32767). Watched like the input above.
+void  iHostPadConnection(bool attached, const char* name);
+void  iHostPadButton(int button, bool down);
+void  iHostPadAxis(int axis, int value);
+enum class EnginePadInput { Connection, Button, Axis };
+// Connection: code 1 attached, 0 gone, name; Button: code, value 1 down, 0 up; Axis: code, value.
+using EnginePadWatch = void (*)(EnginePadInput kind, int code, int value, const char* name);
+void  iHostPadWatchSet(EnginePadWatch watch);
+int   iHostPadRumbles();                          // how many rumbles the game has asked of a playing pad
+int   iHostPadButtonFromName(const char* name);   // SDL's names ("a", "dpup", "leftshoulder"); -1 for none
+int   iHostPadAxisFromName(const char* name);     // "leftx", "righttrigger"; -1 for none
+const char* iHostPadButtonName(int button);
+const char* iHostPadAxisName(int axis);
+// A simulated pad on SDL's virtual joystick (the harness): it goes through the same pad layer as a real one.
+void  iHostPadOnlySimulated(int on);              // 1 = real pads are ignored
+bool  iHostSimulatedPadAttach();                  // false when the pad layer is off or SDL refuses
+void  iHostSimulatedPadDetach();
+void  iHostSimulatedPadButton(int button, bool down);
+void  iHostSimulatedPadAxis(int axis, int value);
+
 // ---- Screenshots --------------------------------------------------------------------------------------------
 bool  iHostScreenshot(const char* pngFile);       // draws the current scene and writes it, 800 x 600
 

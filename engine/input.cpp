@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/internal.h"
 #include "engine/picture_place.h"
@@ -17,6 +18,9 @@ void ExpireClicks() {
   for (int b = 0; b < kMouseButtons; ++b)
     if (Engine.buttonClick[b] && !Engine.buttonDown[b] && Engine.passes - Engine.buttonUpPass[b] > 1)
       Engine.buttonClick[b] = false;
+  // The pad's stand-in presses belong to the frame they were made in.
+  std::fill(std::begin(Engine.padKeyClick), std::end(Engine.padKeyClick), false);
+  ExpirePadClicks();
 }
 
 // Where a window point (in the window's own units, which a high-density display may draw with more pixels)
@@ -30,6 +34,7 @@ static void WindowToPicture(int x, int y, float& x01, float& y01) {
 }
 
 EngineDeviceFilter DeviceFilter = nullptr;
+bool DevicesFiltered() { return DeviceFilter != nullptr; }
 
 static bool Passes(EngineInputKind kind, int code, bool down) { return !DeviceFilter || DeviceFilter(kind, code, down); }
 
@@ -136,11 +141,20 @@ void iHostMouseButton(int button, bool down) {
 }
 
 int iKeyClick(int key) {
-  if (key <= 0 || key >= kKeyCount || !Engine.keyClick[key]) return 0;
+  if (key <= 0 || key >= kKeyCount || !(Engine.keyClick[key] || Engine.padKeyClick[key])) return 0;
   Engine.keyClick[key] = false;
+  Engine.padKeyClick[key] = false;
   return 1;
 }
-int iKeyDown(int key) { return key > 0 && key < kKeyCount && Engine.keyDown[key] ? 1 : 0; }
+int iKeyDown(int key) {
+  return key > 0 && key < kKeyCount && (Engine.keyDown[key] || Engine.padKeyHeld[key]) ? 1 : 0;
+}
+void iKeyPadPress(int key) {
+  if (key > 0 && key < kKeyCount) Engine.padKeyClick[key] = true;
+}
+void iKeyPadHold(int key, int held) {
+  if (key > 0 && key < kKeyCount) Engine.padKeyHeld[key] = held != 0;
+}
 int iMouseButtonClick(int button) {
   if (button < 0 || button >= kMouseButtons || !Engine.buttonClick[button]) return 0;
   Engine.buttonClick[button] = false;

@@ -185,6 +185,7 @@ struct EngineState {
   // input
   bool keyDown[kKeyCount] = {}, keyClick[kKeyCount] = {};
   long keyUpPass[kKeyCount] = {};
+  bool padKeyClick[kKeyCount] = {}, padKeyHeld[kKeyCount] = {};   // keys the pad stands in for
   bool buttonDown[kMouseButtons] = {}, buttonClick[kMouseButtons] = {};
   long buttonUpPass[kMouseButtons] = {};
   float mouseX = 0.5f, mouseY = 0.5f;
@@ -216,6 +217,9 @@ bool  SoundIsPlaying(Sound& sound);
 void InstallEventWatch();
 void RemoveEventWatch();
 void ExpireClicks();
+bool DevicesFiltered();                                  // a replay being watched takes the input
+// pad.cpp
+void ExpirePadClicks();
 // render_*.cpp
 struct DrawList;
 void BuildDrawList(DrawList& list, bool withPrints, const std::vector<PrintLine>& prints);

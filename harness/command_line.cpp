@@ -32,7 +32,7 @@ std::optional<int> ReadHarnessOptions(int argc, char** argv, HarnessOptions& opt
   cli::AddWhole(app, "--frames", o.frames, 1, 100000000, "frames to run (default 300)");
   cli::AddWhole(app, "--step", o.step, 0, 76, "the fake clock's step per frame, in 13 ms units (default 1)");
   app.add_option_function<std::string>("--script", [&](const std::string& f) { o.script = Absolute(f); },
-                                       "the input script: FRAME key|mouse|close|terminate ... per line")
+                                       "the input script: FRAME key|mouse|pad|close|terminate ... per line")
       ->type_name("FILE");
   app.add_option_function<std::string>("--state", [&](const std::string& f) { o.state = Absolute(f); },
                                        "where the state is dumped at the end")

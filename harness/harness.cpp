@@ -113,6 +113,13 @@ void Apply(const ScriptEvent& event) {
     case ScriptAction::Close:
       platform::SimulateMessage(platform::Message{platform::MessageKind::Close, nullptr, 0});
       break;
+    case ScriptAction::PadAttach:
+      if (!iHostSimulatedPadAttach()) std::fprintf(stderr, "harness: no simulated pad (the pad layer is off)\n");
+      break;
+    case ScriptAction::PadDetach: iHostSimulatedPadDetach(); break;
+    case ScriptAction::PadDown: iHostSimulatedPadButton(event.a, true); break;
+    case ScriptAction::PadUp: iHostSimulatedPadButton(event.a, false); break;
+    case ScriptAction::PadAxis: iHostSimulatedPadAxis(event.a, event.b); break;
     case ScriptAction::Terminate:
       raise(SIGTERM);                             // the game's own handler takes it, as from another process
       break;
@@ -240,6 +247,7 @@ int main(int argc, char** argv) {
   iHostSoftwareRendererSet(1);
   iHostPacingSet(0);
   iHostDrawOnDemandSet(1);
+  iHostPadOnlySimulated(1);          // a pad on the machine running the harness plays no part
   if (options.seeded) SetFixedSeed(true, options.seed);
   SetFrameHook(BeforeFrame, AfterFrame);
   platform::SetSimulatedWaitHook(WhileHidden);

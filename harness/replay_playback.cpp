@@ -5,6 +5,7 @@
 
 #include "core/frame_globals.h"
 #include "core/game_random.h"
+#include "core/preferences.h"
 #include "core/scene_globals.h"
 #include "core/saved_files.h"
 #include "core/screen_state.h"
@@ -61,6 +62,11 @@ void Apply(const ReplayEvent& event) {
     case ReplayEventKind::MouseMove: iHostMouseMove(event.x, event.y); break;
     case ReplayEventKind::Cursor: platform::SimulateCursor(event.a, event.b); break;
     case ReplayEventKind::Reseed: break;   // given to the generator before the frame (PlaybackAfterFrame)
+    case ReplayEventKind::PadConnection: iHostPadConnection(event.a != 0, "Recorded pad"); break;
+    case ReplayEventKind::PadButtonDown: iHostPadButton(event.a, true); break;
+    case ReplayEventKind::PadButtonUp: iHostPadButton(event.a, false); break;
+    case ReplayEventKind::PadAxis: iHostPadAxis(event.a, event.b); break;
+    case ReplayEventKind::PadDeadZone: Preferences.PadDeadZone = event.a; break;
   }
 }
 

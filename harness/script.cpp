@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "common/whole_number.h"
+#include "engine/engine_host.h"
 
 namespace {
 bool ReadInt(std::istringstream& in, int& value, int low, int high) {
@@ -63,6 +64,29 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
           events.push_back(ScriptEvent{frame + 1, lineNumber, ScriptAction::MouseUp, event.a});
         } else return fail("mouse events are move, down, up and click");
       }
+    } else if (what == "pad") {
+      in >> how;
+      if (how == "attach") {
+        event.action = ScriptAction::PadAttach;
+      } else if (how == "detach") {
+        event.action = ScriptAction::PadDetach;
+      } else if (how == "axis") {
+        std::string name;
+        in >> name;
+        event.action = ScriptAction::PadAxis;
+        event.a = iHostPadAxisFromName(name.c_str());
+        if (event.a < 0) return fail("unknown pad axis \"" + name + "\" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
+        if (!ReadInt(in, event.b, -32768, 32767)) return fail("a pad axis needs a value from -32768 to 32767");
+      } else if (how == "down" || how == "up" || how == "press") {
+        std::string name;
+        in >> name;
+        event.a = iHostPadButtonFromName(name.c_str());
+        if (event.a < 0) return fail("unknown pad button \"" + name + "\" (a, b, x, y, back, start, dpup, ...)");
+        event.action = how == "up" ? ScriptAction::PadUp : ScriptAction::PadDown;
+        if (how == "press") events.push_back(ScriptEvent{frame + 1, lineNumber, ScriptAction::PadUp, event.a});
+      } else {
+        return fail("pad events are attach, detach, down, up, press and axis");
+      }
     } else if (what == "close") {
       event.action = ScriptAction::Close;
     } else if (what == "terminate") {
@@ -73,7 +97,7 @@ bool ParseScript(const std::string& text, std::vector<ScriptEvent>& events, std:
       else if (how == "gained") event.action = ScriptAction::FocusGained;
       else return fail("focus events are lost and gained");
     } else {
-      return fail("unknown event \"" + what + "\" (key, mouse, focus, close or terminate)");
+      return fail("unknown event \"" + what + "\" (key, mouse, focus, pad, close or terminate)");
     }
     std::string extra;
     if (in >> extra) return fail("unexpected \"" + extra + "\" at the end");

@@ -7,6 +7,7 @@
 #include "core/saved_files.h"
 #include "core/window_flags.h"
 #include "core/screen_state.h"
+#include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "engine/picture_place.h"
 #include "menus/opt_menu.h"
@@ -84,6 +85,20 @@ Json DumpWindow() {
   json["picture"] = std::move(picture);
   return json;
 }
+
+// The pad as the game last read it: the playing pad, the buttons held and the axes.
+Json DumpPad() {
+  Json json = Json::object();
+  json["attached"] = iPadAttached() != 0;
+  json["name"] = std::string(iPadName());
+  Json& buttons = json["buttons"] = Json::array();
+  for (int button = 0; button < PadButton::Count; ++button)
+    if (iPadButtonDown(button)) buttons.push_back(iHostPadButtonName(button));
+  Json& axes = json["axes"] = Json::object();
+  for (int axis = 0; axis < PadAxis::Count; ++axis) axes[iHostPadAxisName(axis)] = iPadAxis(axis);
+  json["rumbles"] = iHostPadRumbles();
+  return json;
+}
 }  // namespace
 
 void NoteWindowAfterFrame() { platform::GetWindowPlacement(platform::FindWindowByClass("Game"), lastWindow); }
@@ -99,6 +114,7 @@ bool WriteStateFile(const std::string& file, int frame) {
   json["records"] = DumpRecords();
   json["shell"] = DumpShell();
   json["window"] = DumpWindow();
+  json["pad"] = DumpPad();
   DumpScreensState(json);
   DumpGameState(json);
   DumpShareScreenState(json);

@@ -38,6 +38,7 @@ void DumpRecordsAndDialogsState(Json& dump) {
   input["add_text_field"] = FontBytes(RecordInputMenu.AddTextField);
   input["add_text"] = FontTextToUtf8(RecordInputMenu.AddTextField);
   input["cursor_on"] = RecordInputMenu.CursorOn;
+  input["pad_on_letter"] = RecordInputMenu.PadOnLetter;
 
   Json& help = dump["help_menu"] = Json::object();
   help["selected"] = unsigned{HelpMenu.Selected};

@@ -35,6 +35,7 @@ void DumpShareScreenState(Json& dump) {
   json["text_size"] = ShareScreen.TextSize;
   const TButton* exit = ShareScreen.ExitButton();
   json["exit_active"] = exit != nullptr && exit->Active;
+  json["pad_focus"] = ShareScreen.PadFocus;
   json["background_shown"] = Shown(sprites, ShareScreen.BackSprite);
   Json& buttons = json["buttons"] = Json::array();
   for (const TButton& button : ShareScreen.Buttons) {

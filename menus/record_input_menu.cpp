@@ -3,6 +3,7 @@
 #include "menus/record_input_menu.h"
 
 #include <string>
+#include <utility>
 
 #include "core/frame_globals.h"
 #include "core/music.h"
@@ -35,6 +36,7 @@ constexpr float kTextSize = 0.1f;
 constexpr iColor4 kBlue{0, 0.5f, 1, 1};
 constexpr iColor4 kWhite{1, 1, 1, 1};
 constexpr const char* kCursor = "I";
+constexpr iColor4 kPadCursor{1, 0.85f, 0.2f, 1};
 
 // The pointer's regions of the two fields, in its flat space; a click takes a little less than a hover.
 struct FlatBox { double Left, Right, Bottom, Top; };
@@ -116,6 +118,50 @@ std::string TypeKey(const std::string& field, int code, bool shift) {
   return typed;
 }
 
+
+namespace {
+constexpr unsigned char kFirstCapital = 0x80, kLastCapital = 0x9F;   // А .. Я in the fonts' code
+constexpr unsigned char kFirstSmall = 0xA0, kLastSmall = 0xBF;       // the same letters + 32
+}  // namespace
+
+PadFieldEdit PadEditField(const std::string& field, bool onLetter, PadEdit edit) {
+  PadFieldEdit out{field, onLetter && !field.empty()};
+  switch (edit) {
+    case PadEdit::Next:
+    case PadEdit::Previous: {
+      const bool next = edit == PadEdit::Next;
+      if (!out.onLetter) {
+        // A blank after the letters becomes the first (or last) letter; a full field has no blank: its last
+        // letter is the one that changes.
+        if (out.field.size() < kFieldBytes) {
+          out.field.push_back(static_cast<char>(next ? kFirstCapital : kLastCapital));
+          out.onLetter = true;
+          return out;
+        }
+        out.onLetter = true;
+      }
+      const auto letter = static_cast<unsigned char>(out.field.back());
+      const bool small = letter >= kFirstSmall && letter <= kLastSmall;
+      const unsigned char first = small ? kFirstSmall : kFirstCapital, last = small ? kLastSmall : kLastCapital;
+      if (letter < first || letter > last || (next ? letter == last : letter == first)) {
+        out.field.pop_back();        // past either end lies the blank: the letter goes
+        out.onLetter = false;
+      } else {
+        out.field.back() = static_cast<char>(next ? letter + 1 : letter - 1);
+      }
+      return out;
+    }
+    case PadEdit::Forward:
+      if (out.onLetter && out.field.size() < kFieldBytes) out.onLetter = false;
+      return out;
+    case PadEdit::Back:
+      if (!out.field.empty()) out.field.pop_back();
+      out.onLetter = out.onLetter && !out.field.empty();
+      return out;
+  }
+  return out;
+}
+
 uint8_t NextEntrySelection(uint8_t selected, bool up) {
   if (up) return selected > 1 ? selected - 1 : selected;
   return selected < 4 ? selected + 1 : selected;
@@ -164,6 +210,7 @@ void TRecordInputMenu::ShowEntry() {
   Game.SplashSprite.Hide();
   SetScreenState(ssTypeName);
   CursorOn = false;
+  PadOnLetter = false;
 }
 
 void TRecordInputMenu::HideEntry() {
@@ -178,6 +225,7 @@ void TRecordInputMenu::HideEntry() {
 void TRecordInputMenu::MoveSelection(bool up) {
   Selected = NextEntrySelection(Selected, up);
   SetScreenState(EntryStateFor(Selected));   // moving onto a field starts typing in it
+  PadOnLetter = false;
 }
 
 void TRecordInputMenu::Update() {
@@ -205,7 +253,18 @@ void TRecordInputMenu::Update() {
   const auto field = [&](const std::string& text, bool typing, uint8_t number, long double y) {
     if (typing) blink();
     SetColour(typing || Selected == number ? kWhite : kBlue);
-    Print(typing && CursorOn ? text + kCursor : text, -0.3L * static_cast<long double>(text.size()), y);
+    const long double x = -0.3L * static_cast<long double>(text.size());
+    if (typing && PadOnLetter && !text.empty()) {
+      // The pad's cursor is the letter it changes: drawn again over itself in the cursor's colour.
+      Print(text, x, y);
+      if (CursorOn) {
+        SetColour(kPadCursor);
+        const std::string before = text.substr(0, text.size() - 1);
+        Print(text.substr(text.size() - 1), x + iPrintWidth(before.c_str(), kTextScale, TextFont), y);
+      }
+      return;
+    }
+    Print(typing && CursorOn ? text + kCursor : text, x, y);
   };
   field(NameField, ScreenState == ssTypeName, 1, -0.15L);
   SetColour(kBlue);
@@ -247,17 +306,42 @@ void TRecordInputMenu::HandleKeys() {
   if (code == 0) return;
   std::string& field = ScreenState == ssTypeName ? NameField : AddTextField;
   if (code == Key::Enter) {
-    if (ScreenState == ssTypeName) {
-      SetScreenState(ssTypeAddText);
-      Selected = 2;
-    } else {
-      SetScreenState(ssNameEntry);
-      Selected = 3;
-    }
-    CursorOn = false;
+    AcceptField();
     return;
   }
   field = TypeKey(field, code, ShiftDown());
+  PadOnLetter = false;               // the keyboard types after the last letter
+}
+
+void TRecordInputMenu::AcceptField() {
+  if (ScreenState == ssTypeName) {
+    SetScreenState(ssTypeAddText);
+    Selected = 2;
+  } else {
+    SetScreenState(ssNameEntry);
+    Selected = 3;
+  }
+  CursorOn = false;
+  PadOnLetter = false;
+}
+
+void TRecordInputMenu::HandlePad(bool up, bool down, bool left, bool right, bool accept, bool cancel) {
+  if (ScreenState != ssTypeName && ScreenState != ssTypeAddText) return;
+  if (cancel) {
+    CancelEntry();
+    return;
+  }
+  std::string& field = ScreenState == ssTypeName ? NameField : AddTextField;
+  for (const auto& [pressed, edit] : {std::pair{up, PadEdit::Next}, std::pair{down, PadEdit::Previous},
+                                      std::pair{left, PadEdit::Back}, std::pair{right, PadEdit::Forward}}) {
+    if (!pressed) continue;
+    const PadFieldEdit edited = PadEditField(field, PadOnLetter, edit);
+    field = edited.field;
+    PadOnLetter = edited.onLetter;
+    CursorOn = true;                 // the change shows at once
+    LastBlink = iSystemTimer();
+  }
+  if (accept) AcceptField();
 }
 
 void TRecordInputMenu::PointerMoved(int x, int y, double flatX, double flatY) {

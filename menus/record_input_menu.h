@@ -18,6 +18,7 @@ public:
   bool CursorOn = false;             // the text cursor is drawn
   std::string AddTextField;          // at most 10 bytes, reloaded from Settings at every entry
   std::string NameField;             // at most 10 bytes, kept from one entry to the next
+  bool PadOnLetter = false;          // the pad's cursor is on the field's last letter (else on the place after it)
 
   void Init();
   void Build();
@@ -26,10 +27,16 @@ public:
   void MoveSelection(bool up);
   void Update();                     // ssNameEntry, ssTypeName, ssTypeAddText
   void HandleKeys();                 // the same states
+  // The pad on a field being typed: up and down step the letter under the cursor, right moves on to the next
+  // place, left deletes back, accept is Enter and cancel is Esc.
+  void HandlePad(bool up, bool down, bool left, bool right, bool accept, bool cancel);
   // The pointer in screen pixels (for the buttons) and in its flat space, x -16 .. 16, y 12 (top) .. -12
   // (for the two fields).
   void PointerMoved(int x, int y, double flatX, double flatY);
   void PointerClicked(int x, int y, double flatX, double flatY);
+
+private:
+  void AcceptField();                // Enter on a field: on to the next field, or from the second to OK
 };
 
 extern TRecordInputMenu RecordInputMenu;
@@ -60,5 +67,16 @@ bool IsLetterKey(int code);          // 16 .. 27, 30 .. 40, 44 .. 52
 uint8_t NextEntrySelection(uint8_t selected, bool up);
 // The state that belongs to a selection: the two fields take typing, the two buttons do not.
 uint8_t EntryStateFor(uint8_t selected);
+// The pad's edit of a field: the letter under its cursor (the last one when `onLetter`, else the blank place
+// after the letters) steps through the alphabet (А .. Я, or а .. я for a small letter) with the blank between
+// its ends, and a letter stepped onto the blank is gone; Forward leaves a letter for the blank after it (none
+// after the tenth); Back deletes the last letter. A field never holds anything but letters.
+enum class PadEdit { Next, Previous, Forward, Back };
+struct PadFieldEdit {
+  std::string field;
+  bool onLetter;
+  bool operator==(const PadFieldEdit&) const = default;
+};
+PadFieldEdit PadEditField(const std::string& field, bool onLetter, PadEdit edit);
 // The first text-space x of the score line: -5.7 - 0.3 d, d the number of digits of score div 1000.
 long double ScoreCaptionX(int32_t score);

@@ -7,6 +7,7 @@
 #include "core/frame_globals.h"
 #include "core/game_random.h"
 #include "core/music.h"
+#include "core/preferences.h"
 #include "core/pointer.h"
 #include "core/saved_files.h"
 #include "core/units.h"
@@ -60,6 +61,11 @@ uint8_t FullScreenMouseDir(float mouseX) {
   const float mx = mouseX * 32 - 16;
   if (mx < 0) return kMoveLeft;
   return mx > 0 ? kMoveRight : kMoveNone;
+}
+
+long double StickTilt(int axisValue, int deadZone) {
+  if (std::abs(axisValue) <= std::max(deadZone, 0)) return 0;
+  return std::clamp(static_cast<long double>(axisValue) / 32767.0L, -1.0L, 1.0L);
 }
 
 long double BatStepWithinLimits(long double x, long double step, uint8_t dir) {
@@ -160,6 +166,7 @@ void TBita::StartExplosion() {
   GunSprite.Hide();
   BodySprite.Hide();
   PlayEffect(ExplosionSound);
+  RumblePad(kLifeLostRumble, kLifeLostRumbleMs);
   StampTime = 0;  // the first explosion step comes at once
   ExplosionSteps = 0;
   for (Burst& burst : Bursts) {
@@ -291,12 +298,19 @@ void TBita::Update(long double step) {
     mx = iMouseX() * 32 - 16;
     MouseDir = FullScreenMouseDir(iMouseX());
   }
-  const bool leftKey = iKeyDown(Settings.KeyLeft) != 0;
-  const bool rightKey = iKeyDown(Settings.KeyRight) != 0;
+  // The pad's d-pad is the keys; its stick moves the bat at a share of their speed when nothing else does.
+  const bool leftKey = iKeyDown(Settings.KeyLeft) != 0 || iPadButtonDown(PadButton::DpadLeft) != 0;
+  const bool rightKey = iKeyDown(Settings.KeyRight) != 0 || iPadButtonDown(PadButton::DpadRight) != 0;
   const long double move = kBatStep * step;
   if ((leftKey || MouseDir == kMoveLeft) && X > -kBatLimit) MoveBy(BatStepWithinLimits(X, move, kMoveLeft), kMoveLeft);
   if ((rightKey || MouseDir == kMoveRight) && X < kBatLimit) MoveBy(BatStepWithinLimits(X, move, kMoveRight), kMoveRight);
-  if (!leftKey && !rightKey && MouseDir == kMoveNone) MoveDir = kMoveNone;
+  const long double tilt = StickTilt(iPadAxis(PadAxis::LeftX), Preferences.PadDeadZone);
+  const bool stick = !leftKey && !rightKey && MouseDir == kMoveNone && tilt != 0;
+  if (stick) {
+    const uint8_t dir = tilt < 0 ? kMoveLeft : kMoveRight;
+    if (dir == kMoveLeft ? X > -kBatLimit : X < kBatLimit) MoveBy(BatStepWithinLimits(X, move * std::fabs(tilt), dir), dir);
+  }
+  if (!leftKey && !rightKey && MouseDir == kMoveNone && !stick) MoveDir = kMoveNone;
   if (windowed) {
     if (cursorX == width / 2) MouseDir = kMoveNone;
     platform::SetCursorPos(width / 2, height / 2);
@@ -305,7 +319,9 @@ void TBita::Update(long double step) {
     iMouseReset(iVector2{0.5f, 0.5f});
   }
 
-  if (iKeyClick(Settings.KeyFire) || MouseClickState == 1) Fire();
+  // Both pad buttons are tested, so that neither keeps a press for a later frame.
+  const bool padFire = (iPadButtonClick(PadButton::A) | iPadButtonClick(PadButton::RightShoulder)) != 0;
+  if (iKeyClick(Settings.KeyFire) || MouseClickState == 1 || padFire) Fire();
 
   iParticleEmitterLocationSet(TrailEmitter, iVector3{static_cast<float>(X * 3.12L), static_cast<float>((Y - 1.2L) * 3), 1.5f});
   iParticleEmitterEmit(TrailEmitter, 100, 1.0f);

@@ -79,3 +79,6 @@ uint8_t FullScreenMouseDir(float mouseX);
 // The signed distance the bat at `x` moves in a frame toward `dir` (1 left, 2 right): `step`, cut short at the
 // limit, so that a long frame (a loaded machine) never carries the bat out of the field.
 long double BatStepWithinLimits(long double x, long double step, uint8_t dir);
+// The pad's stick as a share of the bat's full speed: -1 (full left) .. 1 (full right) in proportion to the tilt,
+// 0 within the dead zone.
+long double StickTilt(int axisValue, int deadZone);

@@ -181,6 +181,13 @@ extern TGame Game;
 using GameOverRoute = void (*)();
 void SetGameOverRoute(GameOverRoute route);
 
+// A short rumble of the pad that plays, unless the player turned rumbling off: a life lost, a level cleared.
+constexpr float kLifeLostRumble = 0.8f;
+constexpr int kLifeLostRumbleMs = 300;
+constexpr float kLevelClearedRumble = 0.5f;
+constexpr int kLevelClearedRumbleMs = 200;
+void RumblePad(float strength, int ms);
+
 // ---- Rules of play as plain functions --------------------------------------------------------------------
 // Seconds on the clock at the start of a level: 20 / level * 1.5 + 260.
 long double LevelClockSeconds(int32_t level);

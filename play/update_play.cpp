@@ -6,6 +6,7 @@
 #include "core/frame_globals.h"
 #include "core/music.h"
 #include "core/printed_line.h"
+#include "core/preferences.h"
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
@@ -239,7 +240,12 @@ void TGame::UpdateNormalPlay(long double step) {
     CompleteAlpha = 0;
     CompleteFadeIn = true;
     PlayEffectUnlessPlaying(LevelCompleteSound);
+    RumblePad(kLevelClearedRumble, kLevelClearedRumbleMs);
   }
+}
+
+void RumblePad(float strength, int ms) {
+  if (Preferences.PadRumble) iPadRumble(strength, ms);
 }
 
 void TGame::UpdatePlay(long double step) {

@@ -2,6 +2,7 @@
 // pointer, and the countdown before the exit button lights up.
 #include "promo/share_screen.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -66,6 +67,7 @@ void TButton::MakeSprites(int32_t camera) {
 
 void TShareScreen::Create() {
   Valid = true;
+  PadFocus = -1;
   ButtonCount = 0;
   Buttons.clear();
   BackgroundFile.clear();
@@ -170,6 +172,17 @@ void TShareScreen::Activate(const TButton& button) {
   else OpenFile(button.Action);
 }
 
+void TShareScreen::PadMoveFocus(int step) {
+  const auto count = static_cast<int32_t>(Buttons.size());
+  if (count == 0) return;
+  if (PadFocus < 0 || PadFocus >= count) PadFocus = step < 0 ? count - 1 : 0;
+  else PadFocus = std::clamp(PadFocus + step, 0, count - 1);
+}
+
+void TShareScreen::PadActivate() {
+  if (Valid && PadFocus >= 0 && PadFocus < static_cast<int32_t>(Buttons.size())) Activate(Buttons[PadFocus]);
+}
+
 void TShareScreen::UpdateAndDraw(long double frameStep, int32_t font) {
   if (iMouseButtonClick(0))
     for (const TButton& button : Buttons)
@@ -182,7 +195,7 @@ void TShareScreen::UpdateAndDraw(long double frameStep, int32_t font) {
     iSpriteHide(button.WaitSprite);
     if (!button.Visible) continue;
     if (!button.Active) iSpriteShow(button.WaitSprite);
-    else iSpriteShow(button.Hover ? button.HoverSprite : button.NormalSprite);
+    else iSpriteShow(button.Hover || PadFocus == &button - Buttons.data() ? button.HoverSprite : button.NormalSprite);
   }
 
   if (Countdown > 0) Countdown -= frameStep * kTick;

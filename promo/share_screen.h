@@ -41,12 +41,15 @@ public:
   uint32_t TextColour = 0;           // 0x00BBGGRR
   int32_t BackSprite = 0;            // engine sprite of the background
   int32_t Camera = 0;                // the engine camera the sprites are made for
+  int32_t PadFocus = -1;             // the button the pad has chosen (lit as under the pointer), -1 for none
 
   void Create();                               // empty and valid
   void Load(int32_t camera);                   // reads "wdata\config.ini"; Valid says whether it could
   void Rebuild(int32_t camera);                // the sprites again, after the engine reopened
   void UpdateHover(bool pointerPlaced, int32_t px, int32_t py); // ends the program when not Valid
   void UpdateAndDraw(long double frameStep, int32_t font);     // clicks, pictures, countdown
+  void PadMoveFocus(int step);                 // the previous (-1) or next (1) button; from none the last or first
+  void PadActivate();                          // the chosen button acts as a click on it would
 
   const TButton* ExitButton() const;           // the last button when it is the exit button, else nullptr
   void ReadConfig(const std::string& text);    // the reading of Load, from the file's text (no sprites)

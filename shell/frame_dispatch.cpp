@@ -20,6 +20,7 @@
 #include "play/game.h"
 #include "shell/input.h"
 #include "shell/overlay.h"
+#include "shell/pad_input.h"
 #include "shell/replay_recorder.h"
 #include "shell/replay_watch.h"
 #include "shell/share_hook.h"
@@ -101,6 +102,7 @@ bool DialogState(uint8_t state) {
 
 void RunScreens(uint32_t now) {
   if (ScreenState == ssSubmitting) ApplySubmissionOutcome();  // the sending's outcome, taken on this thread
+  HandlePad();
   HandleKeyboard();
   HandlePointerMove();
   HandleClick();
@@ -135,6 +137,7 @@ void FrameDispatch() {
 
   if (ScreenState == ssShareScreen) {
     AnimateCursor(now);
+    HandlePadOnShareScreen();
     UpdateShareScreen();
   } else if (LightLevel > 0 && LightLevel < 200) {
     // The opening light fade: nothing else runs, no input is read.

@@ -35,17 +35,11 @@ void OpenGameMenu() {
 void PlayKeys(uint8_t state) {
   // Both tests are made: Esc and Pause in one frame of play end paused with the dialog showing.
   if (state == ssPlaying) {
-    if (iKeyClick(Key::Esc)) {
-      OpenGameMenu();
-      iSoundVolumeSet(GameMusic, 0);
-    }
+    if (iKeyClick(Key::Esc)) AskToLeaveGame();
     if (iKeyClick(Key::Pause) || iKeyClick(Key::P)) PausePlay();
   } else {
     if (iKeyClick(Key::Pause) || iKeyClick(Key::P)) ResumePlayFromPause();
-    if (iKeyClick(Key::Esc)) {
-      OpenGameMenu();
-      Game.PauseSprite.Hide();
-    }
+    if (iKeyClick(Key::Esc)) AskToLeaveGame();
   }
 }
 
@@ -180,6 +174,16 @@ void PausePlay() {
   SetScreenState(ssPaused);
   iSoundVolumeSet(GameMusic, 0);
   Game.PauseSprite.Show();
+}
+
+void AskToLeaveGame() {
+  if (ScreenState == ssPlaying) {
+    OpenGameMenu();
+    iSoundVolumeSet(GameMusic, 0);
+  } else if (ScreenState == ssPaused) {
+    OpenGameMenu();
+    Game.PauseSprite.Hide();
+  }
 }
 
 void ResumePlayFromPause() {

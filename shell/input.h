@@ -21,3 +21,4 @@ PointerInWindow PointerFromDesktop(int cursorX, int cursorY, int left, int top, 
 
 void PausePlay();                    // ssPlaying -> ssPaused: game music silent, pause picture shown
 void ResumePlayFromPause();          // ssPaused -> ssPlaying
+void AskToLeaveGame();               // ssPlaying or ssPaused -> ssGameMenu, as Esc does

@@ -29,6 +29,7 @@ TCommandLineWindow CommandLineWindow{};
 TWindowClient WindowClient{};
 
 namespace {
+constexpr const char* kPadMappingsFile = "data\\gamecontrollerdb.txt";
 
 FrameHook beforeFrame = nullptr;
 FrameHook afterFrame = nullptr;
@@ -290,6 +291,8 @@ void RunMainBlock() {
   if (CommandLineWindow.Windowed >= 0) OverrideDisplayModeForThisRun(CommandLineWindow.Windowed == 1);
   ConnectRoutes();
   InstallReplayRecorder();
+  // Pads SDL does not know may be described in the player's own mapping file.
+  iPadStart(Preferences.PadEnabled ? 1 : 0, platform::ResolvePath(kPadMappingsFile).c_str());
   FillWindowParams();
   WindowParams.FullScreen = IsWindowed(Settings) ? 0 : -1;
   WindowParams.BossKey = Settings.BossKey;

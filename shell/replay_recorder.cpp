@@ -2,13 +2,16 @@
 // event; the file is encoded and written once, when the game is over.
 #include "shell/replay_recorder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/frame_globals.h"
 #include "core/game_random.h"
+#include "core/preferences.h"
 #include "core/replay_store.h"
 #include "core/saved_files.h"
 #include "core/screen_state.h"
+#include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "platform/platform.h"
 #include "play/game.h"
@@ -56,6 +59,59 @@ void WatchInput(EngineInputKind kind, int code, bool down, float x, float y) {
   pending.push_back(event);
 }
 
+// The pad's input, from the dead zone of its stick on: the game's reading of the stick depends on it.
+bool deadZoneNoted = false;
+
+void Note(const ReplayEvent& event) {
+  if (pending.size() + 2 >= kMostReplayEventsPerFrame) {
+    recording = false;
+    pending.clear();
+    return;
+  }
+  pending.push_back(event);
+}
+
+void NoteDeadZone() {
+  if (deadZoneNoted) return;
+  deadZoneNoted = true;
+  Note(ReplayEvent{ReplayEventKind::PadDeadZone, std::clamp(Preferences.PadDeadZone, 0, 32767)});
+}
+
+void WatchPad(EnginePadInput kind, int code, int value, const char*) {
+  if (!recording) return;
+  switch (kind) {
+    case EnginePadInput::Connection:
+      if (code) NoteDeadZone();
+      Note(ReplayEvent{ReplayEventKind::PadConnection, code ? 1 : 0});
+      break;
+    case EnginePadInput::Button:
+      Note(ReplayEvent{value ? ReplayEventKind::PadButtonDown : ReplayEventKind::PadButtonUp, code});
+      break;
+    case EnginePadInput::Axis:
+      // Only an axis's last value in a frame counts (the game reads it once), since the pad last began.
+      for (auto event = pending.rbegin(); event != pending.rend(); ++event) {
+        if (event->kind == ReplayEventKind::PadConnection) break;
+        if (event->kind == ReplayEventKind::PadAxis && event->a == code) {
+          event->b = value;
+          return;
+        }
+      }
+      Note(ReplayEvent{ReplayEventKind::PadAxis, code, value});
+      break;
+  }
+}
+
+// A game begun with a pad playing begins with its state: the pad, the buttons held and the axes.
+void NotePadAtStart() {
+  if (!iPadAttached()) return;
+  NoteDeadZone();
+  Note(ReplayEvent{ReplayEventKind::PadConnection, 1});
+  for (int button = 0; button < PadButton::Count; ++button)
+    if (iPadButtonDown(button)) Note(ReplayEvent{ReplayEventKind::PadButtonDown, button});
+  for (int axis = 0; axis < PadAxis::Count; ++axis)
+    if (iPadAxis(axis) != 0) Note(ReplayEvent{ReplayEventKind::PadAxis, axis, iPadAxis(axis)});
+}
+
 std::string ReplayId(const Replay& r) {
   char id[20];
   std::snprintf(id, sizeof id, "%08x%08x", r.seed, r.startTick);
@@ -63,7 +119,10 @@ std::string ReplayId(const Replay& r) {
 }
 }  // namespace
 
-void InstallReplayRecorder() { iHostInputWatchSet(WatchInput); }
+void InstallReplayRecorder() {
+  iHostInputWatchSet(WatchInput);
+  iHostPadWatchSet(WatchPad);
+}
 
 void SetReplayBeginHook(void (*hook)()) { beginHook = hook; }
 
@@ -91,6 +150,8 @@ void BeginReplay() {
   pending.clear();                     // the menu's input is not the game's
   scoreInPlay = 0;
   recording = replay.counterFrequency > 0;
+  deadZoneNoted = false;
+  if (recording) NotePadAtStart();
 }
 
 void NoteReplayFrame(int64_t counterDelta, uint32_t tick) {

@@ -11,6 +11,7 @@
 
 #include "common/whole_number.h"
 #include "core/frame_globals.h"
+#include "core/preferences.h"
 #include "core/game_random.h"
 #include "core/music.h"
 #include "core/pointer.h"
@@ -68,6 +69,7 @@ struct Watch {
   std::string problem;
   // The player's own, put back afterwards.
   GameSettings settings{};
+  int padDeadZone = 0;               // the player's, while the replay's is in use
   bool seedFixed = false;
   uint32_t fixedSeed = 0;
   platform::Clock* ownClock = nullptr;
@@ -119,6 +121,11 @@ void ApplyEvent(const ReplayEvent& event) {
     case ReplayEventKind::MouseMove: iHostMouseMove(event.x, event.y); break;
     case ReplayEventKind::Cursor: platform::SimulateCursor(event.a, event.b); break;
     case ReplayEventKind::Reseed: break;   // given to the generator before the frame (WatchAfterFrame)
+    case ReplayEventKind::PadConnection: iHostPadConnection(event.a != 0, "Recorded pad"); break;
+    case ReplayEventKind::PadButtonDown: iHostPadButton(event.a, true); break;
+    case ReplayEventKind::PadButtonUp: iHostPadButton(event.a, false); break;
+    case ReplayEventKind::PadAxis: iHostPadAxis(event.a, event.b); break;
+    case ReplayEventKind::PadDeadZone: Preferences.PadDeadZone = event.a; break;   // the player's comes back after
   }
 }
 
@@ -176,6 +183,7 @@ void RestorePlayer() {
   if (watch.ownFrequencyInverse > 0) CounterFrequencyInverse = watch.ownFrequencyInverse;
   LastCounter = platform::PerformanceCounter();
   Settings = watch.settings;
+  Preferences.PadDeadZone = watch.padDeadZone;
   SetFixedSeed(watch.seedFixed, watch.fixedSeed);
   iHostDeviceFilterSet(nullptr);
   SetReplayBeginHook(nullptr);
@@ -319,6 +327,7 @@ void StartWatch(Replay replay, WatchAfter after, const WatchTitle& title) {
   watch.outcome = WatchOutcome::Running;
   for (const ReplayFrame& frame : watch.replay.frames) watch.totalCounts += frame.counterDelta;
   watch.settings = Settings;
+  watch.padDeadZone = Preferences.PadDeadZone;
   FixedSeedState(watch.seedFixed, watch.fixedSeed);
   SuspendSaving(true);
   iHostDeviceFilterSet(FilterDevice);

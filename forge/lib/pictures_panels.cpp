@@ -434,20 +434,89 @@ double KeyCap(Canvas& c, double x, double cy, const std::string& key) {
   return x + w;
 }
 
+// A gamepad button as the pad shows it: a round face button in its colour with its letter, or a small pill for the
+// shoulder and the two middle buttons. Returns the right end.
+double PadGlyph(Canvas& c, double x, double cy, const std::string& label, Rgba colour, bool round) {
+  cairo_t* cr = c.Cr();
+  const TextStyle style{Face::SansBold, round ? 10.0 : 7.5};
+  const double w = round ? 20 : std::max(24.0, TextWidth(cr, style, label) + 10);
+  if (round) cairo_arc(cr, x + 10, cy, 9.5, 0, 2 * 3.14159265358979);
+  else RoundedRect(cr, x, cy - 8, w, 16, 8);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - 10, 0, cy + 10);
+  cairo_pattern_add_color_stop_rgb(g, 0, 0.20, 0.24, 0.32);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.05, 0.07, 0.12);
+  cairo_set_source(cr, g);
+  cairo_fill_preserve(cr);
+  cairo_pattern_destroy(g);
+  SetColour(cr, WithAlpha(colour, 0.9));
+  cairo_set_line_width(cr, 1.4);
+  cairo_stroke(cr);
+  TextLook look;
+  look.fill = colour;
+  look.shadow.a = 0;
+  DrawText(c, style, label, x + w / 2, cy, Align::Centre, look);
+  return x + w;
+}
+
+// The pad's left stick: a ring round a knob, with a small arrow to either side.
+double PadStickGlyph(Canvas& c, double x, double cy) {
+  cairo_t* cr = c.Cr();
+  for (double side : {-1.0, 1.0}) {
+    const double tip = x + 12 + side * 14;
+    cairo_move_to(cr, tip, cy);
+    cairo_line_to(cr, tip - side * 4, cy - 3.5);
+    cairo_line_to(cr, tip - side * 4, cy + 3.5);
+    cairo_close_path(cr);
+    SetColour(cr, WithAlpha(pal::Cyan, 0.85));
+    cairo_fill(cr);
+  }
+  cairo_arc(cr, x + 12, cy, 8.5, 0, 2 * 3.14159265358979);
+  SetColour(cr, Rgb255(12, 18, 30));
+  cairo_fill_preserve(cr);
+  SetColour(cr, WithAlpha(pal::Text, 0.8));
+  cairo_set_line_width(cr, 1.2);
+  cairo_stroke(cr);
+  cairo_arc(cr, x + 12, cy, 5, 0, 2 * 3.14159265358979);
+  SetColour(cr, Rgb255(90, 110, 140));
+  cairo_fill(cr);
+  return x + 26;
+}
+
+// The pad's d-pad: a small cross.
+double PadCrossGlyph(Canvas& c, double x, double cy) {
+  cairo_t* cr = c.Cr();
+  cairo_rectangle(cr, x + 6, cy - 9, 6, 18);
+  cairo_rectangle(cr, x, cy - 3, 18, 6);
+  SetColour(cr, Rgb255(150, 170, 195));
+  cairo_fill(cr);
+  return x + 18;
+}
+
 CanvasPtr ControlsPage() {
+  // Keys on the left, the pad's buttons in a column of their own beside them, then what they do.
+  constexpr double kPadColumn = 96, kTextColumn = 154;
+  const Rgba green = Rgb255(110, 230, 120), red = Rgb255(255, 110, 100), grey = Rgb255(205, 215, 230);
   CanvasPtr c = HelpPage(323, texts::Text("help.controls"));
   double x = KeyCap(*c, 14, 56, "←");
-  x = KeyCap(*c, x + 4, 56, "→");
-  Line(*c, x + 8, 56, texts::Text("help.controls.move"));
-  x = KeyCap(*c, 14, 86, texts::Text("help.controls.space"));
-  Line(*c, x + 8, 86, texts::Text("help.controls.serve"));
-  x = KeyCap(*c, 14, 116, "P");
-  Line(*c, x + 8, 116, texts::Text("help.controls.pause"));
-  x = KeyCap(*c, 14, 146, "Esc");
-  Line(*c, x + 8, 146, texts::Text("help.controls.leave"));
-  x = KeyCap(*c, 14, 176, "F12");
-  Line(*c, x + 8, 176, texts::Text("help.controls.hide"));
-  Line(*c, 14, 212, texts::Text("help.controls.change"), 12, false, pal::TextDim);
+  KeyCap(*c, x + 4, 56, "→");
+  x = PadStickGlyph(*c, kPadColumn - 4, 56);
+  PadCrossGlyph(*c, x + 4, 56);
+  Line(*c, kTextColumn, 56, texts::Text("help.controls.move"));
+  KeyCap(*c, 14, 86, texts::Text("help.controls.space"));
+  x = PadGlyph(*c, kPadColumn, 86, "A", green, true);
+  PadGlyph(*c, x + 4, 86, "RB", grey, false);
+  Line(*c, kTextColumn, 86, texts::Text("help.controls.serve"));
+  KeyCap(*c, 14, 116, "P");
+  PadGlyph(*c, kPadColumn, 116, "START", grey, false);
+  Line(*c, kTextColumn, 116, texts::Text("help.controls.pause"));
+  KeyCap(*c, 14, 146, "Esc");
+  x = PadGlyph(*c, kPadColumn, 146, "B", red, true);
+  PadGlyph(*c, x + 4, 146, "BACK", grey, false);
+  Line(*c, kTextColumn, 146, texts::Text("help.controls.leave"));
+  KeyCap(*c, 14, 176, "F12");
+  Line(*c, kTextColumn, 176, texts::Text("help.controls.hide"));
+  Line(*c, 14, 206, texts::Text("help.controls.change"), 12, false, pal::TextDim);
+  Line(*c, 14, 224, texts::Text("help.controls.menu"), 12, false, pal::TextDim);
   return c;
 }
 

@@ -34,6 +34,15 @@ Replay SmallReplay() {
   r.AddEvent({ReplayEventKind::ButtonUp, 0});
   r.AddEvent({ReplayEventKind::Cursor, -5, 1079});
   r.AddEvent({ReplayEventKind::Reseed, static_cast<int32_t>(0x80000001u)});
+  // The pad's events, from version 3 on.
+  r.AddFrame(13'000'000, 13);
+  r.AddEvent({ReplayEventKind::PadDeadZone, 32767});
+  r.AddEvent({ReplayEventKind::PadConnection, 1});
+  r.AddEvent({ReplayEventKind::PadButtonDown, 14});
+  r.AddEvent({ReplayEventKind::PadAxis, 5, 32767});
+  r.AddEvent({ReplayEventKind::PadAxis, 0, -32768});
+  r.AddEvent({ReplayEventKind::PadButtonUp, 0});
+  r.AddEvent({ReplayEventKind::PadConnection, 0});
   return r;
 }
 
@@ -52,8 +61,20 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), read, error)) << error;
   EXPECT_TRUE(read == written);
   EXPECT_EQ(read.frames[2].eventCount, 5u);
-  EXPECT_EQ(static_cast<uint32_t>(read.events.back().a), 0x80000001u);
+  EXPECT_EQ(static_cast<uint32_t>(read.events[read.frames[2].firstEvent + 4].a), 0x80000001u);
   EXPECT_EQ(std::memcmp(bytes.data(), "QRPL", 4), 0);
+}
+
+TEST(ReplayFile, AReplayOfTheVersionBeforeThePadStillReads) {
+  Replay keysOnly = SmallReplay();
+  keysOnly.frames.pop_back();
+  keysOnly.events.resize(keysOnly.frames.back().firstEvent + keysOnly.frames.back().eventCount);
+  std::vector<uint8_t> bytes = EncodeReplay(keysOnly);
+  bytes[kVersionAt] = 2;
+  Replay read;
+  std::string error;
+  ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), read, error)) << error;
+  EXPECT_TRUE(read == keysOnly);
 }
 
 TEST(ReplayFile, AFrameCostsAFewBytes) {
@@ -83,7 +104,15 @@ std::vector<Hostile> HostileFiles() {
   for (size_t cut : {size_t{5}, size_t{40}, kFramesAt, kFramesAt + 3, good.size() - 1})
     cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + cut), "cut short"});
   edited("bytes after the end", "after its last frame", [](auto& b) { b.push_back(0); });
-  edited("wrong version", "version 3", [](auto& b) { b[kVersionAt] = 3; });
+  edited("a later version", "version 4", [](auto& b) { b[kVersionAt] = 4; });
+  edited("an earlier version", "version 1", [](auto& b) { b[kVersionAt] = 1; });
+  edited("pad events in a file of the version before the pad", "unknown kind", [](auto& b) { b[kVersionAt] = 2; });
+  // The last frame's events from its end: connection (2 bytes), button up (2), axis (4), axis (4), button down (2),
+  // connection (2), dead zone (3).
+  edited("a pad button the pad does not have", "no button", [](auto& b) { b[b.size() - 13] = 15; });
+  edited("a pad axis the pad does not have", "no axis", [](auto& b) { b[b.size() - 7] = 6; });
+  edited("a pad connection neither on nor off", "neither on nor off", [](auto& b) { b.back() = 2; });
+  edited("a dead zone past the stick's travel", "dead zone", [](auto& b) { b[b.size() - 17] = 0xff; });
   edited("no clock", "frequency", [](auto& b) { std::fill(b.begin() + kFrequencyAt, b.begin() + kFrequencyAt + 8, 0); });
   edited("a pointer picture the menu does not have", "animations", [](auto& b) { b[kCursorAt] = 12; });
   edited("an enemy's animation frame it does not have", "enemies", [](auto& b) { b[kEnemiesAt + 16] = 9; });
