@@ -7,6 +7,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -38,7 +39,8 @@ struct FakeClock final : platform::Clock {
   int64_t Counter() override { return state.counter; }
   int64_t CounterFrequency() override { return state.frequency; }
   void Advance(int step) {
-    state.counter += state.frequency * kMicrosPerFrameStep / 1'000'000 * step;
+    // At least one count a step, whatever the frequency: the opening must end on any clock.
+    state.counter += std::max<int64_t>(1, state.frequency * kMicrosPerFrameStep / 1'000'000) * step;
     state.tick = static_cast<uint32_t>(state.counter / (state.frequency / 1000 > 0 ? state.frequency / 1000 : 1));
   }
 };

@@ -43,6 +43,13 @@ constexpr const char* kSchema = R"(
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS replay SMALLINT NOT NULL DEFAULT 0;
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS verified SMALLINT NOT NULL DEFAULT 0;
   CREATE INDEX IF NOT EXISTS scores_by_token ON scores (token);
+  CREATE TABLE IF NOT EXISTS tickets (
+    ticket TEXT PRIMARY KEY,
+    seed BIGINT NOT NULL,
+    issued BIGINT NOT NULL,
+    spent SMALLINT NOT NULL DEFAULT 0
+  );
+  CREATE INDEX IF NOT EXISTS tickets_by_issue ON tickets (issued);
   COMMIT;
 )";
 
@@ -167,14 +174,16 @@ public:
     return TokenRefusal(true, Int2At(found.get(), 0, 1) != 0, Int8At(found.get(), 0, 0), now);
   }
 
-  std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly) override {
+  std::vector<TScoreRow> Best(int limit, int64_t since, int leastVerified, int mostVerified) override {
     std::vector<TScoreRow> rows;
     TResult result = since > 0 ? Query("SELECT name, score, add_text, created, verified FROM scores "
-                                       "WHERE created >= $2 AND verified >= $3 ORDER BY score DESC, created, id LIMIT $1",
-                                       TParams().Number(limit).Number(since).Number(verifiedOnly ? 1 : 0), true)
+                                       "WHERE created >= $2 AND verified BETWEEN $3 AND $4 "
+                                       "ORDER BY score DESC, created, id LIMIT $1",
+                                       TParams().Number(limit).Number(since).Number(leastVerified).Number(mostVerified),
+                                       true)
                                : Query("SELECT name, score, add_text, created, verified FROM scores "
-                                       "WHERE verified >= $2 ORDER BY score DESC, created, id LIMIT $1",
-                                       TParams().Number(limit).Number(verifiedOnly ? 1 : 0), true);
+                                       "WHERE verified BETWEEN $2 AND $3 ORDER BY score DESC, created, id LIMIT $1",
+                                       TParams().Number(limit).Number(leastVerified).Number(mostVerified), true);
     if (!result) return rows;
     for (int row = 0; row < PQntuples(result.get()); ++row)
       rows.push_back({BytesAt(result.get(), row, 0), Int8At(result.get(), row, 1), BytesAt(result.get(), row, 2),
@@ -182,12 +191,37 @@ public:
     return rows;
   }
 
-  TReplayClaim ClaimReplay(const std::string& token, int64_t& score) override {
-    TResult claimed = Query("UPDATE scores SET replay = 1 WHERE token = $1 AND replay = 0 RETURNING score",
+  std::string IssueTicket(int64_t now, uint32_t seed) override {
+    int64_t last = LastTicketPurge.load();
+    if (now - last >= kPurgeTokensEverySeconds && LastTicketPurge.compare_exchange_strong(last, now))
+      Query("DELETE FROM tickets WHERE issued < $1", TParams().Number(now - kTicketLifetimeSeconds), true);
+    const std::string ticket = NewToken();
+    TResult inserted = Query("INSERT INTO tickets (ticket, seed, issued) VALUES ($1, $2, $3)",
+                             TParams().Text(ticket).Number(seed).Number(now), true);
+    return inserted ? ticket : std::string();
+  }
+
+  TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) override {
+    TResult done = Query("UPDATE tickets SET spent = 1 WHERE ticket = $1 AND spent = 0 AND issued > $2 "
+                         "RETURNING seed, issued",
+                         TParams().Text(ticket).Number(now - kTicketLifetimeSeconds), false);
+    if (!done) return TTicketSpend::Failed;
+    if (PQntuples(done.get()) == 1) {
+      spent = {static_cast<uint32_t>(Int8At(done.get(), 0, 0)), Int8At(done.get(), 0, 1)};
+      return TTicketSpend::Spent;
+    }
+    TResult known = Query("SELECT 1 FROM tickets WHERE ticket = $1 AND spent = 1", TParams().Text(ticket), true);
+    if (!known) return TTicketSpend::Failed;
+    return PQntuples(known.get()) > 0 ? TTicketSpend::AlreadySpent : TTicketSpend::Unknown;
+  }
+
+  TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created) override {
+    TResult claimed = Query("UPDATE scores SET replay = 1 WHERE token = $1 AND replay = 0 RETURNING score, created",
                             TParams().Text(token), false);
     if (!claimed) return TReplayClaim::Failed;
     if (PQntuples(claimed.get()) == 1) {
       score = Int8At(claimed.get(), 0, 0);
+      created = Int8At(claimed.get(), 0, 1);
       return TReplayClaim::Claimed;
     }
     TResult known = Query("SELECT 1 FROM scores WHERE token = $1", TParams().Text(token), true);
@@ -290,6 +324,7 @@ private:
   std::vector<PGconn*> Idle;
   int Opened = 0;                                      // idle and lent
   std::atomic<int64_t> LastPurge{0};
+  std::atomic<int64_t> LastTicketPurge{0};
 };
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -112,22 +113,33 @@ public:
     res.set_header("X-Content-Type-Options", "nosniff");
     if (req.get_param_value_count("prg") != 1 || req.get_param_value("prg") != kProgram)
       return Reply(res, 404, "unknown program");
-    const int kinds = req.has_param("version") + req.has_param("hs") + req.has_param("show");
-    if (kinds != 1) return Reply(res, 400, "ask for one of version, hs, show");
+    const int kinds = req.has_param("version") + req.has_param("hs") + req.has_param("show") + req.has_param("ticket");
+    if (kinds != 1) return Reply(res, 400, "ask for one of version, hs, show, ticket");
     if (req.has_param("version")) return Version(res);
+    if (req.has_param("ticket")) return Ticket(res);
     if (req.has_param("hs")) return Submit(req, res);
     return Table(req, res);
   }
 
   // The third request of a sending: the record's replay, for the entry stored with the same token.
-  void AnswerReplay(const httplib::Request& req, httplib::Response& res) {
+  void AnswerReplay(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& content) {
     res.set_header("Cache-Control", "no-store");
     res.set_header("X-Content-Type-Options", "nosniff");
     if (req.get_param_value_count("prg") != 1 || req.get_param_value("prg") != kProgram)
       return Reply(res, 404, "unknown program");
     if (!req.has_param("replay")) return Reply(res, 404, "only replays are posted here");
     if (req.get_param_value_count("p") != 1) return Reply(res, 400, "one token p= expected");
-    const TReplayAnswer answer = AcceptReplay(Store, Checker, req.get_param_value("p"), req.body);
+    // The body is read only once the token has named an entry that waits for its replay.
+    const size_t most = Checker ? Checker->Settings().MaxReplayBytes : 0;
+    const TReplayAnswer answer = AcceptReplay(Store, Checker, req.get_param_value("p"), [&](std::string& body) {
+      bool tooLarge = false;
+      const bool whole = content([&](const char* data, size_t length) {
+        tooLarge = body.size() + length > most;
+        if (!tooLarge) body.append(data, length);
+        return !tooLarge;
+      });
+      return whole ? 0 : tooLarge || res.status == 413 ? 413 : 400;
+    });
     if (answer.Status == 503) res.set_header("Retry-After", "60");
     if (answer.Status >= 400 && answer.Status != 404) return Refuse(req, res, answer.Status, answer.Text);
     Reply(res, answer.Status, answer.Text);
@@ -139,6 +151,16 @@ private:
     if (token.empty()) return Reply(res, 503, "storage unavailable");
     // The game takes the fifth "|"-separated field as its token.
     Reply(res, 200, std::string("OK|") + kProgram + "|1|0|" + token + "|");
+  }
+
+  // The game's ticket for its next game: the seed that game plays with. Only a server that checks replays has any.
+  void Ticket(httplib::Response& res) {
+    if (!Checker) return Reply(res, 404, "replays are not checked here");
+    static thread_local std::random_device device;
+    const uint32_t seed = Options.FixedTicketSeed ? Options.TicketSeed : static_cast<uint32_t>(device());
+    const std::string ticket = Store.IssueTicket(Now(), seed);
+    if (ticket.empty()) return Reply(res, 503, "storage unavailable");
+    Reply(res, 200, std::string("OK|") + kProgram + "|1|0|" + ticket + "|" + std::to_string(seed) + "|");
   }
 
   void Submit(const httplib::Request& req, httplib::Response& res) {
@@ -165,17 +187,23 @@ private:
   void Table(const httplib::Request& req, httplib::Response& res) {
     if (req.get_param_value("type") != "0") return Reply(res, 400, "type=0 expected");
     const bool verifiedOnly = req.get_param_value("verified") == "1";
-    const std::vector<TScoreRow> allTime = Store.Best(kTableRows, 0, verifiedOnly);
-    const std::vector<TScoreRow> week = Store.Best(kTableRows, Now() - kWeekSeconds, verifiedOnly);
+    TScoreTable table;
+    const int64_t weekStart = Now() - kWeekSeconds;
+    table.AllTime = Store.Best(kTableRows, 0, true);
+    table.Week = Store.Best(kTableRows, weekStart, true);
+    if (!verifiedOnly) {
+      table.UnverifiedAllTime = Store.Unverified(kTableRows, 0);
+      table.UnverifiedWeek = Store.Unverified(kTableRows, weekStart);
+    }
     if (req.get_param_value("format") == "json") {
-      res.set_content(RenderTableJson(allTime, week), "application/json");
+      res.set_content(RenderTableJson(table, verifiedOnly), "application/json");
       return;
     }
     res.set_header("Content-Security-Policy",
                    "default-src 'none'; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'; "
                    "frame-ancestors 'none'");
     res.set_header("Referrer-Policy", "no-referrer");
-    res.set_content(RenderTablePage(allTime, week, verifiedOnly), "text/html; charset=utf-8");
+    res.set_content(RenderTablePage(table, verifiedOnly), "text/html; charset=utf-8");
   }
 
   const TServerOptions& Options;
@@ -205,7 +233,8 @@ bool ParseCount(const std::string& text, int low, int high, int& value) {
 
 std::string ServerUsage() {
   return "usage: quorvane-scores [--listen HOST:PORT] [--db FILE|URL] [--key K] [--alphabet A]\n"
-         "                       [--rate N] [--workers N] [--queue N]\n"
+         "                       [--rate N] [--workers N] [--queue N] [--per-address N]\n"
+         "                       [--head-seconds S] [--connection-seconds S]\n"
          "  --listen HOST:PORT  address to serve on (default 127.0.0.1:8642; port 0 picks a free one)\n"
          "  --db FILE|URL       where scores and tokens are kept: a SQLite file (default scores.sqlite; made if\n"
          "                      missing) or a PostgreSQL database that several servers can share,\n"
@@ -217,6 +246,9 @@ std::string ServerUsage() {
          "  --rate N            requests per client address per minute, 0 for no limit (default 120)\n"
          "  --workers N         threads answering requests (default 8)\n"
          "  --queue N           accepted connections waiting for a thread (default 64)\n"
+         "  --per-address N     connections one client address may hold at once, 0 for no limit (default 4)\n"
+         "  --head-seconds S    time for a request's whole head (default 5)\n"
+         "  --connection-seconds S  time for a whole request and its reply (default 30)\n"
          "  --game-root DIR     check the replays that come with records by playing them back in DIR, a working\n"
          "                      folder of the same game version (without it replays are not taken)\n"
          "  --harness FILE      the game's harness that plays them (default quorvane-harness beside this program)\n"
@@ -224,7 +256,9 @@ std::string ServerUsage() {
          "  --check-queue N     replays waiting for a check; more are refused for later (default 16)\n"
          "  --check-cpu S       CPU seconds of one check (default 120)\n"
          "  --check-seconds S   seconds of one check, waiting included (default 300)\n"
-         "  --check-memory MB   address space of one check in MiB (default 2048)\n";
+         "  --check-memory MB   address space of one check in MiB (default 2048)\n"
+         "  --test-seed N       for tests only: every game ticket carries seed N, so that a scripted game sent\n"
+         "                      here is the same game every run (never on a server players use)\n";
 }
 
 bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::string& message, bool& help) {
@@ -260,6 +294,12 @@ bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::str
       good = ParseCount(value, 1, 256, options.Workers);
     } else if (option == "--queue") {
       good = ParseCount(value, 1, 4096, options.QueuedConnections);
+    } else if (option == "--per-address") {
+      good = ParseCount(value, 0, 100000, options.Connections.PerAddress);
+    } else if (option == "--head-seconds") {
+      good = ParseCount(value, 1, 3600, options.Connections.HeadSeconds);
+    } else if (option == "--connection-seconds") {
+      good = ParseCount(value, 1, 86400, options.Connections.ConnectionSeconds);
     } else if (option == "--game-root") {
       std::error_code error;
       options.Replays.GameRoot = std::filesystem::absolute(value, error).string();
@@ -275,6 +315,13 @@ bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::str
       good = ParseCount(value, 1, 86400, options.Replays.CpuSeconds);
     } else if (option == "--check-seconds") {
       good = ParseCount(value, 1, 86400, options.Replays.WallSeconds);
+    } else if (option == "--test-seed") {
+      good = !value.empty() && value.size() <= 10 && value.find_first_not_of("0123456789") == std::string::npos &&
+             std::stoull(value) <= 0xffffffffull;
+      if (good) {
+        options.FixedTicketSeed = true;
+        options.TicketSeed = static_cast<uint32_t>(std::stoull(value));
+      }
     } else if (option == "--check-memory") {
       good = ParseCount(value, 64, 1 << 20, options.Replays.MemoryMiB);
     } else {
@@ -308,21 +355,18 @@ int RunScoreServer(const TServerOptions& options) {
         });
   }
   TScoreService service(options, store, checker.get());
-  httplib::Server server;
+  TGuardedServer server(options.Connections);
   server.new_task_queue = [&] {
     return new TBoundedPool(static_cast<size_t>(options.Workers), static_cast<size_t>(options.QueuedConnections));
   };
-  server.set_read_timeout(options.ReadTimeoutSeconds, 0);
-  server.set_write_timeout(5, 0);
-  server.set_keep_alive_max_count(16);
-  server.set_keep_alive_timeout(2);
+  server.set_keep_alive_max_count(1);                  // one request per connection (see guarded_http.h)
   // Bodies are read only up to the largest a request of ours has: a replay when replays are checked.
   server.set_payload_max_length(checker ? options.Replays.MaxReplayBytes : kMaxBodyBytes);
   server.set_pre_routing_handler(
       [&](const httplib::Request& req, httplib::Response& res) { return service.Screen(req, res); });
   server.Get(kScriptPath, [&](const httplib::Request& req, httplib::Response& res) { service.Answer(req, res); });
-  server.Post(kScriptPath,
-              [&](const httplib::Request& req, httplib::Response& res) { service.AnswerReplay(req, res); });
+  server.Post(kScriptPath, [&](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& content) { service.AnswerReplay(req, res, content); });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) res.set_content(std::to_string(res.status) + "\n", "text/plain; charset=utf-8");
   });

@@ -14,6 +14,8 @@ inline constexpr int64_t kTokenLifetimeSeconds = 15 * 60;
 inline constexpr int64_t kTokenClockSlackSeconds = 60;     // a token "issued" this far ahead still counts
 inline constexpr int64_t kPurgeTokensEverySeconds = 60;
 inline constexpr int64_t kKeepTokensSeconds = 24 * 60 * 60; // used and expired tokens are forgotten after a day
+// A game ticket is good for the longest game a replay can hold (36 hours) and a while to send it in.
+inline constexpr int64_t kTicketLifetimeSeconds = 48 * 60 * 60;
 
 struct TScoreRow {
   std::string Name;                                    // the game's font code
@@ -27,6 +29,13 @@ enum class TStoreResult { Stored, TokenUnknown, TokenExpired, TokenUsed, Failed 
 
 // A replay sent for the entry stored with a token: the entry takes one replay, once.
 enum class TReplayClaim { Claimed, NoEntry, AlreadySent, Failed };
+
+// A game ticket named by a replay: good once, and only while it is young enough.
+enum class TTicketSpend { Spent, Unknown, AlreadySpent, Failed };
+struct TTicket {
+  uint32_t Seed = 0;
+  int64_t Issued = 0;
+};
 
 // A fresh token from the kernel's generator: kTokenLength lower-case hex digits.
 std::string NewToken();
@@ -45,11 +54,15 @@ public:
   virtual ~TStoreBackend() = default;
   virtual std::string IssueToken(int64_t now) = 0;
   virtual TStoreResult Store(const TCheckedScore& entry, int64_t now) = 0;
-  virtual std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly) = 0;
+  // Entries whose verified mark is between `leastVerified` and `mostVerified` (0 or 1).
+  virtual std::vector<TScoreRow> Best(int limit, int64_t since, int leastVerified, int mostVerified) = 0;
   virtual int64_t Count() = 0;
   // Entries remember the token they were stored with; a replay claims the entry (its score comes back) and is
   // settled once checked: verified or not for good, or given up unchecked so that it may be sent again.
-  virtual TReplayClaim ClaimReplay(const std::string& token, int64_t& score) = 0;
+  virtual TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created) = 0;
+  // A game ticket: the seed the game it is taken for plays with, stored before it is handed out.
+  virtual std::string IssueTicket(int64_t now, uint32_t seed) = 0;
+  virtual TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) = 0;
   virtual bool SettleReplay(const std::string& token, bool checked, bool verified) = 0;
 };
 
@@ -80,8 +93,16 @@ public:
   // Best first; equal scores by age, the older first. `since` 0 for all time; `verifiedOnly`: only entries whose
   // replay played back to their score.
   std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly = false);
+  // The same order among the entries whose replay did not play back to their score, or never came.
+  std::vector<TScoreRow> Unverified(int limit, int64_t since);
   int64_t Count();
   TReplayClaim ClaimReplay(const std::string& token, int64_t& score);
+  TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created);
+  // A fresh ticket carrying `seed`; empty on a storage failure.
+  std::string IssueTicket(int64_t now, uint32_t seed);
+  // Spends a ticket: Spent (its seed and time of issue in `spent`) once; AlreadySpent after; Unknown when it was
+  // never issued or is older than kTicketLifetimeSeconds.
+  TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent);
   bool SettleReplay(const std::string& token, bool checked, bool verified);
 
 private:

@@ -21,6 +21,13 @@ constexpr const char* kSchema = R"(
     issued INTEGER NOT NULL,
     used INTEGER NOT NULL DEFAULT 0
   ) WITHOUT ROWID;
+  CREATE TABLE IF NOT EXISTS tickets (
+    ticket TEXT PRIMARY KEY,
+    seed INTEGER NOT NULL,
+    issued INTEGER NOT NULL,
+    spent INTEGER NOT NULL DEFAULT 0
+  ) WITHOUT ROWID;
+  CREATE INDEX IF NOT EXISTS tickets_by_issue ON tickets (issued);
 )";
 
 // Entries of a database made before replays were checked gain three columns: the token they were stored with,
@@ -137,31 +144,71 @@ public:
     return TStoreResult::Stored;
   }
 
-  std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly) override {
+  std::vector<TScoreRow> Best(int limit, int64_t since, int leastVerified, int mostVerified) override {
     std::lock_guard guard(Lock);
     std::vector<TScoreRow> rows;
     Statement query(Db, since > 0 ? "SELECT name, score, add_text, created, verified FROM scores "
-                                    "WHERE created >= ?2 AND verified >= ?3 ORDER BY score DESC, created, id LIMIT ?1"
+                                    "WHERE created >= ?2 AND verified BETWEEN ?3 AND ?4 ORDER BY score DESC, created, id LIMIT ?1"
                                   : "SELECT name, score, add_text, created, verified FROM scores "
-                                    "WHERE verified >= ?3 ORDER BY score DESC, created, id LIMIT ?1");
+                                    "WHERE verified BETWEEN ?3 AND ?4 ORDER BY score DESC, created, id LIMIT ?1");
     if (!query) return rows;
     sqlite3_bind_int(query.s, 1, limit);
     if (since > 0) sqlite3_bind_int64(query.s, 2, since);
-    sqlite3_bind_int(query.s, 3, verifiedOnly ? 1 : 0);
+    sqlite3_bind_int(query.s, 3, leastVerified);
+    sqlite3_bind_int(query.s, 4, mostVerified);
     while (sqlite3_step(query.s) == SQLITE_ROW)
       rows.push_back({ColumnBytes(query.s, 0), sqlite3_column_int64(query.s, 1), ColumnBytes(query.s, 2),
                       sqlite3_column_int64(query.s, 3), sqlite3_column_int(query.s, 4) != 0});
     return rows;
   }
 
-  TReplayClaim ClaimReplay(const std::string& token, int64_t& score) override {
+  std::string IssueTicket(int64_t now, uint32_t seed) override {
     std::lock_guard guard(Lock);
-    Statement claim(Db, "UPDATE scores SET replay = 1 WHERE token = ? AND replay = 0 RETURNING score");
+    if (now - LastTicketPurge >= kPurgeTokensEverySeconds) {
+      Statement purge(Db, "DELETE FROM tickets WHERE issued < ?");
+      if (purge) {
+        sqlite3_bind_int64(purge.s, 1, now - kTicketLifetimeSeconds);
+        sqlite3_step(purge.s);
+      }
+      LastTicketPurge = now;
+    }
+    Statement insert(Db, "INSERT INTO tickets (ticket, seed, issued) VALUES (?, ?, ?)");
+    if (!insert) return {};
+    const std::string ticket = NewToken();
+    sqlite3_bind_text(insert.s, 1, ticket.data(), static_cast<int>(ticket.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert.s, 2, seed);
+    sqlite3_bind_int64(insert.s, 3, now);
+    return sqlite3_step(insert.s) == SQLITE_DONE ? ticket : std::string();
+  }
+
+  TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) override {
+    std::lock_guard guard(Lock);
+    Statement spend(Db, "UPDATE tickets SET spent = 1 WHERE ticket = ? AND spent = 0 AND issued > ? "
+                        "RETURNING seed, issued");
+    if (!spend) return TTicketSpend::Failed;
+    sqlite3_bind_text(spend.s, 1, ticket.data(), static_cast<int>(ticket.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(spend.s, 2, now - kTicketLifetimeSeconds);
+    const int step = sqlite3_step(spend.s);
+    if (step == SQLITE_ROW) {
+      spent = {static_cast<uint32_t>(sqlite3_column_int64(spend.s, 0)), sqlite3_column_int64(spend.s, 1)};
+      return sqlite3_step(spend.s) == SQLITE_DONE ? TTicketSpend::Spent : TTicketSpend::Failed;
+    }
+    if (step != SQLITE_DONE) return TTicketSpend::Failed;
+    Statement known(Db, "SELECT 1 FROM tickets WHERE ticket = ? AND spent = 1");
+    if (!known) return TTicketSpend::Failed;
+    sqlite3_bind_text(known.s, 1, ticket.data(), static_cast<int>(ticket.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(known.s) == SQLITE_ROW ? TTicketSpend::AlreadySpent : TTicketSpend::Unknown;
+  }
+
+  TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created) override {
+    std::lock_guard guard(Lock);
+    Statement claim(Db, "UPDATE scores SET replay = 1 WHERE token = ? AND replay = 0 RETURNING score, created");
     if (!claim) return TReplayClaim::Failed;
     sqlite3_bind_text(claim.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
     const int step = sqlite3_step(claim.s);
     if (step == SQLITE_ROW) {
       score = sqlite3_column_int64(claim.s, 0);
+      created = sqlite3_column_int64(claim.s, 1);
       return sqlite3_step(claim.s) == SQLITE_DONE ? TReplayClaim::Claimed : TReplayClaim::Failed;
     }
     if (step != SQLITE_DONE) return TReplayClaim::Failed;
@@ -192,6 +239,7 @@ private:
   sqlite3* Db = nullptr;
   std::mutex Lock;
   int64_t LastPurge = 0;
+  int64_t LastTicketPurge = 0;
 };
 }  // namespace
 

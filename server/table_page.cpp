@@ -32,13 +32,19 @@ constexpr const char* kStyle = R"(
   td.empty { color: #6f94c8; text-align: center; padding: 18px; }
   span.verified { color: #5fe08a; font-weight: normal; margin-left: 6px; }
   span.unverified { visibility: hidden; margin-left: 6px; }
+  span.unchecked { color: #e0a05f; font-weight: normal; margin-left: 6px; }
+  section.unverified { flex-basis: 100%; border-color: #6a4a2a; box-shadow: none; background: rgba(30, 20, 20, .6); }
+  section.unverified h2 { color: #e0a05f; }
+  section.unverified p { margin: 0 0 10px; text-align: center; color: #b89a7a; font-size: 14px; }
+  section.unverified td.score { color: #c9a27a; font-weight: normal; }
   p.view { margin: 18px 0 0; text-align: center; font-size: 14px; }
   p.view a { color: #7fb8ff; }
 )";
 constexpr const char* kVerifiedMark = "<span class=\"verified\" title=\"Проверено повтором игры\">✓</span>";
 constexpr const char* kNoMark = "<span class=\"unverified\">✓</span>";   // keeps the scores' digits in line
+constexpr const char* kUncheckedMark = "<span class=\"unchecked\" title=\"Не проверено\">?</span>";
 
-void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
+void AppendRows(std::string& html, const std::vector<TScoreRow>& rows, bool ranked) {
   if (rows.empty()) {
     html += "<tr><td class=\"empty\" colspan=\"5\">Пока пусто</td></tr>\n";
     return;
@@ -46,31 +52,40 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows) {
   int rank = 0;
   for (const TScoreRow& row : rows) {
     ++rank;
-    html += rank <= 3 ? "<tr class=\"top\">" : "<tr>";
-    html += "<td class=\"rank\">" + std::to_string(rank) + "</td>";
+    html += ranked && rank <= 3 ? "<tr class=\"top\">" : "<tr>";
+    html += "<td class=\"rank\">" + (ranked ? std::to_string(rank) : std::string()) + "</td>";
     html += "<td class=\"name\">" + HtmlEscape(GameTextToUtf8(row.Name)) + "</td>";
-    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : kNoMark) + "</td>";
+    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : ranked ? kNoMark : kUncheckedMark) + "</td>";
     html += "<td class=\"add\">" + HtmlEscape(GameTextToUtf8(row.AddText)) + "</td>";
     html += "<td class=\"date\">" + FormatDate(row.Time) + "</td></tr>\n";
   }
 }
 
+void AppendTable(std::string& html, const std::vector<TScoreRow>& rows, bool ranked) {
+  html += "<table><thead><tr><th>#</th><th>Имя</th><th>Очки</th><th>Комментарий</th><th>Дата</th></tr>"
+          "</thead>\n<tbody>\n";
+  AppendRows(html, rows, ranked);
+  html += "</tbody></table>";
+}
+
 void AppendSection(std::string& html, const char* title, const std::vector<TScoreRow>& rows) {
   html += "<section><h2>";
   html += title;
-  html += "</h2>\n<table><thead><tr><th>#</th><th>Имя</th><th>Очки</th><th>Комментарий</th><th>Дата</th></tr>"
-          "</thead>\n<tbody>\n";
-  AppendRows(html, rows);
-  html += "</tbody></table></section>\n";
+  html += "</h2>\n";
+  AppendTable(html, rows, true);
+  html += "</section>\n";
 }
 
-nlohmann::json RowsJson(const std::vector<TScoreRow>& rows) {
+nlohmann::json RowsJson(const std::vector<TScoreRow>& rows, bool ranked) {
   nlohmann::json list = nlohmann::json::array();
   int rank = 0;
-  for (const TScoreRow& row : rows)
-    list.push_back({{"rank", ++rank}, {"name", GameTextToUtf8(row.Name)}, {"score", row.Score},
-                    {"add", GameTextToUtf8(row.AddText)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
-                    {"verified", row.Verified}});
+  for (const TScoreRow& row : rows) {
+    nlohmann::json item = {{"name", GameTextToUtf8(row.Name)}, {"score", row.Score},
+                           {"add", GameTextToUtf8(row.AddText)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
+                           {"verified", row.Verified}};
+    if (ranked) item["rank"] = ++rank;
+    list.push_back(std::move(item));
+  }
   return list;
 }
 }  // namespace
@@ -100,29 +115,41 @@ std::string FormatDate(int64_t unixSeconds) {
   return text;
 }
 
-std::string RenderTablePage(const std::vector<TScoreRow>& allTime, const std::vector<TScoreRow>& week,
-                            bool verifiedOnly) {
+std::string RenderTablePage(const TScoreTable& table, bool verifiedOnly) {
   std::string html;
-  html.reserve(16384 + 200 * (allTime.size() + week.size()));
+  html.reserve(16384 + 200 * (table.AllTime.size() + table.Week.size() + table.UnverifiedAllTime.size() +
+                              table.UnverifiedWeek.size()));
   html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
           "<title>Quorvane — рекорды</title>\n<style>";
   html += kStyle;
-  html += "</style>\n</head>\n<body><main>\n<h1>QUORVANE</h1>\n<p class=\"sub\">";
-  html += verifiedOnly ? "Таблица рекордов, проверенных повтором игры" : "Таблица рекордов";
-  html += "</p>\n<div class=\"tables\">\n";
-  AppendSection(html, "Лучшие за всё время", allTime);
-  AppendSection(html, "Лучшие за неделю", week);
+  html += "</style>\n</head>\n<body><main>\n<h1>QUORVANE</h1>\n<p class=\"sub\">"
+          "Таблица рекордов, проверенных повтором игры</p>\n<div class=\"tables\">\n";
+  AppendSection(html, "Лучшие за всё время", table.AllTime);
+  AppendSection(html, "Лучшие за неделю", table.Week);
+  if (!verifiedOnly) {
+    html += "<section class=\"unverified\"><h2>Без проверки</h2>\n<p>Эти рекорды не подтверждены повтором игры: "
+            "они не входят в таблицу, и любой из них может быть подделкой.</p>\n"
+            "<div class=\"tables\"><div style=\"flex: 1 1 440px\"><h2>За всё время</h2>\n";
+    AppendTable(html, table.UnverifiedAllTime, false);
+    html += "</div><div style=\"flex: 1 1 440px\"><h2>За неделю</h2>\n";
+    AppendTable(html, table.UnverifiedWeek, false);
+    html += "</div></div></section>\n";
+  }
   html += "</div>\n<p class=\"view\">";
-  html += verifiedOnly ? "<a href=\"?prg=Quorvane&amp;show&amp;type=0\">Все рекорды</a>"
-                       : "<a href=\"?prg=Quorvane&amp;show&amp;type=0&amp;verified=1\">Только проверенные</a> "
-                         "<span class=\"verified\">✓</span> — рекорд проверен повтором игры";
+  html += verifiedOnly ? "<a href=\"?prg=Quorvane&amp;show&amp;type=0\">Показать и непроверенные</a>"
+                       : "<span class=\"verified\">✓</span> — рекорд проверен повтором игры; "
+                         "<span class=\"unchecked\">?</span> — не проверен. "
+                         "<a href=\"?prg=Quorvane&amp;show&amp;type=0&amp;verified=1\">Только проверенные</a>";
   html += "</p>\n</main></body>\n</html>\n";
   return html;
 }
 
-std::string RenderTableJson(const std::vector<TScoreRow>& allTime, const std::vector<TScoreRow>& week) {
+std::string RenderTableJson(const TScoreTable& table, bool verifiedOnly) {
   // Names come from checked letters, so the UTF-8 is always valid; replace rather than throw all the same.
-  return nlohmann::json{{"all_time", RowsJson(allTime)}, {"week", RowsJson(week)}}
-      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  nlohmann::json json{{"all_time", RowsJson(table.AllTime, true)}, {"week", RowsJson(table.Week, true)}};
+  if (!verifiedOnly)
+    json["unverified"] = {{"all_time", RowsJson(table.UnverifiedAllTime, false)},
+                          {"week", RowsJson(table.UnverifiedWeek, false)}};
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -161,15 +161,18 @@ TEST(ReplayServer, ARecordSentWithItsReplayIsMarkedVerifiedAndAnAlteredReplayIsN
   auto table = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0&format=json");
   ASSERT_TRUE(table);
   const auto json = nlohmann::json::parse(table->body);
-  ASSERT_EQ(json["all_time"].size(), 2u) << table->body;
-  for (const auto& row : json["all_time"]) {
-    EXPECT_EQ(row["score"], score);
-    EXPECT_EQ(row["verified"], row["name"] == "Роб") << row;
-  }
+  // The verified entry is ranked; the other is listed apart.
+  ASSERT_EQ(json["all_time"].size(), 1u) << table->body;
+  EXPECT_EQ(json["all_time"][0]["name"], "Роб");
+  EXPECT_EQ(json["all_time"][0]["verified"], true);
+  ASSERT_EQ(json["unverified"]["all_time"].size(), 1u) << table->body;
+  EXPECT_EQ(json["unverified"]["all_time"][0]["name"], "ИВ");
+  EXPECT_EQ(json["unverified"]["all_time"][0]["score"], score);
   auto page = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0");
   ASSERT_TRUE(page);
   EXPECT_EQ(testrun::CountOf(page->body, "<span class=\"verified\" title="), 2)
       << "the entry in both tables, once each";
+  EXPECT_EQ(testrun::CountOf(page->body, "<span class=\"unchecked\" title="), 2) << "the other in both lists";
   auto verifiedOnly = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0&verified=1&format=json");
   ASSERT_TRUE(verifiedOnly);
   const auto only = nlohmann::json::parse(verifiedOnly->body);

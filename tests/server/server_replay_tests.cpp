@@ -211,6 +211,8 @@ TEST(ReplayRequest, RefusedBeforeAnythingIsPlayedWhenItCannotBeTheEntrys) {
       {&checker, token, std::string(5000, 'Q'), 413},
       {&checker, token, "QRPL\x02", 400},
       {&checker, "0123456789abcdef0123456789abcdef", body, 404}, // no entry with that token
+      // Nothing is read or decoded for a made-up token, however large or broken the body.
+      {&checker, "0123456789abcdef0123456789abcdef", std::string(5000, 'Q'), 404},
       {&checker, token, body, 200},                             // claims 400 for an entry of 500: not verified
       {&checker, token, body, 409},                             // and that was its one replay
   };
