@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/preferences.h"
 #include "core/saved_files.h"
 #include "engine/engine.h"
 #include "engine/engine_host.h"
@@ -239,6 +240,7 @@ void RunMainBlock() {
   platform::InstallHotKeySignals();
   iHostPathResolverSet(EnginePath);
   LoadSavedFiles();
+  LoadPreferences();
   ConnectRoutes();
   InstallReplayRecorder();
   FillWindowParams();
