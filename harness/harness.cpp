@@ -24,6 +24,7 @@
 #include "harness/script.h"
 #include "harness/state_dump.h"
 #include "online/conn_thread.h"
+#include "online/game_ticket.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
 
@@ -262,6 +263,7 @@ int main(int argc, char** argv) {
   }
   platform::UseSimulatedDesktop(true);
   SubmissionWaitsForWorker = true;   // a sending's outcome shows at the frame after it starts, however long it takes
+  TicketWaitsForWorker = true;       // a game begins on the ticket asked for in the menus, however long it took
   if (options.liveSending) StartLiveSending(options.step);
   platform::SetClock(&fakeClock);
   iHostClockSet(FakeSeconds);

@@ -6,6 +6,7 @@
 
 #include "core/frame_globals.h"
 #include "core/music.h"
+#include "core/preferences.h"
 #include "core/replay_store.h"
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
@@ -16,6 +17,7 @@
 #include "menus/key_name.h"
 #include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
+#include "menus/submission_screens.h"
 #include "play/game.h"
 #include "play/playfield.h"
 
@@ -305,6 +307,7 @@ void AcceptEntry() {
   RecordInputMenu.HideEntry();
   ExitMenu.Show();
   SaveRecords();
+  if (Preferences.OnlineScores == "no") DeclineSubmission();   // the player said no to online scores for good
 }
 
 void CancelEntry() {

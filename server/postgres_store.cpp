@@ -11,13 +11,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <mutex>
 #include <vector>
+
+#include "server/log_throttle.h"
 
 namespace {
 constexpr Oid kInt8 = 20, kText = 25, kBytea = 17;
 constexpr int kWaitForConnectionSeconds = 10;
+// The database's own clock in Unix seconds: the leases of every server sharing it are measured on one clock.
+constexpr const char* kDbNow = "CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS BIGINT)";
 
 // Two servers may start at once on an empty database: the tables are made under a lock of their own.
 constexpr const char* kSchema = R"(
@@ -42,6 +48,7 @@ constexpr const char* kSchema = R"(
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS token TEXT;
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS replay SMALLINT NOT NULL DEFAULT 0;
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS verified SMALLINT NOT NULL DEFAULT 0;
+  ALTER TABLE scores ADD COLUMN IF NOT EXISTS replay_claimed BIGINT;
   CREATE INDEX IF NOT EXISTS scores_by_token ON scores (token);
   CREATE TABLE IF NOT EXISTS tickets (
     ticket TEXT PRIMARY KEY,
@@ -216,8 +223,9 @@ public:
   }
 
   TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created) override {
-    TResult claimed = Query("UPDATE scores SET replay = 1 WHERE token = $1 AND replay = 0 RETURNING score, created",
-                            TParams().Text(token), false);
+    const std::string claim = "UPDATE scores SET replay = 1, replay_claimed = " + std::string(kDbNow) +
+                              " WHERE token = $1 AND replay = 0 RETURNING score, created";
+    TResult claimed = Query(claim.c_str(), TParams().Text(token), false);
     if (!claimed) return TReplayClaim::Failed;
     if (PQntuples(claimed.get()) == 1) {
       score = Int8At(claimed.get(), 0, 0);
@@ -233,6 +241,21 @@ public:
     TResult settled = Query("UPDATE scores SET replay = $2, verified = $3 WHERE token = $1 AND replay = 1",
                             TParams().Text(token).Number(checked ? 2 : 0).Number(checked && verified ? 1 : 0), true);
     return settled != nullptr;
+  }
+
+  bool RenewReplayClaims(const std::vector<std::string>& tokens) override {
+    const std::string renew = "UPDATE scores SET replay_claimed = " + std::string(kDbNow) +
+                              " WHERE token = $1 AND replay = 1";
+    bool good = true;
+    for (const std::string& token : tokens) good = Query(renew.c_str(), TParams().Text(token), true) != nullptr && good;
+    return good;
+  }
+
+  int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds) override {
+    const std::string release = "UPDATE scores SET replay = 0 WHERE replay = 1 AND (replay_claimed IS NULL OR "
+                                "replay_claimed < " + std::string(kDbNow) + " - $1)";
+    TResult released = Query(release.c_str(), TParams().Number(leaseSeconds), true);
+    return released ? std::atoll(PQcmdTuples(released.get())) : -1;
   }
 
   int64_t Count() override {
@@ -313,8 +336,12 @@ private:
     return TResult(nullptr, &PQclear);
   }
 
+  // An outage fails every request: one line a second tells it as well as thousands.
   void Report(const std::string& message) {
-    std::fprintf(stderr, "quorvane-scores: database: %s\n", WithoutPassword(message, Address).c_str());
+    const int64_t held = ReportThrottle.Admit();
+    if (held < 0) return;
+    std::fprintf(stderr, "quorvane-scores: database: %s%s\n", WithoutPassword(message, Address).c_str(),
+                 held > 0 ? (" (and " + std::to_string(held) + " more errors)").c_str() : "");
   }
 
   const std::string Address;
@@ -325,6 +352,7 @@ private:
   int Opened = 0;                                      // idle and lent
   std::atomic<int64_t> LastPurge{0};
   std::atomic<int64_t> LastTicketPurge{0};
+  TLogThrottle ReportThrottle{std::chrono::seconds(1)};
 };
 }  // namespace
 

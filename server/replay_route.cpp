@@ -84,11 +84,12 @@ TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const st
   });
 }
 
-void SettleCheckedReplay(TScoreStore& store, const std::string& token, bool verified, const TReplayPlay& play) {
-  store.SettleReplay(token, !play.Abandoned, verified);
+bool SettleCheckedReplay(TScoreStore& store, const std::string& token, bool verified, const TReplayPlay& play) {
+  const bool settled = store.SettleReplay(token, !play.Abandoned, verified);
   if (play.Played)
     std::fprintf(stderr, "replay for %s...: %s (played to %lld in %.2f s of CPU)\n", Shown(token).c_str(),
                  verified ? "verified" : "not verified", static_cast<long long>(play.Score), play.CpuSeconds);
   else
     std::fprintf(stderr, "replay for %s...: not verified (%s)\n", Shown(token).c_str(), play.Problem.c_str());
+  return settled;
 }

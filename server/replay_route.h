@@ -25,5 +25,5 @@ TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const st
 TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const std::string& token,
                            const std::string& body);
 
-// The checker's verdict, kept with the entry and logged.
-void SettleCheckedReplay(TScoreStore& store, const std::string& token, bool verified, const TReplayPlay& play);
+// The checker's verdict, kept with the entry and logged; false when the storage did not take it (to be tried again).
+bool SettleCheckedReplay(TScoreStore& store, const std::string& token, bool verified, const TReplayPlay& play);

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
@@ -257,6 +259,8 @@ std::string ServerUsage() {
          "  --check-cpu S       CPU seconds of one check (default 120)\n"
          "  --check-seconds S   seconds of one check, waiting included (default 300)\n"
          "  --check-memory MB   address space of one check in MiB (default 2048)\n"
+         "  --check-lease S     a check whose server stopped renewing it for S seconds is given up, its entry free\n"
+         "                      to take its replay again (default 120)\n"
          "  --test-seed N       for tests only: every game ticket carries seed N, so that a scripted game sent\n"
          "                      here is the same game every run (never on a server players use)\n";
 }
@@ -322,6 +326,8 @@ bool ParseServerOptions(int argc, char** argv, TServerOptions& options, std::str
         options.FixedTicketSeed = true;
         options.TicketSeed = static_cast<uint32_t>(std::stoull(value));
       }
+    } else if (option == "--check-lease") {
+      good = ParseCount(value, 1, 86400, options.Replays.LeaseSeconds);
     } else if (option == "--check-memory") {
       good = ParseCount(value, 64, 1 << 20, options.Replays.MemoryMiB);
     } else {
@@ -345,15 +351,63 @@ int RunScoreServer(const TServerOptions& options) {
     std::fprintf(stderr, "quorvane-scores: cannot open the database %s\n", error.c_str());
     return 1;
   }
+  struct TUnsettled {
+    std::string Token;
+    bool Checked, Verified;
+  };
+  std::vector<TUnsettled> unsettled;                   // verdicts the storage did not take yet, under leaseMutex
+  std::mutex leaseMutex;
+  std::condition_variable leaseWake;
+  bool leaseStop = false;
   std::unique_ptr<TReplayChecker> checker;
   if (!options.Replays.GameRoot.empty()) {
     TReplayCheckSettings settings = options.Replays;
     if (settings.Harness.empty()) settings.Harness = HarnessBeside("quorvane-scores");
     checker = std::make_unique<TReplayChecker>(
-        settings, [&store](const std::string& token, bool verified, const TReplayPlay& play) {
-          SettleCheckedReplay(store, token, verified, play);
+        settings, [&](const std::string& token, bool verified, const TReplayPlay& play) {
+          if (SettleCheckedReplay(store, token, verified, play)) return;
+          std::lock_guard guard(leaseMutex);
+          unsettled.push_back({token, !play.Abandoned, verified});
         });
   }
+  // The checks' leases: while this server lives it renews those it holds and tries again the verdicts the storage
+  // did not take (an outage); a check whose server died is given up once its lease runs out, so that no entry
+  // stays "being checked".
+  std::thread leases([&] {
+    const int64_t lease = options.Replays.LeaseSeconds;
+    const auto every = std::chrono::seconds(std::max<int64_t>(1, lease / 6));
+    std::unique_lock lock(leaseMutex);
+    while (!leaseStop) {
+      std::vector<TUnsettled> retry;
+      retry.swap(unsettled);
+      lock.unlock();
+      std::vector<std::string> held = checker ? checker->TokensInHand() : std::vector<std::string>();
+      std::vector<TUnsettled> still;
+      for (const TUnsettled& u : retry)
+        if (!store.SettleReplay(u.Token, u.Checked, u.Verified)) still.push_back(u);
+      for (const TUnsettled& u : still) held.push_back(u.Token);
+      if (!held.empty()) store.RenewReplayClaims(held);
+      if (const int64_t freed = store.ReleaseStaleReplayClaims(lease); freed > 0)
+        std::fprintf(stderr, "%lld replay checks whose server stopped were given up\n", static_cast<long long>(freed));
+      lock.lock();
+      unsettled.insert(unsettled.end(), still.begin(), still.end());
+      leaseWake.wait_for(lock, every, [&] { return leaseStop; });
+    }
+  });
+  struct TLeaseStop {
+    std::mutex& Mutex;
+    std::condition_variable& Wake;
+    bool& Stop;
+    std::thread& Thread;
+    ~TLeaseStop() {
+      {
+        std::lock_guard guard(Mutex);
+        Stop = true;
+      }
+      Wake.notify_all();
+      Thread.join();
+    }
+  } leaseStopper{leaseMutex, leaseWake, leaseStop, leases};
   TScoreService service(options, store, checker.get());
   TGuardedServer server(options.Connections);
   server.new_task_queue = [&] {

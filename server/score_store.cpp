@@ -155,4 +155,12 @@ bool TScoreStore::SettleReplay(const std::string& token, bool checked, bool veri
   return Backend && Backend->SettleReplay(token, checked, verified);
 }
 
+bool TScoreStore::RenewReplayClaims(const std::vector<std::string>& tokens) {
+  return Backend && Backend->RenewReplayClaims(tokens);
+}
+
+int64_t TScoreStore::ReleaseStaleReplayClaims(int64_t leaseSeconds) {
+  return Backend ? Backend->ReleaseStaleReplayClaims(leaseSeconds) : -1;
+}
+
 int64_t TScoreStore::Count() { return Backend ? Backend->Count() : -1; }

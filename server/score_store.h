@@ -16,6 +16,8 @@ inline constexpr int64_t kPurgeTokensEverySeconds = 60;
 inline constexpr int64_t kKeepTokensSeconds = 24 * 60 * 60; // used and expired tokens are forgotten after a day
 // A game ticket is good for the longest game a replay can hold (36 hours) and a while to send it in.
 inline constexpr int64_t kTicketLifetimeSeconds = 48 * 60 * 60;
+inline constexpr int64_t kReplayClaimLeaseSeconds = 120;     // a check not renewed for this long is given up
+inline constexpr int64_t kRenewReplayClaimsEverySeconds = 20;
 
 struct TScoreRow {
   std::string Name;                                    // the game's font code
@@ -64,6 +66,10 @@ public:
   virtual std::string IssueTicket(int64_t now, uint32_t seed) = 0;
   virtual TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) = 0;
   virtual bool SettleReplay(const std::string& token, bool checked, bool verified) = 0;
+  // Leases of the checks under way: a living server renews its own; a check whose lease ran out (its server was
+  // killed, or could not settle it) frees its entry. The lease is measured on the database's clock.
+  virtual bool RenewReplayClaims(const std::vector<std::string>& tokens) = 0;
+  virtual int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds) = 0;
 };
 
 // Whether --db names a PostgreSQL database ("postgresql://…" or "postgres://…") rather than a SQLite file.
@@ -104,6 +110,10 @@ public:
   // never issued or is older than kTicketLifetimeSeconds.
   TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent);
   bool SettleReplay(const std::string& token, bool checked, bool verified);
+  bool RenewReplayClaims(const std::vector<std::string>& tokens);
+  // Entries "being checked" whose lease is older than `leaseSeconds` become free to take their replay again;
+  // how many, or -1 on a storage failure.
+  int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds);
 
 private:
   std::unique_ptr<TStoreBackend> Backend;

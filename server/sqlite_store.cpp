@@ -36,7 +36,9 @@ constexpr const char* kReplayColumns[][2] = {
     {"token", "ALTER TABLE scores ADD COLUMN token TEXT"},
     {"replay", "ALTER TABLE scores ADD COLUMN replay INTEGER NOT NULL DEFAULT 0"},
     {"verified", "ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0"},
+    {"replay_claimed", "ALTER TABLE scores ADD COLUMN replay_claimed INTEGER"},   // when the check was last alive
 };
+constexpr const char* kDbNow = "CAST(strftime('%s', 'now') AS INTEGER)";
 
 // A prepared statement that is finalised whatever happens.
 struct Statement {
@@ -202,7 +204,9 @@ public:
 
   TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created) override {
     std::lock_guard guard(Lock);
-    Statement claim(Db, "UPDATE scores SET replay = 1 WHERE token = ? AND replay = 0 RETURNING score, created");
+    const std::string sql = std::string("UPDATE scores SET replay = 1, replay_claimed = ") + kDbNow +
+                            " WHERE token = ? AND replay = 0 RETURNING score, created";
+    Statement claim(Db, sql.c_str());
     if (!claim) return TReplayClaim::Failed;
     sqlite3_bind_text(claim.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
     const int step = sqlite3_step(claim.s);
@@ -226,6 +230,29 @@ public:
     sqlite3_bind_int(settle.s, 2, checked ? 2 : 0);
     sqlite3_bind_int(settle.s, 3, checked && verified ? 1 : 0);
     return sqlite3_step(settle.s) == SQLITE_DONE;
+  }
+
+  bool RenewReplayClaims(const std::vector<std::string>& tokens) override {
+    std::lock_guard guard(Lock);
+    const std::string sql = std::string("UPDATE scores SET replay_claimed = ") + kDbNow + " WHERE token = ? AND replay = 1";
+    bool good = true;
+    for (const std::string& token : tokens) {
+      Statement renew(Db, sql.c_str());
+      if (!renew) return false;
+      sqlite3_bind_text(renew.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+      good = sqlite3_step(renew.s) == SQLITE_DONE && good;
+    }
+    return good;
+  }
+
+  int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds) override {
+    std::lock_guard guard(Lock);
+    const std::string sql = std::string("UPDATE scores SET replay = 0 WHERE replay = 1 AND (replay_claimed IS NULL OR "
+                                        "replay_claimed < ") + kDbNow + " - ?)";
+    Statement release(Db, sql.c_str());
+    if (!release) return -1;
+    sqlite3_bind_int64(release.s, 1, leaseSeconds);
+    return sqlite3_step(release.s) == SQLITE_DONE ? sqlite3_changes(Db) : -1;
   }
 
   int64_t Count() override {
