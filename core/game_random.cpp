@@ -35,6 +35,11 @@ void SetTicketSeed(bool on, uint32_t ticketSeed) {
   ticketReseeds = 0;
 }
 
+void FixedSeedState(bool& on, uint32_t& seed) {
+  on = fixedSeed;
+  seed = seedValue;
+}
+
 void SetFixedSeed(bool on, uint32_t seed) {
   fixedSeed = on;
   seedValue = seed;

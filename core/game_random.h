@@ -10,6 +10,7 @@ void SetFixedSeed(bool on, uint32_t seed); // the harness makes every Randomize 
 // `ticketSeed` (TicketReseed in core/replay_file.h) instead of the clock's, so that the whole game follows from the
 // ticket. Off: the clock again.
 void SetTicketSeed(bool on, uint32_t ticketSeed);
+void FixedSeedState(bool& on, uint32_t& seed);
 extern uint32_t RandSeed;
 extern uint32_t RandomizeCount;
 extern uint32_t RandomizedSeed;      // the seed the last Randomize gave      // how many times Randomize has run (a replay notes each new seed)

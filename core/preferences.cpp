@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <variant>
 
+#include "core/saved_files.h"
 #include "platform/platform.h"
 
 TPreferences Preferences;
@@ -152,6 +153,7 @@ void LoadPreferences() {
 }
 
 bool SavePreferences(std::string* reason) {
+  if (SavingSuspended()) return true;   // a replay being watched: nothing of the player's is written
   const std::string text = FormatPreferences(Preferences);
   std::string why;
   if (platform::WriteFileAtomically(kPreferencesFile, text.data(), text.size(), why)) return true;

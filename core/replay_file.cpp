@@ -182,8 +182,9 @@ bool DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, std::string
   uint64_t version, seed, frequency, tick, width, height, cursorFrame, cursorAge, ornament, score, frameCount;
   if (!in.Fixed(version, 2)) return false;
   if (version < kOldestReplayVersion || version > kReplayVersion)
-    return in.Fail("the replay has version " + std::to_string(version) + "; this game plays versions " +
-                   std::to_string(kOldestReplayVersion) + " to " + std::to_string(kReplayVersion));
+    return in.Fail(std::string("the replay was made by ") + (version < kReplayVersion ? "an older" : "a newer") +
+                   " version of the game (replay version " + std::to_string(version) + "; this game plays versions " +
+                   std::to_string(kOldestReplayVersion) + " to " + std::to_string(kReplayVersion) + ")");
   if (!in.Fixed(seed, 4)) return false;
   if (in.Left() < sizeof(GameSettings)) return in.Fail("the replay is cut short");
   std::memcpy(&replay.settings, in.at, sizeof(GameSettings));

@@ -21,6 +21,7 @@ std::string lastId;
 std::vector<uint8_t> recordBytes;
 
 bool Write(const std::string& gamePath, const std::vector<uint8_t>& bytes) {
+  if (SavingSuspended()) return false;
   std::error_code ignored;
   fs::create_directories(platform::ResolvePath(kReplayFolder), ignored);
   std::string reason;
@@ -58,6 +59,36 @@ int64_t RecordReplayScore(const std::string& fileName) {
     score = score * 10 + (fileName[i] - '0');
   }
   return score;
+}
+
+namespace {
+// The kept record replays by score, newest first.
+std::map<int64_t, std::vector<std::pair<fs::file_time_type, fs::path>>> KeptByScore() {
+  std::map<int64_t, std::vector<std::pair<fs::file_time_type, fs::path>>> kept;
+  std::error_code error;
+  for (const fs::directory_entry& file : fs::directory_iterator(platform::ResolvePath(kReplayFolder), error)) {
+    const int64_t score = RecordReplayScore(file.path().filename().string());
+    if (score < 0 || !file.is_regular_file(error)) continue;
+    kept[score].emplace_back(file.last_write_time(error), file.path());
+  }
+  for (auto& [score, files] : kept)
+    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a > b; });
+  return kept;
+}
+}  // namespace
+
+std::array<std::string, 10> RecordReplayFiles(const RecordsTable& records) {
+  std::array<std::string, 10> files;
+  auto kept = KeptByScore();
+  std::map<int64_t, size_t> taken;               // score -> replays given so far, from the bottom up
+  for (int i = 9; i >= 0; --i) {
+    const int64_t score = records.Entries[i].Score;
+    const auto found = kept.find(score);
+    if (found == kept.end()) continue;
+    size_t& next = taken[score];
+    if (next < found->second.size()) files[i] = found->second[next++].second.string();
+  }
+  return files;
 }
 
 void PruneRecordReplays(const RecordsTable& records) {

@@ -2,6 +2,7 @@
 // replay of each game whose entry is in the table (data/replays/SCORE-ID.qrp), at most one per entry.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ const std::vector<uint8_t>& RecordReplayBytes();
 // Removes every kept record replay whose entry has left the table: for each score, as many replays as the
 // table has entries of that score stay, the newest first.
 void PruneRecordReplays(const RecordsTable& records);
+
+// The kept replay of each entry of the table (1 .. 10 at [0] .. [9]): a file's path, or "" for an entry without
+// one. Of several entries with one score the lowest is the newest, and gets the newest replay of that score.
+std::array<std::string, 10> RecordReplayFiles(const RecordsTable& records);
 
 // "1234-0a1b2c3d.qrp" -> 1234; -1 for a name that is not a record replay's.
 int64_t RecordReplayScore(const std::string& fileName);

@@ -41,7 +41,10 @@ void ReadOrDie(const char* gamePath, void* record, size_t size) {
     platform::FatalFileError(platform::ResolvePath(gamePath), reason);
 }
 
+bool savingSuspended = false;
+
 void WriteOrDie(const char* gamePath, const void* record, size_t size) {
+  if (savingSuspended) return;
   std::string reason;
   if (!platform::WriteFileAtomically(gamePath, record, size, reason))
     platform::FatalFileError(platform::ResolvePath(gamePath), reason);
@@ -82,8 +85,10 @@ RecordsTable DefaultRecords() {
 void LoadSavedFiles() {
   // A save killed before its rename leaves its temporary file behind; nothing else ever reads it. In a
   // folder we may not write to they stay, harmlessly.
-  platform::RemoveStaleTemporaries(kSettingsFile);
-  platform::RemoveStaleTemporaries(kRecordsFile);
+  if (!savingSuspended) {
+    platform::RemoveStaleTemporaries(kSettingsFile);
+    platform::RemoveStaleTemporaries(kRecordsFile);
+  }
 
   if (platform::FileExists(kSettingsFile)) {
     ReadOrDie(kSettingsFile, &Settings, sizeof(Settings));
@@ -100,7 +105,7 @@ void LoadSavedFiles() {
   }
 
   // The snapshot is consumed; the first scene set-up sets both values anew before any frame runs.
-  if (platform::FileExists(kBossFile)) {
+  if (!savingSuspended && platform::FileExists(kBossFile)) {
     BossSnapshot snapshot{};
     ReadOrDie(kBossFile, &snapshot, sizeof(snapshot));
     ScreenState = snapshot.State;
@@ -124,6 +129,10 @@ void StoreDraft() {
 }
 
 void SaveRecords() {
+  if (savingSuspended) return;
   WriteOrDie(kRecordsFile, &Records, sizeof(Records));
   PruneRecordReplays(Records);         // a replay whose entry has left the table goes with it
 }
+
+void SuspendSaving(bool on) { savingSuspended = on; }
+bool SavingSuspended() { return savingSuspended; }

@@ -50,3 +50,7 @@ void LoadSavedFiles();               // reads or creates settings and records, c
 void StoreSettings();                // writes Settings, then SettingsDraft := Settings
 void StoreDraft();                   // writes SettingsDraft, then Settings := SettingsDraft
 void SaveRecords();                  // writes Records
+// While a replay is watched nothing of the player's is written: the calls above change only the memory, and
+// a first start makes no files.
+void SuspendSaving(bool on);
+bool SavingSuspended();

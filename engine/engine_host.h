@@ -27,6 +27,14 @@ int   iHostKeyCodeFromScancode(int sdlScancode);  // EngineKeyCode for an SDL sc
 enum class EngineInputKind { Key, Button, Move };
 using EngineInputWatch = void (*)(EngineInputKind kind, int codeOrButton, bool down, float x01, float y01);
 void  iHostInputWatchSet(EngineInputWatch watch);
+// Sees the input of the real keyboard and mouse before it is fed (not what the host feeds itself): false keeps
+// it from the game (a replay being watched takes its input from the replay). nullptr = everything is fed.
+using EngineDeviceFilter = bool (*)(EngineInputKind kind, int codeOrButton, bool down);
+void  iHostDeviceFilterSet(EngineDeviceFilter filter);
+
+// The lines the last render showed are printed again, so that a frame the game does not run (a watched replay
+// held) can be drawn as it was, with lines of its own added after.
+void  iHostReprintShown();
 
 // ---- Screenshots --------------------------------------------------------------------------------------------
 bool  iHostScreenshot(const char* pngFile);       // draws the current scene and writes it, 800 x 600

@@ -28,6 +28,10 @@ static void WindowToPicture(int x, int y, float& x01, float& y01) {
   y01 = (y - top) / (kScreenH * scale);
 }
 
+EngineDeviceFilter DeviceFilter = nullptr;
+
+static bool Passes(EngineInputKind kind, int code, bool down) { return !DeviceFilter || DeviceFilter(kind, code, down); }
+
 static int SDLCALL EventWatch(void*, SDL_Event* event) {
   if (!Engine.open || !Engine.window) return 0;
   Uint32 ours = SDL_GetWindowID(Engine.window);
@@ -35,10 +39,12 @@ static int SDLCALL EventWatch(void*, SDL_Event* event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event->key.windowID != ours || event->key.repeat) break;
-      if (int code = iHostKeyCodeFromScancode(event->key.keysym.scancode)) iHostKey(code, event->type == SDL_KEYDOWN);
+      if (int code = iHostKeyCodeFromScancode(event->key.keysym.scancode);
+          code && Passes(EngineInputKind::Key, code, event->type == SDL_KEYDOWN))
+        iHostKey(code, event->type == SDL_KEYDOWN);
       break;
     case SDL_MOUSEMOTION: {
-      if (event->motion.windowID != ours) break;
+      if (event->motion.windowID != ours || !Passes(EngineInputKind::Move, 0, false)) break;
       if (Engine.displayMode > 0 || SDL_GetRelativeMouseMode()) {
         // Full screen reads the mouse as relative motion, so that the game can put the pointer back.
         int w = kScreenW, h = kScreenH;
@@ -59,6 +65,9 @@ static int SDLCALL EventWatch(void*, SDL_Event* event) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
       if (event->button.windowID != ours) break;
+      if (!Passes(EngineInputKind::Button, event->button.button == SDL_BUTTON_LEFT ? 0 : 1,
+                  event->type == SDL_MOUSEBUTTONDOWN))
+        break;
       if (event->button.button == SDL_BUTTON_LEFT) iHostMouseButton(0, event->type == SDL_MOUSEBUTTONDOWN);
       if (event->button.button == SDL_BUTTON_RIGHT) iHostMouseButton(1, event->type == SDL_MOUSEBUTTONDOWN);
       break;
@@ -97,6 +106,7 @@ void PlacePointer(float x01, float y01) {
 }  // namespace
 
 void iHostInputWatchSet(EngineInputWatch watch) { inputWatch = watch; }
+void iHostDeviceFilterSet(EngineDeviceFilter filter) { DeviceFilter = filter; }
 
 void iHostKey(int engineKeyCode, bool down) {
   if (engineKeyCode <= 0 || engineKeyCode >= kKeyCount) return;

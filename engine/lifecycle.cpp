@@ -128,6 +128,11 @@ static void ConsumePrints() {
   Engine.printedSinceRender = false;
 }
 
+void iHostReprintShown() {
+  Engine.prints = Engine.shownPrints;
+  Engine.printedSinceRender = true;
+}
+
 // One frame now: drawn only when the picture changed since the last drawn frame.
 void iRender() {
   if (!Engine.open) return;

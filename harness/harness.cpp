@@ -3,7 +3,7 @@
 //
 //   quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]
 //                    [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]... [--live-sending]
-//                    [--replay FILE] [--player DIR]
+//                    [--replay FILE] [--watch FILE] [--player DIR]
 #include <signal.h>
 #include <unistd.h>
 
@@ -27,6 +27,7 @@
 #include "online/game_ticket.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
+#include "shell/replay_watch.h"
 
 namespace {
 constexpr int64_t kMicrosPerFrameStep = 13000;    // one FrameStep unit: 13 ms
@@ -58,7 +59,7 @@ struct Options {
   int frames = 300;
   int step = 1;
   bool liveSending = false;
-  std::string script, state, replay, player;
+  std::string script, state, replay, watch, player;
   std::map<int, std::vector<std::string>> shots;  // frame -> picture files
   std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame
 };
@@ -74,7 +75,7 @@ int hiddenWaitCalls = 0;
                "quorvane-harness: %s\n"
                "usage: quorvane-harness [--root DIR] [--seed N] [--frames N] [--step S] [--script FILE]\n"
                "                        [--shot N:FILE.png]... [--state FILE.json] [--state-at N:FILE.json]...\n"
-               "                        [--live-sending] [--replay FILE] [--player DIR]\n",
+               "                        [--live-sending] [--replay FILE] [--watch FILE] [--player DIR]\n",
                problem.c_str());
   std::exit(2);
 }
@@ -121,6 +122,7 @@ void ParseArguments(int argc, char** argv) {
       options.states[frame].push_back(Absolute(at.substr(colon + 1)));
     } else if (name == "--live-sending") options.liveSending = true;
     else if (name == "--replay") options.replay = Absolute(value());
+    else if (name == "--watch") options.watch = Absolute(value());
     else if (name == "--player") options.player = Absolute(value());
     else if (name == "--help" || name == "-h") Usage("runs the game headless");
     else Usage("unknown option " + name);
@@ -152,6 +154,11 @@ void ClientOrigin(int& x, int& y) {
 }
 
 void Apply(const ScriptEvent& event) {
+  // While a replay is watched the player's keys steer the watching and nothing else reaches the game.
+  if (WatchUnderWay() && event.action != ScriptAction::Close && event.action != ScriptAction::Terminate) {
+    if (event.action == ScriptAction::KeyDown) WatchKey(event.a);
+    return;
+  }
   switch (event.action) {
     case ScriptAction::KeyDown: iHostKey(event.a, true); break;
     case ScriptAction::KeyUp: iHostKey(event.a, false); break;
@@ -241,6 +248,18 @@ int main(int argc, char** argv) {
     options.frames = 100000000;      // the replay says when the run ends
     StartPlayback(&fakeClock.state);
   }
+  if (!options.watch.empty()) {
+    // Watched as the game watches it, without its pacing: the run ends with the replay.
+    if (!options.replay.empty()) Usage("--replay and --watch do not go together");
+    Replay replay;
+    std::string error;
+    if (!ReadReplayToWatch(options.watch, replay, error)) {
+      std::fprintf(stderr, "quorvane-harness: %s\n", error.c_str());
+      return 2;
+    }
+    options.frames = 100000000;
+    StartWatch(std::move(replay), WatchAfter::EndProgram, WatchTitleFromFileName(options.watch));
+  }
 
   // Headless: no display, no sound device, no pacing, pictures only when asked for.
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -295,6 +314,14 @@ int main(int argc, char** argv) {
       return failed ? 1 : 3;
     }
     std::printf("replay-score %d\n", PlaybackScore());
+  }
+  if (!options.watch.empty()) {
+    if (WatchResult() == WatchOutcome::OutOfStep) {
+      std::fprintf(stderr, "quorvane-harness: the replay does not play back: %s\n", WatchProblem().c_str());
+      std::printf("replay-out-of-step\n");
+      return failed ? 1 : 3;
+    }
+    if (WatchResult() == WatchOutcome::Ended) std::printf("replay-score %d\n", WatchFinalScore());
   }
   return failed ? 1 : 0;
 }

@@ -284,7 +284,17 @@ void TRecordInputMenu::PointerClicked(int x, int y, double flatX, double flatY) 
 
 // ---- Free operations -----------------------------------------------------------------------------------------------
 
+namespace {
+void (*recordCheckDetour)() = nullptr;
+}  // namespace
+
+void SetRecordCheckDetour(void (*detour)()) { recordCheckDetour = detour; }
+
 void CheckForRecord() {
+  if (recordCheckDetour) {
+    recordCheckDetour();
+    return;
+  }
   const int rank = RecordRank(Game.GetScore());
   if (rank == 0) {
     BackToMainMenu();

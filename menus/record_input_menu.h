@@ -38,6 +38,8 @@ extern int32_t InsertRank;           // 1 .. 10, the place the new entry will ta
 // At the end of a game (over, or left through the dialog): the name entry when the score beats an entry of
 // the table, else back to the main menu.
 void CheckForRecord();
+// While set, a finished game goes to `detour` instead of the check (a watched replay offers no record).
+void SetRecordCheckDetour(void (*detour)());
 void AcceptEntry();                  // the new entry into the table, data/records.dat written, the send offer
 void CancelEntry();                  // back to the menu, the table unchanged
 

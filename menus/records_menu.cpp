@@ -5,12 +5,14 @@
 #include <cstdio>
 
 #include "core/music.h"
+#include "core/replay_store.h"
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "engine/engine.h"
 #include "engine/file_formats.h"
 #include "menus/exit_menu.h"
+#include "menus/font_text.h"
 #include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
 #include "online/submission.h"
@@ -26,6 +28,15 @@ const MenuPicture kOnlineButton{22, 23, 1001439, 1001438, 250, 150, 565, 425, 2,
 constexpr float kLineScale = 0.4f;
 constexpr float kLineSize = 0.2f;
 constexpr iColor4 kLineColour{0, 0, 1, 1};
+constexpr iColor4 kWatchableColour{0, 0.45f, 0.15f, 1};   // a row with a replay
+constexpr iColor4 kChosenColour{0.85f, 0.2f, 0, 1};       // the row that Space or a click would play
+constexpr iColor4 kHintColour{0.45f, 0.9f, 0.55f, 1};     // on the panel's dark ground
+constexpr long double kRowHeight = 1.048L;                  // text space
+constexpr int kRowLeft = 470;                               // screen pixels: the rows' hit box, left edge
+constexpr FontText kReplayMark = Cp866(u8" >");
+constexpr FontText kHintLine = Cp866(u8"ВВЕРХ, ВНИЗ И ПРОБЕЛ: ПОВТОР ИГРЫ");
+
+WatchRoute watchRoute = nullptr;
 
 void PlaceAll(TRecordsMenu& m) {
   PlaceSlid(m.Frame, m.FrameHome, m.Slide);
@@ -36,15 +47,24 @@ void PlaceAll(TRecordsMenu& m) {
   PlaceSlid(m.OnlineButton.Glow, m.OnlineGlowHome, m.Slide);
 }
 
-void PrintTable(int32_t slide) {
+void PrintTable(const TRecordsMenu& m) {
   iPrintsHide();
-  iPrintColorSet(kLineColour.r, kLineColour.g, kLineColour.b, kLineColour.a);
   for (int i = 1; i <= 10; ++i) {
     const RecordEntry& entry = Records.Entries[i - 1];
-    const TextPlace place = RecordLinePlace(i, slide);
-    iPrint(RecordLineForPrint(entry.Name.Text(), entry.Score).c_str(),
-           iVector2{static_cast<float>(place.X), static_cast<float>(place.Y)}, iVector2{kLineScale, kLineScale},
-           kLineSize, TextFont);
+    const TextPlace place = RecordLinePlace(i, m.Slide);
+    const bool watchable = !m.ReplayFiles[i - 1].empty();
+    const iColor4 colour = !watchable ? kLineColour : i == m.Row ? kChosenColour : kWatchableColour;
+    iPrintColorSet(colour.r, colour.g, colour.b, colour.a);
+    std::string line = RecordLineForPrint(entry.Name.Text(), entry.Score);
+    if (watchable) line += kReplayMark.CStr();
+    iPrint(line.c_str(), iVector2{static_cast<float>(place.X), static_cast<float>(place.Y)},
+           iVector2{kLineScale, kLineScale}, kLineSize, TextFont);
+  }
+  if (m.AnyReplay()) {
+    const TextPlace place = RecordLinePlace(11, m.Slide);
+    iPrintColorSet(kHintColour.r, kHintColour.g, kHintColour.b, kHintColour.a);
+    iPrint(kHintLine.CStr(), iVector2{static_cast<float>(place.X), static_cast<float>(place.Y + 0.2L)},
+           iVector2{0.3f, 0.3f}, kLineSize, TextFont);
   }
   iPrintColorSet(1, 1, 1, 1);
 }
@@ -99,6 +119,43 @@ void TRecordsMenu::Build() {
 void TRecordsMenu::Open() {
   Shown = true;
   Slide = 1;
+  ReplayFiles = RecordReplayFiles(Records);
+  if (Row != 0 && ReplayFiles[Row - 1].empty()) Row = 0;
+}
+
+bool TRecordsMenu::AnyReplay() const {
+  for (const std::string& file : ReplayFiles)
+    if (!file.empty()) return true;
+  return false;
+}
+
+void TRecordsMenu::MoveRow(bool down) {
+  // From the chosen row (or from beyond the end the key comes from) to the next row with a replay.
+  for (int row = Row == 0 ? (down ? 1 : 10) : Row + (down ? 1 : -1); row >= 1 && row <= 10; row += down ? 1 : -1) {
+    if (ReplayFiles[row - 1].empty()) continue;
+    Row = row;
+    PlayEffect(MenuMoveSound);
+    return;
+  }
+}
+
+void TRecordsMenu::WatchRow(int row) {
+  if (row < 1 || row > 10 || ReplayFiles[row - 1].empty() || !watchRoute) return;
+  Row = row;
+  PlayEffect(ClickSound);
+  const RecordEntry& entry = Records.Entries[row - 1];
+  if (!watchRoute(ReplayFiles[row - 1], entry.Name.Text(), entry.Score)) Open();   // gone meanwhile: read again
+}
+
+void SetWatchRoute(WatchRoute route) { watchRoute = route; }
+
+int RecordRowAt(int x, int y) {
+  if (x < kRowLeft) return 0;
+  for (int row = 1; row <= 10; ++row) {
+    const long double centre = (12.0L - RecordLinePlace(row, kSlideIn).Y) * 25.0L;   // text space to pixels
+    if (y >= centre - kRowHeight * 12.5L && y < centre + kRowHeight * 12.5L) return row;
+  }
+  return 0;
 }
 
 void TRecordsMenu::Close() {
@@ -139,13 +196,16 @@ void TRecordsMenu::Update() {
   OnlineButton.UpdateFade();
   Selected == 1 ? ClearButton.HoverOn() : ClearButton.HoverOff();
   Selected == 2 ? OnlineButton.HoverOn() : OnlineButton.HoverOff();
-  PrintTable(Slide);
+  PrintTable(*this);
 }
 
 void TRecordsMenu::HandleKeys() {
   if (iKeyClick(Key::Right)) MoveSelection(true);
   if (iKeyClick(Key::Left)) MoveSelection(false);
   if (iKeyClick(Key::Enter)) Selected == 1 ? AskClear() : OpenOnlineTable();
+  if (ScreenState == ssRecords && iKeyClick(Key::Down)) MoveRow(true);
+  if (ScreenState == ssRecords && iKeyClick(Key::Up)) MoveRow(false);
+  if (ScreenState == ssRecords && iKeyClick(Key::Space)) WatchRow(Row);
   // The state is read again: Enter may have left the panel already.
   if (ScreenState == ssRecords && iKeyClick(Key::Esc)) Leave();
 }
@@ -164,14 +224,20 @@ void TRecordsMenu::PointerMoved(int x, int y) {
   } else {
     OnlineButton.HoverOff();
   }
-  if (Selected != before) PlayEffect(MenuMoveSound);
+  const int row = RecordRowAt(x, y);
+  const bool rowChanged = row != 0 && row != Row && !ReplayFiles[row - 1].empty();
+  if (rowChanged) Row = row;
+  if (Selected != before || rowChanged) PlayEffect(MenuMoveSound);
 }
 
 void TRecordsMenu::PointerClicked(int x, int y) {
+  const int row = RecordRowAt(x, y);
   if (ClearButton.Contains(x, y))
     AskClear();
   else if (OnlineButton.Contains(x, y))
     OpenOnlineTable();
+  else if (row != 0 && !ReplayFiles[row - 1].empty())
+    WatchRow(row);
 }
 
 // ---- The answers to the clear question ---------------------------------------------------------------------

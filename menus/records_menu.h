@@ -1,7 +1,9 @@
 // The records panel beside the main menu: the ten best scores, a button that clears the table and one that
-// opens the score server's table in the browser.
+// opens the score server's table in the browser. A row whose game's replay is kept can be watched: the pointer
+// on it and a click, or Up and Down to choose it and Space.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -17,6 +19,8 @@ public:
   TMeshButton ClearButton, OnlineButton;
   HomePlace FrameHome, TitleHome;    // centres read back after Build, screen pixels
   HomePlace ClearFaceHome, ClearGlowHome, OnlineFaceHome, OnlineGlowHome;
+  std::array<std::string, 10> ReplayFiles;  // the kept replay of each row, "" for none; read at every Open
+  int Row = 0;                       // the chosen row with a replay, 1 .. 10; 0 none
 
   void Init();
   void Build();
@@ -30,9 +34,18 @@ public:
   void HandleKeys();                 // ssRecords
   void PointerMoved(int x, int y);   // screen pixels
   void PointerClicked(int x, int y);
+  void MoveRow(bool down);           // Up and Down: the next row with a replay
+  void WatchRow(int row);            // plays the row's replay, the panel afterwards
+  bool AnyReplay() const;
 };
 
 extern TRecordsMenu RecordsMenu;
+
+// How a row's replay is played (the shell's watch): false, said to the player, when it cannot be.
+using WatchRoute = bool (*)(const std::string& file, const std::string& name, int32_t score);
+void SetWatchRoute(WatchRoute route);
+// The row (1 .. 10) under a point of the screen, 0 for none.
+int RecordRowAt(int x, int y);
 
 // The accepting answer to the clear question: the default table, written to data/records.dat at once, and
 // the panel again.

@@ -18,6 +18,7 @@ int64_t heldCounter = 0;
 }  // namespace
 
 void SetClock(Clock* clock) { current = clock ? clock : &realClock; }
+Clock* CurrentClock() { return current; }
 void HoldClock(bool hold) {
   if (hold && !held) {
     heldTick = current->TickCount();

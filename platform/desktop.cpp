@@ -16,6 +16,7 @@ bool videoStarted = false;
 bool videoFailed = false;
 int simulatedCursorX = 0, simulatedCursorY = 0;
 int simulatedWidth = detail::kSimulatedDesktopWidth, simulatedHeight = detail::kSimulatedDesktopHeight;
+ bool recorded = false;                            // a watched replay's desktop (UseRecordedDesktop)
 int cursorCounter = 0;                            // Win32's display counter: the pointer shows while it is >= 0
 }  // namespace
 
@@ -48,6 +49,9 @@ void LogSimulated(const std::string& line) {
 
 void UseSimulatedDesktop(bool on) { simulated = on; }
 
+void UseRecordedDesktop(bool on) { recorded = on; }
+bool RecordedDesktop() { return recorded; }
+
 void SimulateCursor(int x, int y) {
   simulatedCursorX = x;
   simulatedCursorY = y;
@@ -60,14 +64,14 @@ void SimulateDesktopSize(int width, int height) {
 
 int DesktopWidth() {
   SDL_DisplayMode mode;
-  if (simulated || !detail::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+  if (simulated || recorded || !detail::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
     return simulatedWidth;
   return mode.w;
 }
 
 int DesktopHeight() {
   SDL_DisplayMode mode;
-  if (simulated || !detail::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
+  if (simulated || recorded || !detail::EnsureVideo() || SDL_GetDesktopDisplayMode(0, &mode) != 0)
     return simulatedHeight;
   return mode.h;
 }
@@ -82,7 +86,7 @@ int DisplayRefreshRate() {
 int CaptionHeight() { return detail::kCaptionHeight; }
 
 void GetCursorPos(int& x, int& y) {
-  if (simulated || !detail::VideoStarted()) {
+  if (simulated || recorded || !detail::VideoStarted()) {
     x = simulatedCursorX;
     y = simulatedCursorY;
     return;
@@ -91,7 +95,7 @@ void GetCursorPos(int& x, int& y) {
 }
 
 void SetCursorPos(int x, int y) {
-  if (simulated || !detail::VideoStarted()) {
+  if (simulated || recorded || !detail::VideoStarted()) {
     SimulateCursor(x, y);
     return;
   }

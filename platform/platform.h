@@ -76,6 +76,7 @@ struct Clock {
   virtual ~Clock() = default;
 };
 void     SetClock(Clock* clock);                  // nullptr = the real clock
+Clock*   CurrentClock();                          // the clock in use (the real one when none was set)
 // While held, the tick and the counter read as they did when the hold began: every part of a frame sees the
 // same time, so that a replay, which keeps one time a frame, plays the frame exactly as it ran.
 void     HoldClock(bool hold);
@@ -158,6 +159,11 @@ bool        DisplayAvailable(std::string& why);
 void    UseSimulatedDesktop(bool on);             // shell opens and boxes are written to stderr, never carried out
 void    SimulateCursor(int x, int y);             // desktop pixels
 void    SimulateDesktopSize(int width, int height); // the simulated desktop's size (default 1280 x 1024)
+// A replay being watched in a real window: the game's pointer, desktop size and window rectangle are those of
+// the recorded game (the simulated cursor and desktop size, the window centred on that desktop), while the window,
+// the picture and the sound stay real. The player's own pointer is neither read nor moved.
+void    UseRecordedDesktop(bool on);
+bool    RecordedDesktop();
 void    SimulateMessage(const Message& message);  // queued as if the window had received it (window nullptr = the newest)
 const std::vector<std::string>& SimulatedShellOpens(); // every file handed to the shell so far, in order
 void    SetSimulatedWaitHook(void (*hook)());     // called when GetMessage would wait on a simulated desktop; it may

@@ -360,6 +360,13 @@ bool HotKeyRegistered(Window* window, int id) {
 
 bool GetWindowRect(Window* window, Rect& rect) {
   if (!Alive(window)) return false;
+  if (RecordedDesktop()) {
+    // Where the recorded game's window stood: centred on its desktop, as the game places it at start.
+    const int halfWidth = DesktopWidth() / 2, halfHeight = DesktopHeight() / 2;
+    rect = Rect{halfWidth - kClientWidth / 2, halfHeight - kClientHeight / 2 - detail::kCaptionHeight,
+                halfWidth + kClientWidth / 2, halfHeight + kClientHeight / 2};
+    return true;
+  }
   int x = window->clientX, y = window->clientY, width = kClientWidth, height = kClientHeight;
   if (window->sdl && !detail::Simulated()) {
     SDL_GetWindowPosition(window->sdl, &x, &y);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "core/music.h"
+#include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
@@ -200,7 +201,7 @@ void TGame::RecreateResources() {
   SplashSprite.Create("data\\splash.png", 800, 600, 0, 0, 19, false);
   SplashSprite.SetAlpha(0.3f);
 
-  {
+  if (!SavingSuspended()) {
     // An empty marker that the blocks are about to be rebuilt; a folder that cannot take it changes nothing.
     std::ofstream marker(platform::ResolvePath("BEFORE_BLOCKS_REINIT.txt"), std::ios::trunc);
   }

@@ -10,7 +10,7 @@ packages=(
   libcpp-httplib-dev libsqlite3-dev
   libpq-dev postgresql
   xvfb xauth x11-utils xdotool imagemagick openbox libx11-dev libxfixes-dev
-  desktop-file-utils appstream dpkg-dev file ccache libcli11-dev
+  desktop-file-utils appstream dpkg-dev file ccache libcli11-dev xdg-utils shared-mime-info
 )
 missing=()
 for p in "${packages[@]}"; do

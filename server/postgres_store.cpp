@@ -57,6 +57,10 @@ constexpr const char* kSchema = R"(
     spent SMALLINT NOT NULL DEFAULT 0
   );
   CREATE INDEX IF NOT EXISTS tickets_by_issue ON tickets (issued);
+  CREATE TABLE IF NOT EXISTS replay_files (
+    token TEXT PRIMARY KEY,
+    bytes BYTEA NOT NULL
+  );
   COMMIT;
 )";
 
@@ -67,6 +71,9 @@ constexpr const char* kSpendAndStore = R"(
     UPDATE tokens SET used = 1 WHERE token = $1 AND used = 0 AND issued > $2 AND issued <= $3 RETURNING token
   )
   INSERT INTO scores (name, score, add_text, created, token) SELECT $4, $5, $6, $7, token FROM spent RETURNING id)";
+
+// Whether an entry's replay file is kept, as a column of the table's query (a count, 0 or 1).
+#define KEPT_FILE "(SELECT count(*) FROM replay_files f WHERE f.token = scores.token)"
 
 using TResult = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
@@ -183,18 +190,17 @@ public:
 
   std::vector<TScoreRow> Best(int limit, int64_t since, int leastVerified, int mostVerified) override {
     std::vector<TScoreRow> rows;
-    TResult result = since > 0 ? Query("SELECT name, score, add_text, created, verified FROM scores "
-                                       "WHERE created >= $2 AND verified BETWEEN $3 AND $4 "
-                                       "ORDER BY score DESC, created, id LIMIT $1",
-                                       TParams().Number(limit).Number(since).Number(leastVerified).Number(mostVerified),
-                                       true)
-                               : Query("SELECT name, score, add_text, created, verified FROM scores "
+    TResult result = since > 0 ? Query("SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
+                                       "WHERE created >= $2 AND verified BETWEEN $3 AND $4 ORDER BY score DESC, created, id LIMIT $1",
+                                       TParams().Number(limit).Number(since).Number(leastVerified).Number(mostVerified), true)
+                               : Query("SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
                                        "WHERE verified BETWEEN $2 AND $3 ORDER BY score DESC, created, id LIMIT $1",
                                        TParams().Number(limit).Number(leastVerified).Number(mostVerified), true);
     if (!result) return rows;
     for (int row = 0; row < PQntuples(result.get()); ++row)
       rows.push_back({BytesAt(result.get(), row, 0), Int8At(result.get(), row, 1), BytesAt(result.get(), row, 2),
-                      Int8At(result.get(), row, 3), Int2At(result.get(), row, 4) != 0});
+                      Int8At(result.get(), row, 3), Int2At(result.get(), row, 4) != 0, Int8At(result.get(), row, 5),
+                      Int8At(result.get(), row, 6) != 0});
     return rows;
   }
 
@@ -256,6 +262,22 @@ public:
                                 "replay_claimed < " + std::string(kDbNow) + " - $1)";
     TResult released = Query(release.c_str(), TParams().Number(leaseSeconds), true);
     return released ? std::atoll(PQcmdTuples(released.get())) : -1;
+  }
+
+  bool KeepReplayFile(const std::string& token, const std::string& bytes) override {
+    TResult kept = Query("INSERT INTO replay_files (token, bytes) VALUES ($1, $2) "
+                         "ON CONFLICT (token) DO UPDATE SET bytes = EXCLUDED.bytes",
+                         TParams().Text(token).Bytes(bytes), true);
+    return kept != nullptr;
+  }
+
+  bool VerifiedReplayFile(int64_t id, TReplayFile& file) override {
+    TResult found = Query("SELECT f.bytes, s.name, s.score FROM scores s JOIN replay_files f ON f.token = s.token "
+                          "WHERE s.id = $1 AND s.verified = 1",
+                          TParams().Number(id), true);
+    if (!found || PQntuples(found.get()) != 1) return false;
+    file = TReplayFile{BytesAt(found.get(), 0, 0), BytesAt(found.get(), 0, 1), Int8At(found.get(), 0, 2)};
+    return true;
   }
 
   int64_t Count() override {

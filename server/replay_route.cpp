@@ -68,6 +68,9 @@ TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const st
   if (std::string why = ReplayTicketProblem(replay, ticket.Seed, ticket.Issued, created); !why.empty())
     return notVerified(why);
   if (std::string why = ReplayClockProblem(replay); !why.empty()) return notVerified("its clocks are not a game's: " + why);
+  // Kept for watching from the table; handed out only once the check verifies it.
+  if (!store.KeepReplayFile(token, body))
+    std::fprintf(stderr, "replay for %s...: its file is not kept (storage unavailable)\n", Shown(token).c_str());
   if (!checker->Enqueue(token, score, body)) {
     store.SettleReplay(token, false, false);            // it may come again
     return {503, "too many replays waiting; try again later"};

@@ -22,6 +22,7 @@
 #include "online/payload.h"
 #include "server/rate_limit.h"
 #include "server/replay_route.h"
+#include "server/watch_route.h"
 #include "server/score_checks.h"
 #include "server/score_store.h"
 #include "server/table_page.h"
@@ -115,11 +116,13 @@ public:
     res.set_header("X-Content-Type-Options", "nosniff");
     if (req.get_param_value_count("prg") != 1 || req.get_param_value("prg") != kProgram)
       return Reply(res, 404, "unknown program");
-    const int kinds = req.has_param("version") + req.has_param("hs") + req.has_param("show") + req.has_param("ticket");
-    if (kinds != 1) return Reply(res, 400, "ask for one of version, hs, show, ticket");
+    const int kinds = req.has_param("version") + req.has_param("hs") + req.has_param("show") + req.has_param("ticket") +
+                      req.has_param("watch");
+    if (kinds != 1) return Reply(res, 400, "ask for one of version, hs, show, ticket, watch");
     if (req.has_param("version")) return Version(res);
     if (req.has_param("ticket")) return Ticket(res);
     if (req.has_param("hs")) return Submit(req, res);
+    if (req.has_param("watch")) return Watch(req, res);
     return Table(req, res);
   }
 
@@ -179,6 +182,15 @@ private:
       case TStoreResult::TokenUsed: return Refuse(req, res, 409, "token already used");
       case TStoreResult::Failed: return Refuse(req, res, 503, "storage unavailable");
     }
+  }
+
+  // A verified entry's replay, as a file to download.
+  void Watch(const httplib::Request& req, httplib::Response& res) {
+    if (req.get_param_value_count("watch") != 1) return Reply(res, 400, "one watch= expected");
+    TWatchAnswer answer = AnswerWatch(Store, req.get_param_value("watch"));
+    res.status = answer.Status;
+    if (!answer.Disposition.empty()) res.set_header("Content-Disposition", answer.Disposition);
+    res.set_content(std::move(answer.Body), answer.ContentType);
   }
 
   void Refuse(const httplib::Request& req, httplib::Response& res, int status, const std::string& reason) {

@@ -164,3 +164,11 @@ int64_t TScoreStore::ReleaseStaleReplayClaims(int64_t leaseSeconds) {
 }
 
 int64_t TScoreStore::Count() { return Backend ? Backend->Count() : -1; }
+
+bool TScoreStore::KeepReplayFile(const std::string& token, const std::string& bytes) {
+  return Backend && Backend->KeepReplayFile(token, bytes);
+}
+
+bool TScoreStore::VerifiedReplayFile(int64_t id, TReplayFile& file) {
+  return Backend && Backend->VerifiedReplayFile(id, file);
+}

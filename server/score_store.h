@@ -25,6 +25,15 @@ struct TScoreRow {
   std::string AddText;
   int64_t Time = 0;                                    // Unix seconds
   bool Verified = false;                               // its replay played back to this score
+  int64_t Id = 0;                                      // the entry's number in the database
+  bool ReplayKept = false;                             // its replay file is kept (served once verified)
+};
+
+// A verified entry's replay file, as the server hands it out.
+struct TReplayFile {
+  std::string Bytes;
+  std::string Name;                                    // the game's font code
+  int64_t Score = 0;
 };
 
 enum class TStoreResult { Stored, TokenUnknown, TokenExpired, TokenUsed, Failed };
@@ -70,6 +79,10 @@ public:
   // killed, or could not settle it) frees its entry. The lease is measured on the database's clock.
   virtual bool RenewReplayClaims(const std::vector<std::string>& tokens) = 0;
   virtual int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds) = 0;
+  // The replay file sent for the entry of `token` (a later one replaces it), and the file of entry `id` when that
+  // entry is verified: false when there is none (or the database fails).
+  virtual bool KeepReplayFile(const std::string& token, const std::string& bytes) = 0;
+  virtual bool VerifiedReplayFile(int64_t id, TReplayFile& file) = 0;
 };
 
 // Whether --db names a PostgreSQL database ("postgresql://…" or "postgres://…") rather than a SQLite file.
@@ -114,6 +127,8 @@ public:
   // Entries "being checked" whose lease is older than `leaseSeconds` become free to take their replay again;
   // how many, or -1 on a storage failure.
   int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds);
+  bool KeepReplayFile(const std::string& token, const std::string& bytes);
+  bool VerifiedReplayFile(int64_t id, TReplayFile& file);
 
 private:
   std::unique_ptr<TStoreBackend> Backend;

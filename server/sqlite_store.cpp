@@ -28,6 +28,10 @@ constexpr const char* kSchema = R"(
     spent INTEGER NOT NULL DEFAULT 0
   ) WITHOUT ROWID;
   CREATE INDEX IF NOT EXISTS tickets_by_issue ON tickets (issued);
+  CREATE TABLE IF NOT EXISTS replay_files (
+    token TEXT PRIMARY KEY,
+    bytes BLOB NOT NULL
+  ) WITHOUT ROWID;
 )";
 
 // Entries of a database made before replays were checked gain three columns: the token they were stored with,
@@ -47,6 +51,9 @@ struct Statement {
   ~Statement() { sqlite3_finalize(s); }
   explicit operator bool() const { return s != nullptr; }
 };
+
+// Whether an entry's replay file is kept, as a column of the table's query.
+#define KEPT_FILE "EXISTS (SELECT 1 FROM replay_files f WHERE f.token = scores.token)"
 
 std::string ColumnBytes(sqlite3_stmt* s, int column) {
   const void* bytes = sqlite3_column_blob(s, column);
@@ -149,9 +156,9 @@ public:
   std::vector<TScoreRow> Best(int limit, int64_t since, int leastVerified, int mostVerified) override {
     std::lock_guard guard(Lock);
     std::vector<TScoreRow> rows;
-    Statement query(Db, since > 0 ? "SELECT name, score, add_text, created, verified FROM scores "
+    Statement query(Db, since > 0 ? "SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
                                     "WHERE created >= ?2 AND verified BETWEEN ?3 AND ?4 ORDER BY score DESC, created, id LIMIT ?1"
-                                  : "SELECT name, score, add_text, created, verified FROM scores "
+                                  : "SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
                                     "WHERE verified BETWEEN ?3 AND ?4 ORDER BY score DESC, created, id LIMIT ?1");
     if (!query) return rows;
     sqlite3_bind_int(query.s, 1, limit);
@@ -160,7 +167,8 @@ public:
     sqlite3_bind_int(query.s, 4, mostVerified);
     while (sqlite3_step(query.s) == SQLITE_ROW)
       rows.push_back({ColumnBytes(query.s, 0), sqlite3_column_int64(query.s, 1), ColumnBytes(query.s, 2),
-                      sqlite3_column_int64(query.s, 3), sqlite3_column_int(query.s, 4) != 0});
+                      sqlite3_column_int64(query.s, 3), sqlite3_column_int(query.s, 4) != 0,
+                      sqlite3_column_int64(query.s, 5), sqlite3_column_int(query.s, 6) != 0});
     return rows;
   }
 
@@ -253,6 +261,26 @@ public:
     if (!release) return -1;
     sqlite3_bind_int64(release.s, 1, leaseSeconds);
     return sqlite3_step(release.s) == SQLITE_DONE ? sqlite3_changes(Db) : -1;
+  }
+
+  bool KeepReplayFile(const std::string& token, const std::string& bytes) override {
+    std::lock_guard guard(Lock);
+    Statement keep(Db, "INSERT OR REPLACE INTO replay_files (token, bytes) VALUES (?, ?)");
+    if (!keep) return false;
+    sqlite3_bind_text(keep.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(keep.s, 2, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(keep.s) == SQLITE_DONE;
+  }
+
+  bool VerifiedReplayFile(int64_t id, TReplayFile& file) override {
+    std::lock_guard guard(Lock);
+    Statement find(Db, "SELECT f.bytes, s.name, s.score FROM scores s JOIN replay_files f ON f.token = s.token "
+                       "WHERE s.id = ? AND s.verified = 1");
+    if (!find) return false;
+    sqlite3_bind_int64(find.s, 1, id);
+    if (sqlite3_step(find.s) != SQLITE_ROW) return false;
+    file = TReplayFile{ColumnBytes(find.s, 0), ColumnBytes(find.s, 1), sqlite3_column_int64(find.s, 2)};
+    return true;
   }
 
   int64_t Count() override {

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/game_text.h"
+#include "server/watch_route.h"
 
 namespace {
 // The game's look: a deep night blue behind, the menu's bright blue for titles and scores, white names.
@@ -37,6 +38,10 @@ constexpr const char* kStyle = R"(
   section.unverified h2 { color: #e0a05f; }
   section.unverified p { margin: 0 0 10px; text-align: center; color: #b89a7a; font-size: 14px; }
   section.unverified td.score { color: #c9a27a; font-weight: normal; }
+  .watch { color: #7fb8ff; font-size: 13px; font-weight: normal; margin-left: 8px; text-decoration: none;
+           border: 1px solid #2f6fd8; border-radius: 8px; padding: 0 6px; }
+  a.watch:hover { background: #1f4a96; color: #fff; }
+  span.watch { visibility: hidden; }
   p.view { margin: 18px 0 0; text-align: center; font-size: 14px; }
   p.view a { color: #7fb8ff; }
 )";
@@ -55,7 +60,14 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows, bool rank
     html += ranked && rank <= 3 ? "<tr class=\"top\">" : "<tr>";
     html += "<td class=\"rank\">" + (ranked ? std::to_string(rank) : std::string()) + "</td>";
     html += "<td class=\"name\">" + HtmlEscape(GameTextToUtf8(row.Name)) + "</td>";
-    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? kVerifiedMark : ranked ? kNoMark : kUncheckedMark) + "</td>";
+    html += "<td class=\"score\">" + std::to_string(row.Score) +
+            (row.Verified ? kVerifiedMark : ranked ? kNoMark : kUncheckedMark);
+    if (row.Verified && row.ReplayKept)
+      html += "<a class=\"watch\" href=\"?prg=Quorvane&amp;watch=" + std::to_string(row.Id) + "\" download title=\"Скачать повтор "
+              "этой игры (открывается игрой)\">смотреть</a>";
+    else
+      html += "<span class=\"watch\">смотреть</span>";   // keeps the scores' digits in line
+    html += "</td>";
     html += "<td class=\"add\">" + HtmlEscape(GameTextToUtf8(row.AddText)) + "</td>";
     html += "<td class=\"date\">" + FormatDate(row.Time) + "</td></tr>\n";
   }
@@ -82,7 +94,8 @@ nlohmann::json RowsJson(const std::vector<TScoreRow>& rows, bool ranked) {
   for (const TScoreRow& row : rows) {
     nlohmann::json item = {{"name", GameTextToUtf8(row.Name)}, {"score", row.Score},
                            {"add", GameTextToUtf8(row.AddText)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
-                           {"verified", row.Verified}};
+                           {"verified", row.Verified},
+                           {"replay", row.Verified && row.ReplayKept ? nlohmann::json(WatchAddress(row.Id)) : nlohmann::json()}};
     if (ranked) item["rank"] = ++rank;
     list.push_back(std::move(item));
   }

@@ -22,6 +22,7 @@
 #include "shell/input.h"
 #include "shell/overlay.h"
 #include "shell/replay_recorder.h"
+#include "shell/replay_watch.h"
 #include "shell/share_hook.h"
 
 namespace {
@@ -120,8 +121,10 @@ void RunScreens(uint32_t now) {
   MainMenu.Update();
   RecordsMenu.Update();
   if (DialogState(ScreenState)) ExitMenu.Update();
-  if ((ScreenState == ssPlaying || ScreenState == ssPaused || ScreenState == ssGameMenu) && !Game.GameOverPending)
+  if ((ScreenState == ssPlaying || ScreenState == ssPaused || ScreenState == ssGameMenu) && !Game.GameOverPending) {
     DrawPlayOverlay();
+    DrawWatchCaption();
+  }
 }
 }  // namespace
 

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "shell/frame_dispatch.h"
 #include "shell/replay_recorder.h"
+#include "shell/replay_watch.h"
 #include "shell/routes.h"
 #include "shell/scene_setup.h"
 #include "shell/window_procedure.h"
@@ -65,6 +66,7 @@ platform::WindowSpec SpecFromParams() {
 }
 
 void AfterFrame() {
+  WatchAfterFrame();
   if (afterFrame) afterFrame(frameNumber);
 }
 
@@ -91,6 +93,10 @@ void PassLoop(bool noSkip) {
     }
     if (!i3ImpactIsRendering()) break;
     bool ran = false;
+    if (!WatchBeforeFrame()) {
+      WatchPausedPass();                // a watched replay held: no frame of the game runs
+      continue;
+    }
     if (noSkip || !i3ImpactIsSkippingRunPhase()) {
       ++frameNumber;
       if (beforeFrame) beforeFrame(frameNumber);
@@ -249,7 +255,9 @@ void RunMainBlock() {
   MainLoop();
   // A score still being sent is given up: the transfer is aborted and the worker joined before the program ends.
   ShutdownOnline();
-  // After the game: two optional files are handed to the desktop's opener when they are there.
+  // After the game: two optional files are handed to the desktop's opener when they are there (not after
+  // watching a replay).
+  if (WatchMode()) return;
   for (const char* file : {"fscommand/plovix.exe", "play.url"})
     if (platform::FileExists(file)) platform::ShellOpen(file);
 }

@@ -134,7 +134,7 @@ void EndReplayFrame() {
   recording = false;
   replay.finalScore = scoreInPlay;
   ++finished;
-  KeepLastReplay(EncodeReplay(replay), replay.finalScore, ReplayId(replay));
+  if (!SavingSuspended()) KeepLastReplay(EncodeReplay(replay), replay.finalScore, ReplayId(replay));  // not a watched one
   lastFinished = std::move(replay);
   replay = Replay{};
 }

@@ -182,6 +182,45 @@ TEST(Install, TheInstalledGamePlaysWithThePlayersFilesAtHomeAndWritesNothingInTh
   if (!HasFailure()) fs::remove_all(folder);
 }
 
+TEST(Install, AReplayIsARegisteredFileTypeThatTheDesktopEntryOpensInTheGame) {
+  if (!e2e::ToolExists("update-mime-database") || !e2e::ToolExists("xdg-mime") || !e2e::ToolExists("gio"))
+    GTEST_SKIP() << "shared-mime-info, xdg-utils or gio missing";
+  const fs::path folder = testrun::FreshFolder("install-mime");
+  const fs::path prefix = folder / "prefix";
+  const testrun::Outcome install =
+      testrun::Run({QUORVANE_CMAKE_COMMAND, "--install", kBuildDir.string(), "--prefix", prefix.string()}, folder);
+  ASSERT_EQ(install.status, 0) << install.out << install.err;
+  const fs::path entry = prefix / "share/applications/org.quorvane.quorvane.desktop";
+  const std::string text = testrun::ReadText(entry);
+  EXPECT_TRUE(Has(text, "\nExec=quorvane --watch %f\n")) << text;
+  EXPECT_TRUE(Has(text, "\nMimeType=application/x-quorvane-replay;\n")) << text;
+  if (e2e::ToolExists("desktop-file-validate")) {
+    const auto check = testrun::Run({"/usr/bin/desktop-file-validate", entry.string()}, folder);
+    EXPECT_EQ(check.status, 0) << check.out << check.err;
+  }
+  const auto update = testrun::Run({"/usr/bin/update-mime-database", (prefix / "share/mime").string()}, folder);
+  ASSERT_EQ(update.status, 0) << update.out << update.err;
+
+  // A replay by its name, and one by its first bytes alone (a download saved under another name).
+  const std::string header = std::string("QRPL\x02\x00", 6) + std::string(64, '\x01');
+  std::ofstream(folder / "quorvane-1200-Bob.qrp", std::ios::binary) << header;
+  std::ofstream(folder / "download", std::ios::binary) << header;
+  // As a desktop that answers through GLib asks (GNOME, Xfce...), with only the test's prefix and the system's
+  // own types to look in.
+  const std::string shared = (prefix / "share").string() + ":/usr/share";
+  const std::string home = (folder / "home").string();
+  for (const char* name : {"quorvane-1200-Bob.qrp", "download"}) {
+    const std::string command = "cd '" + folder.string() + "' && XDG_CURRENT_DESKTOP=GNOME XDG_DATA_DIRS='" + shared +
+                                "' XDG_DATA_HOME='" + home + "' xdg-mime query filetype '" + name + "'";
+    const auto query = testrun::Run({"/bin/sh", "-c", command}, folder);
+    EXPECT_EQ(query.out, "application/x-quorvane-replay\n") << name << ": " << query.err;
+  }
+  // Launched without a file (the entry's %f then empty), the game starts as usual rather than refusing the line.
+  const testrun::Outcome bare = testrun::Run({(prefix / "bin/quorvane").string(), "--help", "--watch"}, folder);
+  EXPECT_EQ(bare.status, 0) << bare.err;
+  if (!HasFailure()) fs::remove_all(folder);
+}
+
 TEST(Install, TheDebianPackageHoldsTheGameItsDataAndItsLibraries) {
   if (!e2e::ToolExists("dpkg-deb") || !e2e::ToolExists("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-dev missing";
   const fs::path folder = testrun::FreshFolder("debian-package");
@@ -203,7 +242,8 @@ TEST(Install, TheDebianPackageHoldsTheGameItsDataAndItsLibraries) {
   for (const char* file : {"./usr/bin/quorvane", "./usr/share/quorvane/data/Levels.dat",
                            "./usr/share/quorvane/wdata/config.ini", "./usr/share/applications/org.quorvane.quorvane.desktop",
                            "./usr/share/metainfo/org.quorvane.quorvane.metainfo.xml",
-                           "./usr/share/icons/hicolor/48x48/apps/quorvane.png", "./usr/share/man/man6/quorvane.6"})
+                           "./usr/share/icons/hicolor/48x48/apps/quorvane.png", "./usr/share/man/man6/quorvane.6",
+                           "./usr/share/mime/packages/org.quorvane.quorvane.xml"})
     EXPECT_TRUE(Has(contents, file)) << file;
   EXPECT_FALSE(Has(contents, "settings.dat")) << contents;
 

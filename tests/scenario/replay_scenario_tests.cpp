@@ -200,6 +200,29 @@ TEST(ReplayServer, AGamePlayedOnItsTicketIsVerifiedAndNothingElseIs) {
   EXPECT_EQ(testrun::CountOf(page->body, "<span class=\"verified\" title="), 2)
       << "the entry in both tables, once each";
 
+  // The verified entry's replay downloads as it was sent, as a file the game opens; the other's is not served.
+  std::string address, other;
+  for (const auto& row : json["all_time"])
+    (row["verified"] == true ? address : other) = row["replay"].is_null() ? "" : row["replay"].get<std::string>();
+  ASSERT_EQ(address.rfind("/cgi/version.pl?prg=Quorvane&watch=", 0), 0u) << table->body;
+  EXPECT_TRUE(other.empty()) << table->body;
+  auto download = client.Get(address);
+  ASSERT_TRUE(download);
+  EXPECT_EQ(download->status, 200);
+  EXPECT_TRUE(download->body == replay) << "byte for byte";
+  EXPECT_EQ(download->get_header_value("Content-Type"), "application/x-quorvane-replay");
+  // (The client gives the header's UTF-8 name decoded; the name's encoding is the server tests' business.)
+  EXPECT_EQ(download->get_header_value("Content-Disposition")
+                .rfind("attachment; filename=\"quorvane-" + std::to_string(score) + "-___.qrp\"; filename*=UTF-8''", 0),
+            0u)
+      << download->get_header_value("Content-Disposition");
+  const std::string verifiedId = address.substr(address.rfind('=') + 1);
+  auto unverified = client.Get(std::string("/cgi/version.pl?prg=Quorvane&watch=") + (verifiedId == "1" ? "2" : "1"));
+  ASSERT_TRUE(unverified);
+  EXPECT_EQ(unverified->status, 404);
+  EXPECT_EQ(testrun::CountOf(page->body, "?prg=Quorvane&amp;watch=" + verifiedId + "\""), 2)
+      << "the link in both tables";
+
   // A second replay for an entry, or one for no entry, is refused; the server goes on answering.
   auto again = client.Post("/cgi/version.pl?replay&prg=Quorvane&p=00000000000000000000000000000000", replay,
                            "application/octet-stream");
