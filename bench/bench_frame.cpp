@@ -209,7 +209,7 @@ void Run(const char* label, bool software, int frames, Part part = Part::All) {
     return;
   }
   iHostSoftwareRendererSet(software ? 1 : 0);
-  if (!i3ImpactOpen(window, 0) || !i3ImpactSettings(0, 0, 15360000, 0, 0, -1)) {
+  if (!i3ImpactOpen(window, 0) || !i3ImpactSettings(0)) {
     std::printf("%s: the engine did not open\n", label);
     SDL_DestroyWindow(window);
     return;

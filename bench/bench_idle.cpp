@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   SDL_Window* window = SDL_CreateWindow("idle", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 800, 600, SDL_WINDOW_HIDDEN);
-  if (!window || !i3ImpactOpen(window, 0) || !i3ImpactSettings(0, 0, 15360000, 0, 0, -1)) {
+  if (!window || !i3ImpactOpen(window, 0) || !i3ImpactSettings(0)) {
     std::printf("no window or engine: %s\n", SDL_GetError());
     return 1;
   }
@@ -106,14 +106,11 @@ int main(int argc, char** argv) {
     while (SDL_PollEvent(&event)) {}
     i3ImpactMain();
     if (i3ImpactIsInitializing()) {
-      i3ImpactInitBegin();
       i3ImpactInitEnd();
     }
-    i3ImpactRunBegin();
     iPrintsHide();
     for (int line = 0; line < 5; ++line) iPrint("MENU LINE", {-4, 3.0f - line}, {0.5f, 0.5f}, 0.1f, font);
     iRender();
-    i3ImpactRunEnd();
     i3ImpactRender();
     ++passes;
   }

@@ -19,6 +19,7 @@
 #include "online/payload.h"
 #include "server/score_store.h"
 #include "tests/postgres_cluster.h"
+#include "tests/score_client.h"
 #include "tests/server_process.h"
 
 namespace {
@@ -26,14 +27,7 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
-bool Submit(httplib::Client& client, int score) {
-  auto version = client.Get("/cgi/version.pl?version&prg=Quorvane");
-  if (!version || version->status != 200) return false;
-  const TScorePayload fields{"\x8F\xA5\xB2\xBF", score, kDefaultScoreKey, TokenFromReply(version->body), "\x80"};
-  auto stored = client.Get("/cgi/version.pl?hs&prg=Quorvane&inf=" +
-                           PercentEncode(EncodePayload(BuildPayload(fields), kDefaultSymbolAlphabet)));
-  return stored && stored->status == 200;
-}
+bool Submit(httplib::Client& client, int score) { return SubmitScore(client, "\x8F\xA5\xB2\xBF", score, "\x80"); }
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 

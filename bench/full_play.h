@@ -42,9 +42,8 @@ inline void FillPlayPools(uint32_t round) {
     explosion.X = -14 + (index * 3 + round) % 28;
     explosion.Y = -2 + (index * 5 + round) % 12;
     explosion.Age = 0;
-    explosion.AngleB = (index % 6) * 1.0L;
-    explosion.AngleC = explosion.AngleB + 2.1L;
-    explosion.AngleD = explosion.AngleC + 2.1L;
+    explosion.SparkAngles[0] = (index % 6) * 1.0L;
+    for (int k = 1; k < kExplosionSparks; ++k) explosion.SparkAngles[k] = explosion.SparkAngles[k - 1] + 2.1L;
     explosion.Active = true;
   }
 }

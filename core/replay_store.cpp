@@ -39,8 +39,6 @@ void KeepLastReplay(std::vector<uint8_t> bytes, int32_t score, const std::string
   Write(kLastReplay, lastBytes);
 }
 
-const std::vector<uint8_t>& LastReplayBytes() { return lastBytes; }
-
 void KeepRecordReplay(int32_t score) {
   recordBytes.clear();
   if (lastBytes.empty() || score != lastScore) return;   // the record is not the last game's: no replay for it

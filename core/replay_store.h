@@ -12,7 +12,6 @@
 // Keeps the replay of the game that just ended as the last one, in memory and on disk. A replay that cannot
 // be written costs the player nothing but the replay: the message goes to stderr and the game goes on.
 void KeepLastReplay(std::vector<uint8_t> bytes, int32_t score, const std::string& id);
-const std::vector<uint8_t>& LastReplayBytes();   // empty before the first game ends
 
 // The last game made the record of `score`: its replay is kept beside the records.
 void KeepRecordReplay(int32_t score);

@@ -9,6 +9,7 @@
 #include "core/frame_globals.h"
 #include "core/replay_store.h"
 #include "core/screen_state.h"
+#include "engine/engine.h"
 #include "platform/platform.h"
 
 static_assert(std::endian::native == std::endian::little, "the saved files are raw little-endian records");
@@ -66,10 +67,10 @@ GameSettings DefaultSettings() {
   settings.Windowed = 1;
   settings.SoundVolume = 100;
   settings.MusicVolume = 100;
-  settings.BossKey = 88;               // F12
-  settings.KeyLeft = 203;              // Left arrow
-  settings.KeyRight = 205;             // Right arrow
-  settings.KeyFire = 57;               // Space
+  settings.BossKey = Key::F12;
+  settings.KeyLeft = Key::Left;
+  settings.KeyRight = Key::Right;
+  settings.KeyFire = Key::Space;
   return settings;
 }
 

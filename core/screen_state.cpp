@@ -7,7 +7,7 @@ namespace {
 struct StateName { uint8_t value; const char* name; };
 constexpr StateName kStateNames[] = {
   {ssStartup, "ssStartup"}, {ssPlaying, "ssPlaying"}, {ssMainMenu, "ssMainMenu"}, {ssOptions, "ssOptions"},
-  {ssHelp, "ssHelp"}, {ssOptionsText, "ssOptionsText"}, {ssBindBossKey, "ssBindBossKey"},
+  {ssHelp, "ssHelp"}, {ssBindBossKey, "ssBindBossKey"},
   {ssQuitConfirm, "ssQuitConfirm"}, {ssRecords, "ssRecords"}, {ssClearRecordsConfirm, "ssClearRecordsConfirm"},
   {ssPaused, "ssPaused"}, {ssSnapshotPlay, "ssSnapshotPlay"}, {ssGameMenu, "ssGameMenu"},
   {ssGameSetup, "ssGameSetup"}, {ssNameEntry, "ssNameEntry"}, {ssTypeName, "ssTypeName"},

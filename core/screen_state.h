@@ -9,7 +9,6 @@ enum : uint8_t {
   ssMainMenu = 4,
   ssOptions = 5,
   ssHelp = 7,
-  ssOptionsText = 8,          // reserved; nothing enters it
   ssBindBossKey = 9,
   ssQuitConfirm = 10,
   ssRecords = 11,

@@ -23,7 +23,8 @@ constexpr float kParticleLayerPriority = 16.5f;
 void  i3ImpactErrorFlagSet(int flag);             // 0 clears the error flag
 int   i3ImpactErrorFlag();                        // nonzero after a failure inside the engine
 int   i3ImpactOpen(void* window, int flags);      // window: the platform's native window, or nullptr = no output (store only)
-int   i3ImpactSettings(int a, int b, int displayMode, int word4, int fullScreen, int word6); // fullScreen -1 = full screen (mouse relative, pointer hidden, keyboard grabbed), 0 = window
+void* iWindow();                                // the native window the engine draws in (what i3ImpactOpen took); nullptr when closed
+int   i3ImpactSettings(int fullScreen);           // -1 full screen (mouse relative, pointer hidden, keyboard grabbed), 0 window
 void  i3ImpactClose();                            // every object of this opening is gone afterwards
 int   i3ImpactIsRendering();                      // the pass loop runs while this is nonzero
 void  i3ImpactIsRenderingSet(int on);             // 0 ends the pass loop (window closed)
@@ -32,25 +33,15 @@ int   i3ImpactIsReady();                          // 0 while the window is minim
 void  i3ImpactMain();                             // one engine pass: time, input, phase bookkeeping
 int   i3ImpactIsExecuting();
 int   i3ImpactIsInitializing();                   // true on the first pass after every opening
-void  i3ImpactInitBegin();
 void  i3ImpactInitEnd();
 int   i3ImpactIsSkippingRunPhase();
 int   i3ImpactIsSkippingRenderPhase();
-void  i3ImpactRunBegin();
-void  i3ImpactRunEnd();
 void  i3ImpactRender();                           // render phase: iRender unless the run phase drew already, then the pacing wait
-void  i3ImpactExitBegin();
-void  i3ImpactExitEnd();
 int   iDisplayMode();                             // > 0 in full screen, 0 in a window
 void  iExit();                                    // ends the run: i3ImpactIsRendering becomes 0
 void  iRender();                                  // draws one frame now (used while loading)
-void  iRenderingDisable();                        // accepted; nothing to do here
 void  iEscEnable(int on);                         // 0: Esc does not end the run
-void  iFrqSet(float period);                      // render period in seconds
-void  iSimulationFrqSet(float period);            // run period in seconds
 void  iScreenWipe(float r, float g, float b);     // clears the window to a colour (used on repaint)
-void  iTextureMipLevelsSet(int levels);           // accepted; pictures are never mip-mapped here
-void  iMouseResolutionSet(int resolution);        // accepted
 
 // ---- Meshes (hidden until shown) -------------------------------------------------------------------------
 int      iMeshCreate(const char* meshFile);                    // "data/sprite.x"; 0 when the file cannot be read
@@ -64,9 +55,7 @@ void     iMeshEulerOrientationSet(int mesh, float x, float y, float z, const cha
 void     iMeshAlphaSet(int mesh, float alpha);                 // 0..1; below 0 draws as 0
 void     iMeshTextureSet(int mesh, int texture);
 void     iMeshTextureReset(int mesh);                          // removes the texture
-void     iMeshTextureModeSet(int mesh, int mode);              // accepted; every texture is drawn clamped and filtered
 void     iMeshRenderPrioritySet(int mesh, int priority);       // higher draws over lower
-void     iMeshRenderModeSet(int mesh, int a, int b, int c, int d); // (5, 6, 0, -1) = ordinary alpha blending
 
 // ---- Sprites (sprite space) --------------------------------------------------------------------------------
 int   iSpriteCreate(const char* meshFile, int camera);       // hidden until shown
@@ -121,7 +110,7 @@ float iPrintWidth(const char* text, float scaleX, int font);  // text-space widt
 namespace Key {
 enum : int {
   Esc = 1, Digit1 = 2, Digit0 = 11, Backspace = 14, Tab = 15, Q = 16, P = 25, Enter = 28, LeftCtrl = 29, A = 30,
-  H = 35, J = 36, LeftShift = 42, Z = 44, M = 50, Comma = 51, RightShift = 54, LeftAlt = 56, Space = 57, F1 = 59, F5 = 63, F10 = 68, F11 = 87, F12 = 88,
+  H = 35, J = 36, LeftShift = 42, Z = 44, M = 50, Comma = 51, RightShift = 54, LeftAlt = 56, Space = 57, F1 = 59, F4 = 62, F5 = 63, F10 = 68, F11 = 87, F12 = 88,
   RightCtrl = 157, RightAlt = 184, Pause = 197, Up = 200, Left = 203, Right = 205, Down = 208,
 };
 }  // namespace Key
@@ -137,6 +126,4 @@ double iSystemTimer();                                       // seconds
 
 // ---- Camera and light --------------------------------------------------------------------------------------------
 int   iCameraCreate(float x, float y, float z, float w);
-void  iCameraEulerOrientationSet(int camera, float x, float y, float z, const char* order);
-void  iCameraFovSet(int camera, float fov);
 void  iLightDirectionalSet(iVector3 direction, iColor4 colour); // meshes and particles draw at brightness clamp(r / 2, 0, 1)

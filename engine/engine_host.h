@@ -21,7 +21,6 @@ void  iHostDrawOnDemandSet(int on);               // 1 = i3ImpactRender draws on
 void  iHostKey(int engineKeyCode, bool down);
 void  iHostMouseMove(float x01, float y01);       // position in the 800 x 600 picture, 0..1
 void  iHostMouseButton(int button, bool down);    // 0 left, 1 right
-int   iHostKeyCodeFromScancode(int sdlScancode);  // EngineKeyCode for an SDL scancode, 0 when none
 // Sees every input fed above, in order, as it arrives (the game records it for its replays); the pointer
 // that the game puts back itself (iMouseReset) is not input and is not seen. nullptr = nobody watches.
 enum class EngineInputKind { Key, Button, Move };
@@ -53,7 +52,6 @@ std::vector<EnginePrintView>  iHostPrints();       // the lines printed since th
 std::vector<EngineSoundView>  iHostSounds();
 int   iHostLiveParticles();
 int   iHostOpenings();                            // how many times the engine has been opened
-iColor4 iHostLight();
 
 // ---- Drawing figures (benchmarks and tests) -------------------------------------------------------------------
 struct EngineRenderStats {

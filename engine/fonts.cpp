@@ -1,5 +1,6 @@
 // Bitmap fonts (".wid") and the print list: lines printed for the next drawn frame.
 #include "engine/internal.h"
+#include "platform/platform.h"
 
 using namespace eng;
 
@@ -14,7 +15,7 @@ int iFontCreate(const char* fontFile, int) {
   } else {
     std::vector<uint8_t> bytes;
     data = std::make_shared<FontData>();
-    if (!ReadWholeFile(path, kLargestFontFile, bytes) || !ReadWid(bytes.data(), bytes.size(), *data)) return 0;
+    if (!platform::ReadGameFile(path, kLargestFontFile, bytes) || !ReadWid(bytes.data(), bytes.size(), *data)) return 0;
     const Image* atlas = DecodedImage(*data->atlas);
     if (!atlas) return 0;
     for (WidGlyph& glyph : data->glyphs)   // a glyph outside the atlas draws nothing

@@ -39,4 +39,3 @@ int iHostLiveParticles() {
 }
 
 int iHostOpenings() { return Engine.openings; }
-iColor4 iHostLight() { return Engine.light; }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/internal.h"
+#include "platform/platform.h"
 
 namespace eng {
 
@@ -39,7 +40,7 @@ static int SDLCALL EventWatch(void*, SDL_Event* event) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (event->key.windowID != ours || event->key.repeat) break;
-      if (int code = iHostKeyCodeFromScancode(event->key.keysym.scancode);
+      if (int code = platform::KeyCodeOfScancode(event->key.keysym.scancode);
           code && Passes(EngineInputKind::Key, code, event->type == SDL_KEYDOWN))
         iHostKey(code, event->type == SDL_KEYDOWN);
       break;

@@ -89,7 +89,6 @@ struct FontData {
   std::shared_ptr<TextureSource> atlas;
 };
 bool ReadWid(const uint8_t* bytes, size_t size, FontData& out);       // atlas bytes stay encoded
-bool ReadWholeFile(const std::string& path, size_t cap, std::vector<uint8_t>& out); // regular files of <= cap bytes
 std::string ResolvePath(const char* gamePath);
 
 // ---- Store objects -------------------------------------------------------------------------------------------

@@ -53,7 +53,7 @@ static void HoldInput(bool hold) {
   SDL_SetRelativeMouseMode(hold ? SDL_TRUE : SDL_FALSE);
 }
 
-int i3ImpactSettings(int, int, int, int, int fullScreen, int) {
+int i3ImpactSettings(int fullScreen) {
   if (!Engine.open) return 0;
   Engine.fullScreenAsked = fullScreen != 0;
   if (Engine.window) {
@@ -104,22 +104,13 @@ void i3ImpactMain() {
 
 int  i3ImpactIsExecuting() { return Engine.open && Engine.rendering ? 1 : 0; }
 int  i3ImpactIsInitializing() { return Engine.open && Engine.initializing ? 1 : 0; }
-void i3ImpactInitBegin() {}
 void i3ImpactInitEnd() { Engine.initializing = false; }
 int  i3ImpactIsSkippingRunPhase() { return 0; }
 int  i3ImpactIsSkippingRenderPhase() { return 0; }
-void i3ImpactRunBegin() {}
-void i3ImpactRunEnd() {}
-void i3ImpactExitBegin() {}
-void i3ImpactExitEnd() {}
+void* iWindow() { return Engine.open ? Engine.window : nullptr; }
 int  iDisplayMode() { return Engine.open ? Engine.displayMode : 0; }
 void iExit() { Engine.rendering = false; }
-void iRenderingDisable() {}
 void iEscEnable(int on) { Engine.escEnabled = on != 0; }
-void iFrqSet(float) {}
-void iSimulationFrqSet(float) {}
-void iTextureMipLevelsSet(int) {}
-void iMouseResolutionSet(int) {}
 
 // The printed lines of a frame become the lines on screen; new prints start a new list.
 static void ConsumePrints() {

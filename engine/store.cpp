@@ -30,10 +30,6 @@ std::string ResolvePath(const char* gamePath) {
   return path;
 }
 
-bool ReadWholeFile(const std::string& path, size_t cap, std::vector<uint8_t>& out) {
-  return !path.empty() && platform::ReadGameFile(path, cap, out);
-}
-
 void ClearStore() {
   StopAllSounds();
   Engine.meshes.clear();
@@ -68,8 +64,6 @@ double iSystemTimer() { return Now(); }
 
 // ---- Camera and light: one fixed orthographic view; the light only sets the brightness ----------------------
 int iCameraCreate(float, float, float, float) { return Engine.open ? NewHandle() : 0; }
-void iCameraEulerOrientationSet(int, float, float, float, const char*) {}
-void iCameraFovSet(int, float) {}
 void iLightDirectionalSet(iVector3, iColor4 colour) {
   if (Engine.open) Engine.light = colour;
 }

@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "engine/internal.h"
+#include "platform/platform.h"
 
 namespace eng {
 
@@ -15,7 +16,7 @@ static bool MeshQuad(const char* meshFile, float& halfW, float& halfH) {
     return true;
   }
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, kLargestMeshFile, bytes)) return false;
+  if (!platform::ReadGameFile(path, kLargestMeshFile, bytes)) return false;
   if (!ReadMeshX(reinterpret_cast<const char*>(bytes.data()), bytes.size(), halfW, halfH)) return false;
   cache[path] = {halfW, halfH};
   return true;
@@ -57,9 +58,7 @@ void iMeshEulerOrientationSet(int mesh, float, float, float z, const char*) {
 void iMeshAlphaSet(int mesh, float alpha) { if (Mesh* m = FindMesh(mesh)) m->alpha = alpha; }
 void iMeshTextureSet(int mesh, int texture) { if (Mesh* m = FindMesh(mesh)) m->texture = texture; }
 void iMeshTextureReset(int mesh) { if (Mesh* m = FindMesh(mesh)) m->texture = 0; }
-void iMeshTextureModeSet(int, int) {}
 void iMeshRenderPrioritySet(int mesh, int priority) { if (Mesh* m = FindMesh(mesh)) m->priority = priority; }
-void iMeshRenderModeSet(int, int, int, int, int) {}   // every mesh is drawn with ordinary alpha blending
 
 // ---- Sprites ---------------------------------------------------------------------------------------------------
 int iSpriteCreate(const char* meshFile, int) {

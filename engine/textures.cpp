@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/internal.h"
+#include "platform/platform.h"
 
 namespace eng {
 
@@ -232,7 +233,7 @@ int iTextureCreate(const char* file) {
   if (key.empty()) return 0;
   if (auto found = Sources.find(key); found != Sources.end()) return AddTexture(found->second);
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, kLargestPictureFile, bytes)) return 0;
+  if (!platform::ReadGameFile(path, kLargestPictureFile, bytes)) return 0;
   return AddTexture(SourceFromBytes(key, bytes.data(), bytes.size()));
 }
 

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "online/game_text.h"
+
 class JsonWriter {
 public:
   void BeginObject();
@@ -44,6 +46,5 @@ private:
   bool afterKey_ = false;
 };
 
-// Game text (bytes in the fonts' code: capital Cyrillic at their CP866 codes, lower case at capital + 32,
-// also at CP866's own lower-case codes) as UTF-8; bytes with no letter become '?'.
-std::string FontTextToUtf8(std::string_view fontText);
+// Game text as UTF-8 in the dumps; bytes with no letter become '?'.
+inline std::string FontTextToUtf8(std::string_view fontText) { return FontTextToUtf8(fontText, "?"); }

@@ -26,7 +26,6 @@ constexpr HelpPageLayout kPageLayout[kHelpPages] = {
 };
 constexpr float kPageHeight = 241, kPageX = 405, kPageY = 210;
 constexpr int kPagePriority = 2;
-constexpr int kTextureMode = 4;
 
 void PlaceAll(THelpMenu& m) {
   PlaceSlid(m.Frame, m.FrameHome, m.Slide);
@@ -65,11 +64,9 @@ void THelpMenu::Build() {
   Slide = 0;
   VisiblePage = 0;
   CreateMenuSprite(Frame, kFrame);
-  iMeshTextureModeSet(Frame.Mesh, kTextureMode);
   CreateMenuSprite(Title, kTitle);
   for (int k = 0; k < kHelpPages; ++k)
     Pages[k].Create(kPageLayout[k].file, kPageLayout[k].width, kPageHeight, kPageX, kPageY, kPagePriority, false);
-  iMeshTextureModeSet(Pages[0].Mesh, kTextureMode);
   CreateMenuButton(PrevButton, kPrevButton);
   CreateMenuButton(NextButton, kNextButton);
   Frame.Show();

@@ -18,7 +18,6 @@ TMainMenu MainMenu;
 
 namespace {
 constexpr const char* kMainMenuPack = "data\\MainMenu.dat";
-constexpr const char* kGameCaption = "Quorvane";
 constexpr int kButtonPriority = 1;
 
 }  // namespace
@@ -223,7 +222,7 @@ void OpenExitDialog() {
 void OpenLink(const std::string& target) {
   // A link file that is missing or leads nowhere opens nothing: then there is nothing to step aside for.
   if (!platform::OpenerArguments(target).empty()) {
-    platform::Window* window = platform::FindWindowByCaption(kGameCaption);
+    platform::Window* window = platform::WindowOfNative(iWindow());
     if (IsWindowed(Settings)) {
       platform::SendMinimise(window);
     } else {

@@ -18,7 +18,6 @@ uint8_t DisplayModeChanged = 0;
 
 namespace {
 constexpr const char* kOptPack = "data\\OptMenu.dat";
-constexpr const char* kGameCaption = "Quorvane";
 
 // One row of the picture table: a plain picture or a button, as the table of the panel gives it. The rows are
 // made in this order: pictures of equal priority draw in creation order, so a tab's "open" picture lies over
@@ -176,7 +175,7 @@ void TOptMenu::StoreDraft() {
   if (DisplayModeChanged) {
     // The main loop closes the engine after this frame and opens it again in the new mode.
     ScreenState = ssMainMenu;
-    platform::SendMinimise(platform::FindWindowByCaption(kGameCaption));
+    platform::SendMinimise(platform::WindowOfNative(iWindow()));
     RestartEngine = -1;
   }
 }

@@ -39,12 +39,7 @@ int32_t BodyTexture(int32_t size, int32_t mode) {
   return Game.BatTex[size - 1][mode - 1];
 }
 
-int32_t GunTexture(int32_t size) { return size >= 1 && size <= kBatSizes ? Game.BatTex2[size - 1] : 0; }
-
-void SetTexture(int mesh, int32_t texture) {
-  iMeshTextureReset(mesh);
-  iMeshTextureSet(mesh, texture);
-}
+int32_t GunTexture(int32_t size) { return size >= 1 && size <= kBatSizes ? Game.GunTex[size - 1] : 0; }
 
 }  // namespace
 
@@ -72,15 +67,16 @@ void TBita::MakeEngineObjects() {
     const int picture = (i - 1) % kBatPieces;
     const assets::PackRun& run = assets::kBatShards[picture];
     SetMeshScreenSize(shard.Sprite.Mesh, run.Width, run.Height);
-    iMeshTextureSet(shard.Sprite.Mesh, Game.BatTex3[picture]);
+    iMeshTextureSet(shard.Sprite.Mesh, Game.BatShardTex[picture]);
   }
   for (Burst& burst : Bursts) {
-    MakeParticles(kBurstRed, burst.SystemA, burst.EmitterA);
-    MakeParticles(kBurstYellow, burst.SystemB, burst.EmitterB);
+    MakeParticles(kBurstRed, burst.RedSystem, burst.RedEmitter);
+    MakeParticles(kBurstYellow, burst.YellowSystem, burst.YellowEmitter);
   }
-  Sounds[0] = iSoundCreate("sound\\bita_explo.wav", 0);
-  for (int k = 1; k <= kBonusKinds; ++k) Sounds[k] = iSoundCreate(k == 6 ? "sound\\Bonus6.wav" : "sound\\Bonus1.wav", 0);
-  Sounds[17] = iSoundCreate("sound\\Bita_Shot.wav", 0);
+  ExplosionSound = iSoundCreate("sound\\bita_explo.wav", 0);
+  for (int k = 1; k <= kBonusKinds; ++k)
+    BonusSounds[k - 1] = iSoundCreate(k == bkExtraLife ? "sound\\Bonus6.wav" : "sound\\Bonus1.wav", 0);
+  ShotSound = iSoundCreate("sound\\Bita_Shot.wav", 0);
   MakeParticles(kTrail, TrailSystem, TrailEmitter);
 }
 
@@ -90,7 +86,7 @@ void TBita::Init() {
   Size = kBatNormal;
   Mode = kBatModeNormal;
   GunSprite.CreateBlank(15);
-  iMeshTextureSet(GunSprite.Mesh, Game.BatTex2[0]);
+  iMeshTextureSet(GunSprite.Mesh, Game.GunTex[0]);
   BodySprite.CreateBlank(15);
   iMeshTextureSet(BodySprite.Mesh, Game.BatTex[0][0]);
   SetSize(kBatNormal, kBatModeNormal);
@@ -127,8 +123,8 @@ void TBita::SetSize(int32_t size, int32_t mode) {
 }
 
 void TBita::ShowPictures() {
-  SetTexture(BodySprite.Mesh, BodyTexture(Size, Mode));
-  SetTexture(GunSprite.Mesh, GunTexture(Size));
+  iMeshTextureSet(BodySprite.Mesh, BodyTexture(Size, Mode));
+  iMeshTextureSet(GunSprite.Mesh, GunTexture(Size));
 }
 
 void TBita::Resize(uint8_t size) {
@@ -160,7 +156,7 @@ void TBita::StartExplosion() {
   Exploding = true;
   GunSprite.Hide();
   BodySprite.Hide();
-  PlayEffect(Sounds[0]);
+  PlayEffect(ExplosionSound);
   StampTime = 0;  // the first explosion step comes at once
   ExplosionSteps = 0;
   for (Burst& burst : Bursts) {
@@ -170,8 +166,8 @@ void TBita::StartExplosion() {
     const int r2 = Random(10);
     const iVector3 at{static_cast<float>((s1 * r1 / 10.0L + X) * 3.12L), static_cast<float>((s2 * r2 / 10.0L + Y) * 3),
                       1.5f};
-    iParticleEmitterLocationSet(burst.EmitterA, at);
-    iParticleEmitterLocationSet(burst.EmitterB, at);
+    iParticleEmitterLocationSet(burst.RedEmitter, at);
+    iParticleEmitterLocationSet(burst.YellowEmitter, at);
   }
   for (Shard& shard : Shards) LaunchFragment(shard, X, Y, 3);
 }
@@ -188,8 +184,8 @@ void TBita::ExplosionStep(uint32_t now, long double step) {
   }
   if (Shards[0].Age < kShardBurstAge)
     for (Burst& burst : Bursts) {
-      iParticleEmitterEmit(burst.EmitterA, 100, 0.3f);
-      iParticleEmitterEmit(burst.EmitterB, 100, 0.3f);
+      iParticleEmitterEmit(burst.RedEmitter, 100, 0.3f);
+      iParticleEmitterEmit(burst.YellowEmitter, 100, 0.3f);
     }
   for (int i = 1; i <= kBatShards; ++i) {
     Shard& shard = Shards[i - 1];
@@ -222,7 +218,7 @@ void TBita::MoveBy(long double dx, uint8_t dir) {
 }
 
 void TBita::SideShot(bool centre) {
-  PlayEffectUnlessPlaying(Sounds[17]);
+  PlayEffectUnlessPlaying(ShotSound);
   Recoil = true;
   ShotTime = platform::TickCount();
   Reposition();
@@ -234,7 +230,7 @@ void TBita::SideShot(bool centre) {
     Game.SetAmmo(Game.GetAmmo() - 1);
     if (Game.GetAmmo() == 0) {
       Mode = kBatModeNormal;
-      SetTexture(BodySprite.Mesh, BodyTexture(Size, 1));
+      iMeshTextureSet(BodySprite.Mesh, BodyTexture(Size, 1));
       GunSprite.Hide();
     }
     return;  // with all ten in flight nothing is launched and no ammo is spent

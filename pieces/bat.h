@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "assets/bat_sizes.h"
+#include "pieces/bonus.h"
 #include "pieces/collision.h"
 #include "pieces/missile.h"
 #include "play/effects.h"
@@ -12,7 +13,6 @@
 
 constexpr int kBatBursts = 5;
 constexpr int kBatShards = 15;
-constexpr int kBatSounds = 18;       // [0] explosion, [1] .. [16] bonus kind k caught, [17] shot
 constexpr int kBatSizes = assets::kBatSizeCount;
 constexpr int kBatModes = 3;
 constexpr long double kBatLimit = 13; // the bat's centre stays within -13 .. 13
@@ -23,8 +23,8 @@ enum : int32_t { kBatModeNormal = 1, kBatModeSticky = 2, kBatModeGun = 3 };
 enum : uint8_t { kBatNormal = 1, kBatSmall = 2, kBatLarge = 3, kBatLargest = 4 };
 
 struct Burst {
-  int32_t SystemA = 0, EmitterA = 0; // red
-  int32_t SystemB = 0, EmitterB = 0; // yellow
+  int32_t RedSystem = 0, RedEmitter = 0;
+  int32_t YellowSystem = 0, YellowEmitter = 0;
 };
 using Shard = Fragment;
 
@@ -48,7 +48,9 @@ public:
   TBitaMissile Missiles[kMissileCount];
   bool GunSide = false;              // side of the next side shot: true right
   int32_t TrailSystem = 0, TrailEmitter = 0;
-  int32_t Sounds[kBatSounds] = {};
+  int32_t ExplosionSound = 0;
+  int32_t BonusSounds[kBonusKinds] = {}; // [kind - 1]: a bonus of that kind caught
+  int32_t ShotSound = 0;
   uint8_t MoveDir = 0;               // where the bat moved this frame: kMoveNone, kMoveLeft, kMoveRight
 
   void Init();

@@ -48,12 +48,12 @@ void StartExplosion(const TBlock& block) {
     explosion.Y = block.Y;
     explosion.Age = 0;
     explosion.Active = true;
-    explosion.AngleB = Random(60) / 10.0L;
-    explosion.AngleC = explosion.AngleB + 1.2L + Random(10) / 10.0L;
-    explosion.AngleD = explosion.AngleC + 1.2L + Random(10) / 10.0L;
+    explosion.SparkAngles[0] = Random(60) / 10.0L;
+    for (int k = 1; k < kExplosionSparks; ++k)
+      explosion.SparkAngles[k] = explosion.SparkAngles[k - 1] + 1.2L + Random(10) / 10.0L;
     const BlockExplosionColours colours = ExplosionColoursOf(block.BlockType);
-    iParticleColorSet(explosion.SystemA, Colour(colours.A), Colour(colours.A));
-    for (int32_t system : {explosion.SystemB, explosion.SystemC, explosion.SystemD})
+    iParticleColorSet(explosion.CloudSystem, Colour(colours.A), Colour(colours.A));
+    for (int32_t system : explosion.SparkSystems)
       iParticleColorSet(system, Colour(colours.B), Colour(colours.B));
     return;
   }
@@ -136,7 +136,6 @@ void TBlock::Init(uint8_t blockType) {
   Sprite.CreateBlank(13);
   const bool tall = blockType >= kFirstTallType;
   SetMeshScreenSize(Sprite.Mesh, tall ? 50.0f : 40.0f, tall ? 100.0f : 30.0f);
-  iMeshTextureModeSet(Sprite.Mesh, 4);
   HalfHeight = tall ? 1.6L : 0.8L;
   HalfWidth = tall ? 0.8L : 0.6L;
   BlockType = blockType;
@@ -148,7 +147,6 @@ void TBlock::Reinit() {
   Sprite.CreateBlank(13);
   const bool tall = BlockType >= kFirstTallType;
   SetMeshScreenSize(Sprite.Mesh, tall ? 50.0f : 40.0f, tall ? 100.0f : 30.0f);
-  iMeshTextureModeSet(Sprite.Mesh, 4);
   iMeshTextureSet(Sprite.Mesh, PictureSequenceTexture(BlockType));
   Reposition();
 }

@@ -14,7 +14,7 @@ constexpr float kMissileWidth = 18, kMissileHeight = 49; // pixels
 constexpr long double kClimbPerTick = 0.3L;             // field units per 13 ms
 constexpr long double kGoneAboveY = 11;                 // under the top of the frame: the missile is spent
 
-int MissilePicture() { return Game.BatTex4[0]; }       // BatTex4[1..2] is [0..1]
+int MissilePicture() { return Game.MissileTex[0]; }       // the first missile picture
 
 Rect4 BoxAround(long double x, long double y, long double halfWidth, long double halfHeight) {
   return Rect4{double(y + halfHeight), double(x - halfWidth), double(y - halfHeight), double(x + halfWidth)};

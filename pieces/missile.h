@@ -11,7 +11,7 @@ public:
   long double X = 0, Y = 0;          // centre, field units
   long double HalfHeight = 0.96L;    // field units
   long double HalfWidth = 0.36L;     // field units
-  TMeshSprite Sprite;                // blank sprite, priority 16, 18 x 49 pixels, BatTex4[1]
+  TMeshSprite Sprite;                // blank sprite, priority 16, 18 x 49 pixels, MissileTex[0]
   bool Active = false;               // in flight
 
   void Init();

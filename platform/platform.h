@@ -31,7 +31,7 @@ void*   NativeWindow(Window* window);             // what i3ImpactOpen takes
 void    HideWindow(Window* window);
 void    MinimiseWindow(Window* window);
 void    ShowWindowNormal(Window* window);
-Window* FindWindowByCaption(const std::string& caption);
+Window* WindowOfNative(void* native);             // NativeWindow's reverse: the window drawn in `native`, or nullptr
 Window* FindWindowByClass(const std::string& className);
 void    SendMinimise(Window* window);             // WM_SYSCOMMAND / SC_MINIMIZE
 
@@ -41,10 +41,15 @@ void    DispatchMessage(const Message& message);  // hands it to the window proc
 void    PostQuitMessage(int code);
 void    WaitMessage(int timeoutMs);               // blocks until a message may be waiting or the time is up
 
+// The game's key code of an SDL scancode (a keyboard scan code as DirectInput numbers them: 1 Esc, 15 Tab,
+// 28 Enter, 62 F4, 200 Up, ...); 0 for a key the game has no code for.
+int     KeyCodeOfScancode(int sdlScancode);
+
 constexpr int kModAlt = 1, kModControl = 2, kModShift = 4, kModWin = 8; // MOD_ALT, MOD_CONTROL, MOD_SHIFT, MOD_WIN
-// A key press with exactly `modifiers` held and the key of `virtualKey` (a Win32 virtual-key code) on the
-// window becomes a HotKey message of `id` instead of a key press. False when the id is taken.
-bool    RegisterHotKey(Window* window, int id, int modifiers, int virtualKey);
+// A key press with exactly `modifiers` held and the key of `keyCode` (the game's key code, as
+// KeyCodeOfScancode gives it) on the window becomes a HotKey message of `id` instead of a key press. False when
+// the id is taken.
+bool    RegisterHotKey(Window* window, int id, int modifiers, int keyCode);
 void    UnregisterHotKey(Window* window, int id);
 bool    HotKeyRegistered(Window* window, int id);
 void    InstallHotKeySignals();                   // done by the first window; the main block does it at once

@@ -1,6 +1,7 @@
 // State the platform's units share: the simulated desktop switch and SDL start-up.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 
 namespace platform::detail {
@@ -12,6 +13,18 @@ void LogSimulated(const std::string& line);       // one line on stderr for the 
 void MinimiseAllWindows();                        // before a message box that a full-screen window would hide
 void InstallHotKeyFilter();                       // once SDL's events run: registered key combinations become hot keys
 bool TerminationSignalled();                      // SIGTERM or SIGINT has come (set by the handler itself)
+
+// A signal handler may only write to a pipe: this is the pipe, and a thread that reads it and calls `onWake`,
+// outside the handler, once for each Wake. Lives as long as the process.
+class SignalPipe {
+public:
+  bool Start(void (*onWake)());                   // false when no pipe can be made (then Wake does nothing)
+  void Wake();                                    // async-signal-safe
+private:
+  int fds_[2] = {-1, -1};
+};
+// `handler` for each of `signals`, restarting interrupted calls, masking nothing else.
+void HandleSignals(void (*handler)(int), std::initializer_list<int> signals);
 
 constexpr int kSimulatedDesktopWidth = 1280;      // a fixed desktop so that window rectangles are computable
 constexpr int kSimulatedDesktopHeight = 1024;

@@ -2,7 +2,6 @@
 // the window turns into its close path) and, should it not end within a few seconds because it is stuck
 // where no event is looked at (a load, a decoder), the request ends the process as the signal would have.
 #include <SDL.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -18,15 +17,14 @@ namespace platform {
 namespace {
 constexpr auto kGrace = std::chrono::seconds(5);  // a clean end takes far less; a stuck game never ends alone
 
-int terminationPipe[2] = {-1, -1};
+detail::SignalPipe terminationPipe;
 std::atomic<int> requestedSignal{0};
 
 void OnTerminationSignal(int signal) {
   const int savedErrno = errno;
   int none = 0;
   requestedSignal.compare_exchange_strong(none, signal);
-  const char byte = 0;
-  if (write(terminationPipe[1], &byte, 1) < 0) {}  // full pipe: the request is already on its way
+  terminationPipe.Wake();
   errno = savedErrno;
 }
 
@@ -42,21 +40,15 @@ void OnTerminationSignal(int signal) {
   _exit(128 + signal);                            // not reached
 }
 
-void WatchTermination() {
-  char byte;
-  for (;;) {
-    const ssize_t got = read(terminationPipe[0], &byte, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return;
-    const int signal = requestedSignal.load();
-    // Before SDL runs there is no game loop to ask: nothing is open that an end at once could harm.
-    if (!SDL_WasInit(SDL_INIT_EVENTS)) EndAsTheSignalWould(signal);
-    SDL_Event event{};
-    event.type = SDL_QUIT;
-    SDL_PushEvent(&event);
-    std::this_thread::sleep_for(kGrace);
-    EndAsTheSignalWould(signal);                  // still here: the game did not get to the quit event
-  }
+void OnTerminationRequest() {
+  const int signal = requestedSignal.load();
+  // Before SDL runs there is no game loop to ask: nothing is open that an end at once could harm.
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) EndAsTheSignalWould(signal);
+  SDL_Event event{};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+  std::this_thread::sleep_for(kGrace);
+  EndAsTheSignalWould(signal);                    // still here: the game did not get to the quit event
 }
 }  // namespace
 
@@ -68,16 +60,9 @@ void InstallTerminationHandler() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  if (pipe2(terminationPipe, O_CLOEXEC) != 0) return;
-  fcntl(terminationPipe[1], F_SETFL, fcntl(terminationPipe[1], F_GETFL) | O_NONBLOCK);
-  std::thread(WatchTermination).detach();
+  if (!terminationPipe.Start(OnTerminationRequest)) return;
   // Installed before SDL starts, this takes the place of SDL's own handler (SDL leaves a handler alone).
-  struct sigaction action {};
-  action.sa_handler = OnTerminationSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
+  detail::HandleSignals(OnTerminationSignal, {SIGTERM, SIGINT});
 }
 
 }  // namespace platform

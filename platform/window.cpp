@@ -2,7 +2,6 @@
 // signals from another process become hot keys 200 and 201 or a termination request, a registered key
 // combination becomes its hot key, and the hidden wait blocks in SDL_WaitEvent.
 #include <SDL.h>
-#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,7 +12,6 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,7 +40,7 @@ struct HotKey {
   Window* window;
   int id;
   int modifiers;                                  // kModAlt | kModControl | kModShift | kModWin, exactly these held
-  int virtualKey;
+  int keyCode;                                    // the game's key code (KeyCodeOfScancode)
 };
 std::vector<HotKey> hotKeys;
 void (*simulatedWaitHook)() = nullptr;
@@ -51,34 +49,23 @@ void (*simulatedWaitHook)() = nullptr;
 std::atomic<int> pendingHotKey200{0}, pendingHotKey201{0};
 std::atomic<bool> terminationRequested{false};    // sticky: once asked, the game ends
 bool terminationPosted = false;                   // the window has had its Terminate message
-int signalPipe[2] = {-1, -1};
-
-void WakeUp() {
-  const char byte = 0;
-  if (write(signalPipe[1], &byte, 1) < 0) {}     // full pipe: a wake-up is already on its way
-}
+detail::SignalPipe signalPipe;
 
 void OnHotKeySignal(int signal) {
   const int savedErrno = errno;
   (signal == SIGUSR1 ? pendingHotKey200 : pendingHotKey201).fetch_add(1);
-  WakeUp();
+  signalPipe.Wake();
   errno = savedErrno;
 }
 
 
 // A signal handler may not touch SDL's queue; this thread turns each signal into an SDL event so that a
 // blocked SDL_WaitEvent wakes up.
-void WakeOnSignals() {
-  char byte;
-  for (;;) {
-    const ssize_t got = read(signalPipe[0], &byte, 1);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return;
-    if (SDL_WasInit(SDL_INIT_EVENTS)) {
-      SDL_Event event{};
-      event.type = SDL_USEREVENT;
-      SDL_PushEvent(&event);
-    }
+void WakeOnSignal() {
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    SDL_Event event{};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
   }
 }
 
@@ -120,23 +107,6 @@ Window* FromSdlId(uint32_t id) {
   return nullptr;
 }
 
-// The Win32 virtual-key code of a key, for matching hot keys; 0 for keys no hot key here uses.
-int VirtualKeyOf(SDL_Scancode scancode) {
-  struct Run { SDL_Scancode first; int count; int virtualKey; };
-  static constexpr Run runs[] = {
-      {SDL_SCANCODE_A, 26, 'A'},         {SDL_SCANCODE_1, 9, '1'},         {SDL_SCANCODE_0, 1, '0'},
-      {SDL_SCANCODE_RETURN, 1, 13},      {SDL_SCANCODE_ESCAPE, 1, 27},     {SDL_SCANCODE_BACKSPACE, 1, 8},
-      {SDL_SCANCODE_TAB, 1, 9},          {SDL_SCANCODE_SPACE, 1, 32},      {SDL_SCANCODE_F1, 12, 112},
-      {SDL_SCANCODE_PAUSE, 1, 19},       {SDL_SCANCODE_INSERT, 1, 45},     {SDL_SCANCODE_HOME, 1, 36},
-      {SDL_SCANCODE_PAGEUP, 1, 33},      {SDL_SCANCODE_DELETE, 1, 46},     {SDL_SCANCODE_END, 1, 35},
-      {SDL_SCANCODE_PAGEDOWN, 1, 34},    {SDL_SCANCODE_RIGHT, 1, 39},      {SDL_SCANCODE_LEFT, 1, 37},
-      {SDL_SCANCODE_DOWN, 1, 40},        {SDL_SCANCODE_UP, 1, 38},
-  };
-  for (const Run& run : runs)
-    if (scancode >= run.first && scancode < run.first + run.count) return run.virtualKey + (scancode - run.first);
-  return 0;
-}
-
 int ModifiersOf(Uint16 keyMod) {
   return ((keyMod & KMOD_ALT) ? kModAlt : 0) | ((keyMod & KMOD_CTRL) ? kModControl : 0) |
          ((keyMod & KMOD_SHIFT) ? kModShift : 0) | ((keyMod & KMOD_GUI) ? kModWin : 0);
@@ -149,9 +119,9 @@ int SDLCALL HotKeyFilter(void*, SDL_Event* event) {
   if (event->type != SDL_KEYDOWN) return 1;
   Window* window = FromSdlId(event->key.windowID);
   if (!window) return 1;
-  const int key = VirtualKeyOf(event->key.keysym.scancode), modifiers = ModifiersOf(event->key.keysym.mod);
+  const int key = KeyCodeOfScancode(event->key.keysym.scancode), modifiers = ModifiersOf(event->key.keysym.mod);
   for (const HotKey& hotKey : hotKeys) {
-    if (hotKey.window != window || hotKey.virtualKey != key || hotKey.modifiers != modifiers || key == 0) continue;
+    if (hotKey.window != window || hotKey.keyCode != key || hotKey.modifiers != modifiers || key == 0) continue;
     if (!event->key.repeat) Post(window, MessageKind::HotKey, hotKey.id);
     return 0;
   }
@@ -202,15 +172,8 @@ void InstallHotKeySignals() {
   installed = true;
   // SIGTERM and SIGINT are the game's own (InstallTerminationHandler); the hint must be set before SDL starts.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (pipe2(signalPipe, O_CLOEXEC) != 0) return;
-  fcntl(signalPipe[1], F_SETFL, fcntl(signalPipe[1], F_GETFL) | O_NONBLOCK);
-  std::thread(WakeOnSignals).detach();
-  struct sigaction action {};
-  action.sa_handler = OnHotKeySignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGUSR1, &action, nullptr);
-  sigaction(SIGUSR2, &action, nullptr);
+  if (!signalPipe.Start(WakeOnSignal)) return;
+  detail::HandleSignals(OnHotKeySignal, {SIGUSR1, SIGUSR2});
   InstallTerminationHandler();
 }
 
@@ -279,9 +242,10 @@ void ShowWindowNormal(Window* window) {
   SDL_RestoreWindow(window->sdl);
 }
 
-Window* FindWindowByCaption(const std::string& caption) {
-  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if ((*it)->caption == caption) return it->get();
+Window* WindowOfNative(void* native) {
+  if (!native) return nullptr;
+  for (const auto& w : windows)
+    if (w->sdl == native) return w.get();
   return nullptr;
 }
 
@@ -343,9 +307,9 @@ void DispatchMessage(const Message& message) {
 
 void PostQuitMessage(int) { quitPending = true; }
 
-bool RegisterHotKey(Window* window, int id, int modifiers, int virtualKey) {
+bool RegisterHotKey(Window* window, int id, int modifiers, int keyCode) {
   if (!Alive(window) || HotKeyRegistered(window, id)) return false;
-  hotKeys.push_back(HotKey{window, id, modifiers, virtualKey});
+  hotKeys.push_back(HotKey{window, id, modifiers, keyCode});
   return true;
 }
 

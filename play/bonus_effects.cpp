@@ -75,7 +75,7 @@ int32_t NextSpeedLevel(int32_t level, int32_t change) {
 long double BallSpeedForLevel(int32_t level) { return 0.2L + 0.025L * level; }
 
 void TGame::ApplyBonus(int32_t kind) {
-  if (kind >= 1 && kind <= kBonusKinds) PlayEffect(Bat.Sounds[kind]);
+  if (kind >= 1 && kind <= kBonusKinds) PlayEffect(Bat.BonusSounds[kind - 1]);
   SetScore(ScoreAfterBonus(kind, GetScore())); // kinds 13 and 14 bring their extra points here too
 
   switch (kind) {

@@ -23,11 +23,6 @@ constexpr int32_t kStartLives = 3;
 constexpr long double kBatStartY = -10;
 constexpr long double kBatEntryX = 19;  // just outside the right edge; the bat slides in from here
 
-void SetTexture(int mesh, int32_t texture) {
-  iMeshTextureReset(mesh);
-  iMeshTextureSet(mesh, texture);
-}
-
 // Ball 1 alive and resting on top of the bat, waiting to be served.
 void PutFirstBallOnBat(TBubble& first, const TBita& bat) {
   first.Alive = true;
@@ -163,7 +158,7 @@ void TGame::ResetBatAndBalls() {
   first.Speed = kServeSpeed;
   first.SpeedLevel = 0;
   first.BallKind = 0;
-  SetTexture(first.BallSprite.Mesh, BallTex);
+  iMeshTextureSet(first.BallSprite.Mesh, BallTex);
   for (int m = 1; m < kBallCount; ++m) {
     TBubble& ball = Balls[m];
     ball.BallKind = 0;
@@ -172,7 +167,7 @@ void TGame::ResetBatAndBalls() {
     ball.Speed = kServeSpeed;
     ball.SpeedLevel = 0;
     ball.Stuck = false;
-    SetTexture(ball.BallSprite.Mesh, BallTex);
+    iMeshTextureSet(ball.BallSprite.Mesh, BallTex);
   }
 }
 

@@ -35,14 +35,11 @@ extern const char kLevelCaption[9];
 extern const char kCompleteCaption[17];
 
 // One block explosion: a cloud at the centre and three sparks flying outwards.
+constexpr int kExplosionSparks = 3;
 struct Explosion {
-  int32_t SystemA = 0, EmitterA = 0;
-  int32_t SystemB = 0, EmitterB = 0;
-  long double AngleB = 0;
-  int32_t SystemC = 0, EmitterC = 0;
-  long double AngleC = 0;
-  int32_t SystemD = 0, EmitterD = 0;
-  long double AngleD = 0;
+  int32_t CloudSystem = 0, CloudEmitter = 0;
+  int32_t SparkSystems[kExplosionSparks] = {}, SparkEmitters[kExplosionSparks] = {};
+  long double SparkAngles[kExplosionSparks] = {};   // radians; each spark 1.2 .. 2.1 on from the one before
   long double X = 0, Y = 0;          // centre, field units
   bool Active = false;
   long double Age = 0;               // seconds
@@ -114,9 +111,9 @@ public:
   std::vector<TBlock> Blocks;        // the moving blocks first, in the order of Paths
   int32_t EnemyTex[kEnemyKinds][kEnemyFrames] = {}; // [kind - 1][frame - 1]
   int32_t BatTex[kBatSizes][kBatModes] = {};        // [size - 1][mode - 1]
-  int32_t BatTex2[kBatSizes] = {};   // gun overlay by size
-  int32_t BatTex3[kBatPieces] = {};  // the bat's shards
-  int32_t BatTex4[kMissilePictures] = {}; // missiles
+  int32_t GunTex[kBatSizes] = {};   // the gun overlay, [size - 1]
+  int32_t BatShardTex[kBatPieces] = {};      // the bat's shards
+  int32_t MissileTex[kMissilePictures] = {}; // the missiles
   int32_t Grid[kGridRows][kGridColumns] = {}; // [row - 1][column - 1], kept in step with the blocks
   TMeshSprite FloorSprite;           // the safety floor, 802 x 22
   bool FloorActive = false;
@@ -154,9 +151,7 @@ public:
   long double DroneTime = 0;         // seconds the drone has left
 
 private:
-  void LoadTextures();
   void MakeBackgroundSprites();
-  void ApplyBackgroundPictures();
   void MakeExplosionSystems(Explosion& explosion);
   void MakeEnemyBurst(int index);
   void MakeDrone();

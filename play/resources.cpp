@@ -48,9 +48,9 @@ void LoadExploAndAsteroidTextures(TGame& game) {
 
 void LoadPieceTextures(TGame& game) {
   for (int size = 0; size < kBatSizes; ++size) LoadRunTextures(assets::kBatBodies[size], game.BatTex[size]);  // by mode
-  for (int size = 0; size < kBatSizes; ++size) game.BatTex2[size] = LoadRunTexture(assets::kBatGuns[size], 0);
-  for (int k = 0; k < kBatPieces; ++k) game.BatTex3[k] = LoadRunTexture(assets::kBatShards[k], 0);
-  LoadRunTextures(assets::kMissiles, game.BatTex4);
+  for (int size = 0; size < kBatSizes; ++size) game.GunTex[size] = LoadRunTexture(assets::kBatGuns[size], 0);
+  for (int k = 0; k < kBatPieces; ++k) game.BatShardTex[k] = LoadRunTexture(assets::kBatShards[k], 0);
+  LoadRunTextures(assets::kMissiles, game.MissileTex);
   for (int kind = 0; kind < kEnemyKinds; ++kind) LoadRunTextures(assets::kEnemyPictures[kind], game.EnemyTex[kind]);
   for (int kind = 0; kind < kBonusKinds; ++kind)
     for (int frame = 0; frame < kBonusFrames; ++frame)
@@ -85,10 +85,9 @@ void TGame::MakeFragmentSprites() {
 }
 
 void TGame::MakeExplosionSystems(Explosion& explosion) {
-  MakeParticles(kExplosionCloud, explosion.SystemA, explosion.EmitterA);
-  MakeParticles(kExplosionSpark, explosion.SystemB, explosion.EmitterB);
-  MakeParticles(kExplosionSpark, explosion.SystemC, explosion.EmitterC);
-  MakeParticles(kExplosionSpark, explosion.SystemD, explosion.EmitterD);
+  MakeParticles(kExplosionCloud, explosion.CloudSystem, explosion.CloudEmitter);
+  for (int k = 0; k < kExplosionSparks; ++k)
+    MakeParticles(kExplosionSpark, explosion.SparkSystems[k], explosion.SparkEmitters[k]);
 }
 
 void TGame::MakeEnemyBurst(int index) {
@@ -99,11 +98,9 @@ void TGame::MakeBackgroundSprites() {
   TMeshSprite* layers[4] = {&BackSlowA, &BackSlowB, &BackFastA, &BackFastB};
   for (int k = 0; k < 4; ++k) {
     CreateRunSprite(*layers[k], assets::kPlayBackgrounds, 0, 0, 0, 10, false);
-    iMeshTextureModeSet(layers[k]->Mesh, 3);
     iMeshTextureSet(layers[k]->Mesh, BackTex[k % 2]);
   }
   CreateRunSprite(ArcSprite, assets::kSkyBody, 0, 0, 0, 10, false);
-  iMeshTextureModeSet(ArcSprite.Mesh, 3);
   iMeshTextureSet(ArcSprite.Mesh, BackTex[6]);
 }
 

@@ -73,15 +73,13 @@ void TGame::UpdateFragments(long double step) {
 void TGame::UpdateExplosions(long double step) {
   for (Explosion& e : Explosions) {
     if (!e.Active) continue;
-    iParticleEmitterLocationSet(e.EmitterA, EmitterAt(e.X, e.Y));
-    iParticleEmitterEmit(e.EmitterA, 100, 0.3f);
-    const struct { int32_t emitter; long double angle; } sparks[3] = {
-      {e.EmitterB, e.AngleB}, {e.EmitterC, e.AngleC}, {e.EmitterD, e.AngleD}};
-    for (const auto& spark : sparks) {
-      const long double reach = e.Age * kSparkSpeed;
-      iParticleEmitterLocationSet(spark.emitter,
-                                  EmitterAt(std::cos(spark.angle) * reach + e.X, std::sin(spark.angle) * reach + e.Y));
-      iParticleEmitterEmit(spark.emitter, 100, 0.3f);
+    iParticleEmitterLocationSet(e.CloudEmitter, EmitterAt(e.X, e.Y));
+    iParticleEmitterEmit(e.CloudEmitter, 100, 0.3f);
+    for (int k = 0; k < kExplosionSparks; ++k) {
+      const long double reach = e.Age * kSparkSpeed, angle = e.SparkAngles[k];
+      iParticleEmitterLocationSet(e.SparkEmitters[k],
+                                  EmitterAt(std::cos(angle) * reach + e.X, std::sin(angle) * reach + e.Y));
+      iParticleEmitterEmit(e.SparkEmitters[k], 100, 0.3f);
     }
     e.Age += kTick * step;
     if (e.Age > kExplosionLife) e.Active = false;

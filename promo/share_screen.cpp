@@ -37,12 +37,6 @@ PictureRect RectFrom(const std::vector<int32_t>& numbers) {
 // A description of the most buttons is a few kilobytes; a pipe, a device or anything larger is no description.
 constexpr size_t kLargestConfigFile = 64 * 1024;
 
-bool ReadWholeFile(const std::string& gamePath, std::string& text) {
-  std::vector<uint8_t> bytes;
-  if (!platform::ReadGameFile(platform::ResolvePath(gamePath), kLargestConfigFile, bytes)) return false;
-  text.assign(bytes.begin(), bytes.end());
-  return true;
-}
 }  // namespace
 
 // ---- Buttons --------------------------------------------------------------------------------------------------------
@@ -131,16 +125,16 @@ void TShareScreen::ReadConfig(const std::string& text) {
   }
 }
 
-bool TShareScreen::Load(int32_t camera) {
+void TShareScreen::Load(int32_t camera) {
   Camera = camera;
-  std::string text;
-  if (!platform::FileExists(kConfigFile) || !ReadWholeFile(kConfigFile, text)) {
+  std::vector<uint8_t> bytes;
+  if (!platform::FileExists(kConfigFile) ||
+      !platform::ReadGameFile(platform::ResolvePath(kConfigFile), kLargestConfigFile, bytes)) {
     Valid = false;
-    return true;
+    return;
   }
-  ReadConfig(text);
+  ReadConfig(std::string(bytes.begin(), bytes.end()));
   MakeSprites();
-  return true;
 }
 
 void TShareScreen::MakeSprites() {

@@ -43,7 +43,7 @@ public:
   int32_t Camera = 0;                // the engine camera the sprites are made for
 
   void Create();                               // empty and valid
-  bool Load(int32_t camera);                   // reads "wdata\config.ini"; always true
+  void Load(int32_t camera);                   // reads "wdata\config.ini"; Valid says whether it could
   void Rebuild(int32_t camera);                // the sprites again, after the engine reopened
   void UpdateHover(bool pointerPlaced, int32_t px, int32_t py); // ends the program when not Valid
   void UpdateAndDraw(long double frameStep, int32_t font);     // clicks, pictures, countdown

@@ -5,10 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/game_text.h"
+#include "online/game_text.h"
 #include "server/watch_route.h"
 
 namespace {
+constexpr std::string_view kNoLetter = "\uFFFD";   // a byte with no letter (names hold only letters)
 // The game's look: a deep night blue behind, the menu's bright blue for titles and scores, white names.
 constexpr const char* kStyle = R"(
   :root { color-scheme: dark; }
@@ -59,7 +60,7 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows, bool rank
     ++rank;
     html += ranked && rank <= 3 ? "<tr class=\"top\">" : "<tr>";
     html += "<td class=\"rank\">" + (ranked ? std::to_string(rank) : std::string()) + "</td>";
-    html += "<td class=\"name\">" + HtmlEscape(GameTextToUtf8(row.Name)) + "</td>";
+    html += "<td class=\"name\">" + HtmlEscape(FontTextToUtf8(row.Name, kNoLetter)) + "</td>";
     html += "<td class=\"score\">" + std::to_string(row.Score) +
             (row.Verified ? kVerifiedMark : ranked ? kNoMark : kUncheckedMark);
     if (row.Verified && row.ReplayKept)
@@ -68,7 +69,7 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows, bool rank
     else
       html += "<span class=\"watch\">смотреть</span>";   // keeps the scores' digits in line
     html += "</td>";
-    html += "<td class=\"add\">" + HtmlEscape(GameTextToUtf8(row.AddText)) + "</td>";
+    html += "<td class=\"add\">" + HtmlEscape(FontTextToUtf8(row.AddText, kNoLetter)) + "</td>";
     html += "<td class=\"date\">" + FormatDate(row.Time) + "</td></tr>\n";
   }
 }
@@ -92,8 +93,8 @@ nlohmann::json RowsJson(const std::vector<TScoreRow>& rows, bool ranked) {
   nlohmann::json list = nlohmann::json::array();
   int rank = 0;
   for (const TScoreRow& row : rows) {
-    nlohmann::json item = {{"name", GameTextToUtf8(row.Name)}, {"score", row.Score},
-                           {"add", GameTextToUtf8(row.AddText)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
+    nlohmann::json item = {{"name", FontTextToUtf8(row.Name, kNoLetter)}, {"score", row.Score},
+                           {"add", FontTextToUtf8(row.AddText, kNoLetter)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
                            {"verified", row.Verified},
                            {"replay", row.Verified && row.ReplayKept ? nlohmann::json(WatchAddress(row.Id)) : nlohmann::json()}};
     if (ranked) item["rank"] = ++rank;
@@ -102,22 +103,6 @@ nlohmann::json RowsJson(const std::vector<TScoreRow>& rows, bool ranked) {
   return list;
 }
 }  // namespace
-
-std::string HtmlEscape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
 
 std::string FormatDate(int64_t unixSeconds) {
   const std::time_t time = static_cast<std::time_t>(unixSeconds);

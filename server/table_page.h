@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
+#include "online/game_text.h"      // HtmlEscape, FontTextToUtf8
 #include "server/score_store.h"
 
 inline constexpr int kTableRows = 100;
 inline constexpr int64_t kWeekSeconds = 7 * 24 * 60 * 60;
 
-std::string HtmlEscape(std::string_view text);
 std::string FormatDate(int64_t unixSeconds);         // "2026-12-16", UTC
 // What the table shows: the ranks are the verified entries' (their replay played back to their score); the
 // others are listed apart, unranked and marked, so that a score nobody could check is seen as such.

@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "server/game_text.h"
+#include "online/game_text.h"
 
 namespace {
 bool ParseId(const std::string& text, int64_t& id) {
@@ -46,7 +46,7 @@ std::string PercentEncoded(const std::string& utf8) {
 std::string WatchAddress(int64_t id) { return "/cgi/version.pl?prg=Quorvane&watch=" + std::to_string(id); }
 
 std::string ReplayDisposition(int64_t score, const std::string& gameName) {
-  const std::string utf8 = GameTextToUtf8(gameName);
+  const std::string utf8 = FontTextToUtf8(gameName, "\uFFFD");
   const std::string stem = "quorvane-" + std::to_string(score) + "-";
   std::string disposition = "attachment; filename=\"" + stem + PlainName(utf8) + ".qrp\"";
   if (PlainName(utf8) != utf8 && !utf8.empty())

@@ -19,7 +19,6 @@
 #include "shell/main_loop.h"
 
 namespace {
-constexpr const char* kGameCaption = "Quorvane";
 constexpr const char* kGameClass = "Game";
 
 bool SystemPointerHidden = false;    // ShowCursor keeps a count: change it only when the pointer crosses the edge
@@ -190,7 +189,7 @@ void HandleKeyboard() {
       if (ScreenState == ssPlaying) PausePlay();
       const bool fullScreen = !IsWindowed(Settings);
       if (fullScreen) HiddenByBossKey = 1;
-      platform::SendMinimise(platform::FindWindowByCaption(kGameCaption));
+      platform::SendMinimise(platform::WindowOfNative(iWindow()));
       // In full screen the engine closes after this frame and the game waits minimised (the main loop).
       if (fullScreen) RestartEngine = -1;
       return;

@@ -23,36 +23,6 @@ TWindowParams WindowParams{};
 
 namespace {
 
-// Runs of consecutive scan codes and the virtual keys they stand for.
-constexpr std::array<uint8_t, 256> BuildScanToVirtualKey() {
-  struct Run { uint8_t first; uint8_t keys[10]; uint8_t count; };
-  constexpr Run runs[] = {
-      {1, {27}, 1},                                           // Esc
-      {2, {49, 50, 51, 52, 53, 54, 55, 56, 57}, 9},           // 1 .. 9
-      {11, {48, 189, 187, 8, 9}, 5},                          // 0 - = Backspace Tab
-      {16, {81, 87, 69, 82, 84, 89, 85, 73, 79, 80}, 10},     // Q .. P
-      {26, {219, 221, 13, 162}, 4},                           // [ ] Enter left Ctrl
-      {30, {65, 83, 68, 70, 71, 72, 74, 75, 76}, 9},          // A .. L
-      {39, {186, 222, 192, 160, 220}, 5},                     // ; ' ` left Shift backslash
-      {44, {90, 88, 67, 86, 66, 78, 77}, 7},                  // Z .. M
-      {51, {188, 190, 191, 161}, 4},                          // , . / right Shift
-      {55, {106, 164, 32, 20}, 4},                            // keypad * left Alt Space Caps Lock
-      {59, {112, 113, 114, 115, 116, 117, 118, 119, 120, 121}, 10}, // F1 .. F10
-      {69, {144, 145, 103, 104, 105, 109, 100, 101, 102, 107}, 10}, // Num Lock, Scroll Lock, keypad
-      {79, {97, 98, 99, 96, 110}, 5},                         // keypad 1 2 3 0 .
-      {87, {122, 123}, 2},                                    // F11 F12
-      {156, {13, 163}, 2},                                    // keypad Enter, right Ctrl
-      {181, {111}, 1}, {183, {42, 165}, 2},                   // keypad /, Print Screen, right Alt
-      {197, {19}, 1}, {199, {36, 38, 33}, 3},                 // Pause, Home Up Page Up
-      {203, {37}, 1}, {205, {39}, 1}, {207, {35, 40, 34, 45, 46}, 5}, // Left, Right, End Down Page Down Insert Delete
-      {219, {91, 92, 93}, 3}, {223, {95}, 1},                 // Windows keys, Applications, Sleep
-  };
-  std::array<uint8_t, 256> table{};
-  for (const Run& run : runs)
-    for (uint8_t i = 0; i < run.count; ++i) table[run.first + i] = run.keys[i];
-  return table;
-}
-
 FrameHook beforeFrame = nullptr;
 FrameHook afterFrame = nullptr;
 int frameNumber = 0;
@@ -86,7 +56,6 @@ void PassLoop(bool noSkip) {
     i3ImpactMain();
     if (!i3ImpactIsExecuting()) continue;
     if (i3ImpactIsInitializing()) {
-      i3ImpactInitBegin();
       SceneSetup();
       i3ImpactInitEnd();
       if (i3ImpactErrorFlag()) break;
@@ -101,11 +70,9 @@ void PassLoop(bool noSkip) {
       ++frameNumber;
       if (beforeFrame) beforeFrame(frameNumber);
       platform::HoldClock(true);        // the whole frame sees one time
-      i3ImpactRunBegin();
       FrameDispatch();
       WindowParams.BossKey = Settings.BossKey;
       iKeyClick(WindowParams.BossKey);  // uses up a boss-key press that no screen took
-      i3ImpactRunEnd();
       platform::HoldClock(false);
       ran = true;
       if (RestartEngine != 0 || i3ImpactErrorFlag()) {
@@ -118,26 +85,12 @@ void PassLoop(bool noSkip) {
   }
 }
 
-// The frequencies asked for by FrequencyMode; false when the display's rate is needed and unknown.
-bool SetFrequencies(bool& noSkip) {
-  switch (WindowParams.FrequencyMode) {
-    case 1:
-      iSimulationFrqSet(1.0f / WindowParams.SimulationFrequency);
-      iFrqSet(1.0f / WindowParams.RenderFrequency);
-      return true;
-    case 2: {
-      const int rate = platform::DisplayRefreshRate();
-      if (rate <= 0) return false;
-      iSimulationFrqSet(1.0f / static_cast<float>(rate));
-      iFrqSet(1.0f / static_cast<float>(rate));
-      return true;
-    }
-    case 3:
-      noSkip = true;
-      return true;
-    default:
-      return true;
-  }
+// Whether the pass loop may run in the FrequencyMode asked for: not when it needs the display's rate and the
+// rate is unknown. Mode 3 never skips a phase.
+bool PacingReady(bool& noSkip) {
+  if (WindowParams.FrequencyMode == 2) return platform::DisplayRefreshRate() > 0;
+  if (WindowParams.FrequencyMode == 3) noSkip = true;
+  return true;
 }
 
 bool FatalWaitFailure() {
@@ -150,7 +103,6 @@ bool FatalWaitFailure() {
 std::string EnginePath(const char* gamePath) { return platform::ResolvePath(gamePath ? gamePath : ""); }
 }  // namespace
 
-const std::array<uint8_t, 256> ScanToVirtualKey = BuildScanToVirtualKey();
 
 void SetFrameHook(FrameHook before, FrameHook after) {
   beforeFrame = before;
@@ -166,13 +118,8 @@ void FillWindowParams() {
   WindowParams.Bottom = halfHeight + 303 + platform::CaptionHeight();
   WindowParams.ClassName = "Game";
   WindowParams.Caption = "Quorvane";
-  WindowParams.DisplayModeValue = 15360000;
   WindowParams.FullScreen = -1;
-  WindowParams.SettingsWord4 = 0;
-  WindowParams.SettingsWord6 = -1;
   WindowParams.FrequencyMode = 0;
-  WindowParams.RenderFrequency = 75.0f;
-  WindowParams.SimulationFrequency = 75.0f;
   WindowParams.BossKey = 64;
 }
 
@@ -221,15 +168,11 @@ void MainLoop() {
     MessagesEnabled = 1;
 
     if (i3ImpactOpen(platform::NativeWindow(window), 0)) {
-      const int settled = i3ImpactSettings(0, 0, WindowParams.DisplayModeValue, WindowParams.SettingsWord4,
-                                           WindowParams.FullScreen, WindowParams.SettingsWord6);
-      WindowParams.SettingsWord6 = -1;
+      const int settled = i3ImpactSettings(WindowParams.FullScreen);
       if (settled) {
-        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 100, platform::kModAlt, ScanToVirtualKey[15]); // Alt+Tab
-        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 101, platform::kModAlt, ScanToVirtualKey[62]); // Alt+F4
-        if (SetFrequencies(noSkip)) PassLoop(noSkip);
-        i3ImpactExitBegin();
-        i3ImpactExitEnd();
+        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 100, platform::kModAlt, Key::Tab);
+        if (iDisplayMode() > 0) platform::RegisterHotKey(window, 101, platform::kModAlt, Key::F4);
+        if (PacingReady(noSkip)) PassLoop(noSkip);
       }
     }
 

@@ -34,6 +34,7 @@ constexpr double kDrawPeriod = 1.0 / 75;           // above 1x, frames closer th
 constexpr double kFallenBehind = 2.0;              // seconds late: the schedule starts again from now
 constexpr int kPausedWaitMs = 50;
 constexpr float kCaptionScale = 0.33f, kCaptionRight = 15.6f, kCaptionY = -11.55f;   // text space
+constexpr float kPausedX = -8.0f;
 
 constexpr FontText kCaptionWord = Cp866(u8"ПОВТОР");
 constexpr FontText kPausedWord = Cp866(u8"ПАУЗА");
@@ -388,10 +389,10 @@ bool WatchBeforeFrame() {
 
 void WatchPausedPass() {
   if (!watch.pauseShown) {
-    // The last picture again, with the word over the field.
+    // The last picture again, with the word on the caption's line (the level's own captions take the middle).
     iHostReprintShown();
     iPrintColorSet(1, 1, 0, 1);
-    iPrint(kPausedWord.CStr(), iVector2{-1.6f, 0}, iVector2{0.8f, 0.8f}, 0.2f, TextFont);
+    iPrint(kPausedWord.CStr(), iVector2{kPausedX, kCaptionY}, iVector2{0.45f, 0.45f}, 0.1f, TextFont);
     iPrintColorSet(1, 1, 1, 1);
     iHostDrawOnDemandSet(0);
     iRender();

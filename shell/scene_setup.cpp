@@ -40,8 +40,6 @@ const OrnamentLayout kOrnaments[3] = {
 
 void CreateCamera() {
   Camera = iCameraCreate(0, 0, 1.0f, 1.0f);
-  iCameraEulerOrientationSet(Camera, 0, 0, 0, "xyz");
-  iCameraFovSet(Camera, -100.0f);
 }
 
 void ShowLoadingPicture() {
@@ -79,11 +77,9 @@ void LoadDigits() {
 }
 
 void CreateFonts() {
-  iTextureMipLevelsSet(0);
   TextFont = iFontCreate(kTextFontFile, Camera);
   HudFont = iFontCreate(kTextFontFile, Camera);
   PromoFont = iFontCreate(kPromoFontFile, Camera);
-  iTextureMipLevelsSet(1);
 }
 
 void CreateCursor() {
@@ -119,8 +115,6 @@ void FirstSetup() {
   LightLevel = 200;
   LightRising = 1;
   SetFullLight();
-  iMouseResolutionSet(800);
-  iTextureMipLevelsSet(1);
   ShowLoadingPicture();              // from here on the player sees the loading picture
   CreateMenuBackground();
   CreateMusic();
@@ -168,8 +162,6 @@ void Rebuild() {
   iEscEnable(0);
   CreateCamera();
   SetFullLight();
-  iTextureMipLevelsSet(1);
-  iMouseResolutionSet(800);
   Randomize();
   ShowLoadingPicture();
   CreateMenuBackground();
@@ -208,7 +200,6 @@ void Rebuild() {
 }  // namespace
 
 void SceneSetup() {
-  iRenderingDisable();
   CounterFrequencyInverse = 1.0L / static_cast<long double>(platform::PerformanceFrequency());
   LastCounter = platform::PerformanceCounter();
   if (SceneCreated == 0)

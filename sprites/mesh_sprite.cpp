@@ -80,7 +80,6 @@ void PlaceQuad(int mesh, int texture, float width, float height, float x, float 
   else
     SetMeshScreenPos(mesh, x + width / 2, y + height / 2);
   iMeshRenderPrioritySet(mesh, priority);
-  iMeshRenderModeSet(mesh, 5, 6, 0, -1);
 }
 }  // namespace
 
@@ -102,7 +101,6 @@ void TMeshSprite::CreateBlank(int priority) {
   Mesh = iMeshCreate(kQuadMesh);
   Texture = 0;
   iMeshRenderPrioritySet(Mesh, priority);
-  iMeshRenderModeSet(Mesh, 5, 6, 0, -1);
 }
 
 void TMeshSprite::Destroy() {

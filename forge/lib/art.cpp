@@ -215,6 +215,20 @@ void FillDisc(cairo_t* cr, cairo_pattern_t* pattern, double cx, double cy, doubl
   cairo_pattern_destroy(pattern);
 }
 
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<GradientStop> stops,
+                Cover cover) {
+  cairo_pattern_t* gradient = cairo_pattern_create_linear(x0, y0, x1, y1);
+  for (const GradientStop& stop : stops)
+    cairo_pattern_add_color_stop_rgba(gradient, stop.offset, stop.colour.r, stop.colour.g, stop.colour.b, stop.colour.a);
+  cairo_set_source(cr, gradient);
+  switch (cover) {
+    case Cover::Fill: cairo_fill(cr); break;
+    case Cover::FillPreserve: cairo_fill_preserve(cr); break;
+    case Cover::Paint: cairo_paint(cr); break;
+  }
+  cairo_pattern_destroy(gradient);
+}
+
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn) {
   cairo_new_sub_path(cr);
   for (int i = 0; i < points * 2; ++i) {
@@ -464,13 +478,9 @@ void DrawText(Canvas& canvas, const TextStyle& style, const std::string& utf8, d
   }
   if (look.fillBottom.a >= 0) {
     const double cap = CapHeight(cr, style);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - cap / 2, 0, cy + cap / 2);
-    cairo_pattern_add_color_stop_rgba(g, 0, look.fill.r, look.fill.g, look.fill.b, look.fill.a);
-    cairo_pattern_add_color_stop_rgba(g, 1, look.fillBottom.r, look.fillBottom.g, look.fillBottom.b,
-                                      look.fillBottom.a);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, cy - cap / 2, 0, cy + cap / 2,
+               {{0, {look.fill.r, look.fill.g, look.fill.b, look.fill.a}},
+                {1, {look.fillBottom.r, look.fillBottom.g, look.fillBottom.b, look.fillBottom.a}}});
   } else {
     SetColour(cr, look.fill);
     cairo_fill(cr);
@@ -491,13 +501,10 @@ void GlassPanel(Canvas& canvas, double x, double y, double w, double h, double c
   }
   cairo_save(cr);
   CutRect(cr, x, y, w, h, cut);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y, 0, y + h);
-  cairo_pattern_add_color_stop_rgba(g, 0, pal::GlassTop.r, pal::GlassTop.g, pal::GlassTop.b, pal::GlassTop.a);
-  cairo_pattern_add_color_stop_rgba(g, 1, pal::GlassBottom.r, pal::GlassBottom.g, pal::GlassBottom.b,
-                                    pal::GlassBottom.a);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, y, 0, y + h,
+             {{0, {pal::GlassTop.r, pal::GlassTop.g, pal::GlassTop.b, pal::GlassTop.a}},
+              {1, {pal::GlassBottom.r, pal::GlassBottom.g, pal::GlassBottom.b, pal::GlassBottom.a}}},
+             Cover::FillPreserve);
   cairo_clip(cr);
   // Faint scan lines and a hexagon-free fine grid give the glass some texture.
   cairo_set_line_width(cr, 1);
@@ -508,19 +515,11 @@ void GlassPanel(Canvas& canvas, double x, double y, double w, double h, double c
   cairo_set_source_rgba(cr, 1, 1, 1, 0.018);
   cairo_stroke(cr);
   // A sheen over the upper part.
-  cairo_pattern_t* s = cairo_pattern_create_linear(0, y, 0, y + h * 0.45);
-  cairo_pattern_add_color_stop_rgba(s, 0, accent.r, accent.g, accent.b, 0.16);
-  cairo_pattern_add_color_stop_rgba(s, 1, accent.r, accent.g, accent.b, 0.0);
-  cairo_set_source(cr, s);
-  cairo_paint(cr);
-  cairo_pattern_destroy(s);
+  FillLinear(cr, 0, y, 0, y + h * 0.45,
+             {{0, {accent.r, accent.g, accent.b, 0.16}}, {1, {accent.r, accent.g, accent.b, 0.0}}}, Cover::Paint);
   // A soft light from the bottom edge.
-  cairo_pattern_t* b = cairo_pattern_create_linear(0, y + h, 0, y + h - 40);
-  cairo_pattern_add_color_stop_rgba(b, 0, accent.r, accent.g, accent.b, 0.10);
-  cairo_pattern_add_color_stop_rgba(b, 1, accent.r, accent.g, accent.b, 0.0);
-  cairo_set_source(cr, b);
-  cairo_paint(cr);
-  cairo_pattern_destroy(b);
+  FillLinear(cr, 0, y + h, 0, y + h - 40,
+             {{0, {accent.r, accent.g, accent.b, 0.10}}, {1, {accent.r, accent.g, accent.b, 0.0}}}, Cover::Paint);
   cairo_restore(cr);
   // Borders: an inner hairline and the accent edge.
   cairo_save(cr);
@@ -577,12 +576,7 @@ void ButtonPlate(Canvas& canvas, double x, double y, double w, double h, double 
   cairo_clip(cr);
   // Gloss over the upper half.
   RoundedRect(cr, x + 2, y + 1.5, w - 4, h * 0.48, std::max(1.0, radius - 2));
-  cairo_pattern_t* s = cairo_pattern_create_linear(0, y, 0, y + h * 0.5);
-  cairo_pattern_add_color_stop_rgba(s, 0, 1, 1, 1, lit ? 0.42 : 0.20);
-  cairo_pattern_add_color_stop_rgba(s, 1, 1, 1, 1, lit ? 0.06 : 0.02);
-  cairo_set_source(cr, s);
-  cairo_fill(cr);
-  cairo_pattern_destroy(s);
+  FillLinear(cr, 0, y, 0, y + h * 0.5, {{0, {1, 1, 1, lit ? 0.42 : 0.20}}, {1, {1, 1, 1, lit ? 0.06 : 0.02}}});
   cairo_restore(cr);
   cairo_save(cr);
   RoundedRect(cr, x + 0.75, y + 0.75, w - 1.5, h - 1.5, radius);

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +104,15 @@ void CutRect(cairo_t* cr, double x, double y, double w, double h, double cut);
 void Star(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn = 0);
 // Fills the disc of radius r around (cx, cy) with a pattern (a glow, a shaded sphere) and releases the pattern.
 void FillDisc(cairo_t* cr, cairo_pattern_t* pattern, double cx, double cy, double r);
+// A colour stop of a gradient: where along it (0..1) and the colour there.
+struct GradientStop {
+  double offset;
+  Rgba colour;
+};
+enum class Cover { Fill, FillPreserve, Paint };  // the current path (kept or not), or everything inside the clip
+// Covers with a linear gradient from (x0, y0) to (x1, y1) through `stops`.
+void FillLinear(cairo_t* cr, double x0, double y0, double x1, double y1, std::initializer_list<GradientStop> stops,
+                Cover cover = Cover::Fill);
 
 // ---- Blur and glow ------------------------------------------------------------------------------------------
 void BoxBlur(Canvas& canvas, int radius, int passes = 3);

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "online/game_text.h"
+
 namespace forge {
 namespace {
 
@@ -43,17 +45,6 @@ void SetFont(cairo_t* cr, cairo_font_face_t* face, double em) {
 }
 
 }  // namespace
-
-char32_t GlyphCharacter(int code) {
-  if (code >= 0x20 && code <= 0x7E) return static_cast<char32_t>(code);
-  if (code >= 0x80 && code <= 0x9F) return 0x0410 + (code - 0x80);  // А..Я
-  if (code >= 0xA0 && code <= 0xAF) return 0x0430 + (code - 0xA0);  // а..п
-  if (code >= 0xB0 && code <= 0xBF) return 0x0440 + (code - 0xB0);  // р..я again: capital 0x90..0x9F + 32
-  if (code >= 0xE0 && code <= 0xEF) return 0x0440 + (code - 0xE0);  // р..я
-  if (code == 0xF0) return 0x0401;                                   // Ё
-  if (code == 0xF1) return 0x0451;                                   // ё
-  return 0;
-}
 
 bool RenderWidFont(const FontSpec& spec, Bytes& wid, std::string& error) {
   // One FreeType library for the whole run; each face is freed by Cairo when Cairo lets go of it (Cairo
@@ -91,7 +82,7 @@ bool RenderWidFont(const FontSpec& spec, Bytes& wid, std::string& error) {
       glyphs[code].Advance = spec.DigitAdvance;
       continue;
     }
-    const char32_t ch = GlyphCharacter(code);
+    const char32_t ch = FontLetter(static_cast<unsigned char>(code));
     if (ch == 0) continue;
     const unsigned long index = FT_Get_Char_Index(ftFace, ch);
     if (index == 0) continue;

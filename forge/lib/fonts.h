@@ -25,10 +25,6 @@ struct FontSpec {
   int DigitAdvance;  // 0: the font's own digit widths
 };
 
-// The Unicode character a byte code of the game's text draws (CP866 Cyrillic, plus lower case again at
-// 0xB0..0xBF, which the name entry makes as capital + 32); 0 for a code with no glyph.
-char32_t GlyphCharacter(int code);
-
 // Renders the whole ".wid" file; false (and why) on a missing font or a rendering failure.
 bool RenderWidFont(const FontSpec& spec, Bytes& wid, std::string& error);
 

@@ -86,13 +86,7 @@ CanvasPtr Icon(int size) {
     cairo_fill(t);
   }, pal::Cyan, std::max(1, int(10 * k)), 0.9);
   RoundedRect(cr, x, y, w, h, h / 2);
-  cairo_pattern_t* bat = cairo_pattern_create_linear(0, y, 0, y + h);
-  cairo_pattern_add_color_stop_rgb(bat, 0, 0.85, 0.98, 1);
-  cairo_pattern_add_color_stop_rgb(bat, 0.5, 0.25, 0.75, 0.98);
-  cairo_pattern_add_color_stop_rgb(bat, 1, 0.05, 0.35, 0.65);
-  cairo_set_source(cr, bat);
-  cairo_fill(cr);
-  cairo_pattern_destroy(bat);
+  FillLinear(cr, 0, y, 0, y + h, {{0, {0.85, 0.98, 1}}, {0.5, {0.25, 0.75, 0.98}}, {1, {0.05, 0.35, 0.65}}});
   return c;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "forge/lib/output.h"
+#include "online/game_text.h"
 #include "online/payload.h"
 
 namespace forge {
@@ -92,21 +93,6 @@ constexpr NavItem kNav[] = {
     {"friend.html", "Рассказать другу"},
 };
 
-std::string Escape(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-
 // Where each link button of the main menu leads: a page of ours, named relative to the working folder.
 struct LinkFile {
   const char* file;
@@ -124,7 +110,7 @@ std::string PageDocument(const Page& page) {
   std::string html;
   html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n";
   html += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
-  html += "<title>Quorvane — " + Escape(page.title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
+  html += "<title>Quorvane — " + HtmlEscape(page.title) + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n";
   html += "<main>\n<header>\n<p class=\"logo\">QUORVANE</p>\n";
   html += "<p class=\"tagline\">Бита, шар и космос</p>\n</header>\n<nav>\n";
   for (const NavItem& item : kNav) {

@@ -182,12 +182,7 @@ CanvasPtr Hud() {
   const double barH = 26;
   // The top bar: dark glass, thin and see-through.
   cairo_rectangle(cr, 0, 0, 802, barH);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, barH);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.02, 0.06, 0.14, 0.66);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.02, 0.08, 0.18, 0.32);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 0, 0, barH, {{0, {0.02, 0.06, 0.14, 0.66}}, {1, {0.02, 0.08, 0.18, 0.32}}});
   Glow(*c, [&](cairo_t* t) {
     cairo_rectangle(t, 0, barH - 1, 802, 2);
     cairo_fill(t);
@@ -247,12 +242,8 @@ CanvasPtr Hud() {
   for (int side = 0; side < 2; ++side) {
     const double x = side == 0 ? 0 : 797;
     cairo_rectangle(cr, x, barH, 5, 600 - barH);
-    cairo_pattern_t* m = cairo_pattern_create_linear(x, 0, x + 5, 0);
-    cairo_pattern_add_color_stop_rgba(m, side == 0 ? 0 : 1, 0.15, 0.2, 0.3, 0.9);
-    cairo_pattern_add_color_stop_rgba(m, side == 0 ? 1 : 0, 0.45, 0.55, 0.7, 0.6);
-    cairo_set_source(cr, m);
-    cairo_fill(cr);
-    cairo_pattern_destroy(m);
+    FillLinear(cr, x, 0, x + 5, 0,
+               {{side == 0 ? 0.0 : 1.0, {0.15, 0.2, 0.3, 0.9}}, {side == 0 ? 1.0 : 0.0, {0.45, 0.55, 0.7, 0.6}}});
     Glow(*c, [&](cairo_t* t) {
       cairo_rectangle(t, side == 0 ? 4.5 : 796.5, barH, 1, 600 - barH);
       cairo_fill(t);
@@ -281,13 +272,7 @@ CanvasPtr Floor() {  // 802 x 22: the safety floor, a force field between two em
     cairo_fill(t);
   }, pal::Cyan, 10, 1.4);
   cairo_rectangle(cr, 12, 5, 778, 12);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 5, 0, 17);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.3, 0.8, 1, 0.0);
-  cairo_pattern_add_color_stop_rgba(g, 0.5, 0.75, 0.97, 1, 0.85);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.3, 0.8, 1, 0.0);
-  cairo_set_source(cr, g);
-  cairo_fill(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 5, 0, 17, {{0, {0.3, 0.8, 1, 0.0}}, {0.5, {0.75, 0.97, 1, 0.85}}, {1, {0.3, 0.8, 1, 0.0}}});
   // Hexagon cells faintly across the field.
   cairo_set_line_width(cr, 0.8);
   for (double x = 14; x < 790; x += 12) {
@@ -304,12 +289,7 @@ CanvasPtr Floor() {  // 802 x 22: the safety floor, a force field between two em
   for (int side = 0; side < 2; ++side) {
     const double x = side == 0 ? 0 : 786;
     RoundedRect(cr, x, 2, 16, 18, 3);
-    cairo_pattern_t* m = cairo_pattern_create_linear(0, 2, 0, 20);
-    cairo_pattern_add_color_stop_rgb(m, 0, 0.8, 0.85, 0.9);
-    cairo_pattern_add_color_stop_rgb(m, 1, 0.2, 0.22, 0.3);
-    cairo_set_source(cr, m);
-    cairo_fill(cr);
-    cairo_pattern_destroy(m);
+    FillLinear(cr, 0, 2, 0, 20, {{0, {0.8, 0.85, 0.9}}, {1, {0.2, 0.22, 0.3}}});
     cairo_arc(cr, x + 8, 11, 3, 0, 2 * M_PI);
     cairo_set_source_rgb(cr, 0.8, 1, 1);
     cairo_fill(cr);

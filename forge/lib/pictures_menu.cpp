@@ -15,13 +15,9 @@ CanvasPtr MenuBackdrop() {
   CanvasPtr c = SpaceBackdrop(21, true);
   cairo_t* cr = c->Cr();
   // Shade the left column, where the menu items stand, so that they read well.
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 400, 0);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.01, 0.02, 0.06, 0.55);
-  cairo_pattern_add_color_stop_rgba(g, 0.7, 0.01, 0.02, 0.06, 0.25);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.01, 0.02, 0.06, 0.0);
-  cairo_set_source(cr, g);
-  cairo_paint(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 0, 400, 0,
+             {{0, {0.01, 0.02, 0.06, 0.55}}, {0.7, {0.01, 0.02, 0.06, 0.25}}, {1, {0.01, 0.02, 0.06, 0.0}}},
+             Cover::Paint);
   // A thin light rail down the left edge of the menu column.
   cairo_pattern_t* rail = cairo_pattern_create_linear(0, 170, 0, 590);
   cairo_pattern_add_color_stop_rgba(rail, 0, pal::Cyan.r, pal::Cyan.g, pal::Cyan.b, 0);
@@ -313,23 +309,13 @@ CanvasPtr CursorFrame(int k) {
   SetColour(cr, Rgb255(4, 20, 44, 0.95));
   cairo_set_line_width(cr, 3.2);
   cairo_stroke_preserve(cr);
-  cairo_pattern_t* g = cairo_pattern_create_linear(kTipX, kTipY, kTipX + 16, kTipY + 32);
-  cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.35, 0.80, 1.0);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, kTipX, kTipY, kTipX + 16, kTipY + 32, {{0, {1, 1, 1}}, {1, {0.35, 0.80, 1.0}}}, Cover::FillPreserve);
   cairo_clip(cr);
   // The shimmer: a bright band running from the tip to the tail over the eleven frames.
   const double t = -0.3 + 1.6 * k / 10.0;
   const double bx = kTipX + 18 * t, by = kTipY + 36 * t;
-  cairo_pattern_t* s = cairo_pattern_create_linear(bx - 9, by + 4.5, bx + 9, by - 4.5);
-  cairo_pattern_add_color_stop_rgba(s, 0, 1, 1, 1, 0);
-  cairo_pattern_add_color_stop_rgba(s, 0.5, 1, 1, 1, 0.95);
-  cairo_pattern_add_color_stop_rgba(s, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, s);
-  cairo_paint(cr);
-  cairo_pattern_destroy(s);
+  FillLinear(cr, bx - 9, by + 4.5, bx + 9, by - 4.5,
+             {{0, {1, 1, 1, 0}}, {0.5, {1, 1, 1, 0.95}}, {1, {1, 1, 1, 0}}}, Cover::Paint);
   cairo_restore(cr);
   cairo_save(cr);
   ArrowPath(cr);

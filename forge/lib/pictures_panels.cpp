@@ -40,12 +40,7 @@ CanvasPtr TitlePlate(const std::string& title) {  // 400 x 100: the title over a
   const double pw = tw + 70;
   cairo_save(cr);
   CutRect(cr, 200 - pw / 2, 30, pw, 40, 12);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 30, 0, 70);
-  cairo_pattern_add_color_stop_rgba(g, 0, 0.05, 0.22, 0.36, 0.92);
-  cairo_pattern_add_color_stop_rgba(g, 1, 0.02, 0.08, 0.18, 0.92);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, 30, 0, 70, {{0, {0.05, 0.22, 0.36, 0.92}}, {1, {0.02, 0.08, 0.18, 0.92}}}, Cover::FillPreserve);
   SetColour(cr, WithAlpha(pal::Cyan, 0.85));
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
@@ -293,12 +288,8 @@ CanvasPtr RecordsFrame() {  // placed at screen (320, 120); the ten lines start 
   for (int i = 1; i <= 10; ++i) {
     const double cy = 213.7 + 26.2 * (i - 1) - 120;
     RoundedRect(cr, 112, cy - 11, 358, 22, 5);
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - 11, 0, cy + 11);
-    cairo_pattern_add_color_stop_rgba(g, 0, 0.92, 0.97, 1.0, i % 2 ? 0.92 : 0.84);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.70, 0.84, 0.95, i % 2 ? 0.92 : 0.84);
-    cairo_set_source(cr, g);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
+    FillLinear(cr, 0, cy - 11, 0, cy + 11,
+               {{0, {0.92, 0.97, 1.0, i % 2 ? 0.92 : 0.84}}, {1, {0.70, 0.84, 0.95, i % 2 ? 0.92 : 0.84}}});
     TextLook look;
     look.fill = i <= 3 ? Rgb255(150, 90, 0) : Rgb255(20, 40, 80);
     look.shadow.a = 0;
@@ -431,12 +422,7 @@ double KeyCap(Canvas& c, double x, double cy, const std::string& key) {
   const TextStyle style{Face::SansBold, 11};
   const double w = std::max(22.0, TextWidth(cr, style, key) + 12);
   RoundedRect(cr, x, cy - 10, w, 20, 4);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, cy - 10, 0, cy + 10);
-  cairo_pattern_add_color_stop_rgb(g, 0, 0.85, 0.92, 1.0);
-  cairo_pattern_add_color_stop_rgb(g, 1, 0.45, 0.58, 0.72);
-  cairo_set_source(cr, g);
-  cairo_fill_preserve(cr);
-  cairo_pattern_destroy(g);
+  FillLinear(cr, 0, cy - 10, 0, cy + 10, {{0, {0.85, 0.92, 1.0}}, {1, {0.45, 0.58, 0.72}}}, Cover::FillPreserve);
   SetColour(cr, Rgb255(10, 20, 40));
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);

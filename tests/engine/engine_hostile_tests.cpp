@@ -8,6 +8,7 @@
 
 #include "engine/engine_fixtures.h"
 #include "engine/internal.h"
+#include "platform/platform.h"
 #include "time_limit.h"
 
 using namespace fixtures;
@@ -148,7 +149,7 @@ TEST(HostileFiles, PipesDevicesAndOversizedFilesAreRefusedAtOnce) {
   for (const auto& c : cases) {
     EXPECT_EQ(limits::RunWithin(10s, [&] {
                 std::vector<uint8_t> bytes;
-                return !eng::ReadWholeFile(c.path, c.cap, bytes) && bytes.empty();
+                return !platform::ReadGameFile(c.path, c.cap, bytes) && bytes.empty();
               }),
               "")
         << c.path;
@@ -165,7 +166,7 @@ TEST(HostileFiles, PipesDevicesAndOversizedFilesAreRefusedAtOnce) {
             "");
   std::vector<uint8_t> bytes;
   WriteBytes(huge, {1, 2, 3});
-  EXPECT_TRUE(eng::ReadWholeFile(huge, 3, bytes));
+  EXPECT_TRUE(platform::ReadGameFile(huge, 3, bytes));
   EXPECT_EQ(bytes.size(), 3u);
   std::remove(fifo.c_str());
   std::remove(zero.c_str());

@@ -16,7 +16,7 @@ class Picture : public ::testing::Test {
     iHostClockSet(FakeClock);
     iHostPacingSet(0);
     ASSERT_EQ(i3ImpactOpen(nullptr, 0), 1);
-    ASSERT_EQ(i3ImpactSettings(0, 0, 15360000, 0, 0, -1), 1);
+    ASSERT_EQ(i3ImpactSettings(0), 1);
     quad = QuadMesh();
   }
   void TearDown() override {
@@ -30,7 +30,6 @@ class Picture : public ::testing::Test {
     iMeshLocationSet(mesh, {(x - 400) / 8, (300 - y) / 8, 1.0f});
     iMeshScaleSet(mesh, {w * 20 / 256, h * 20 / 256, 1.0f});
     iMeshRenderPrioritySet(mesh, priority);
-    iMeshRenderModeSet(mesh, 5, 6, 0, -1);
     iMeshShow(mesh);
     return mesh;
   }

@@ -19,7 +19,7 @@ class Store : public ::testing::Test {
     iHostClockSet(FakeClock);
     iHostPacingSet(0);
     ASSERT_EQ(i3ImpactOpen(nullptr, 0), 1);
-    ASSERT_EQ(i3ImpactSettings(0, 0, 15360000, 0, 0, -1), 1);
+    ASSERT_EQ(i3ImpactSettings(0), 1);
   }
   void TearDown() override {
     i3ImpactClose();
@@ -102,7 +102,6 @@ TEST_F(Store, PhasesOfTheMainLoop) {
   EXPECT_EQ(i3ImpactIsInitializing(), 1);
   i3ImpactMain();
   EXPECT_EQ(i3ImpactIsExecuting(), 1);
-  i3ImpactInitBegin();
   i3ImpactInitEnd();
   EXPECT_EQ(i3ImpactIsInitializing(), 0);
   EXPECT_EQ(i3ImpactIsSkippingRunPhase(), 0);
@@ -114,7 +113,7 @@ TEST_F(Store, PhasesOfTheMainLoop) {
   EXPECT_EQ(iHostOpenings(), openings + 1);
   EXPECT_EQ(i3ImpactIsInitializing(), 1);   // every opening initialises again
   EXPECT_EQ(i3ImpactIsRendering(), 1);
-  ASSERT_EQ(i3ImpactSettings(0, 0, 15360000, 0, -1, -1), 1);
+  ASSERT_EQ(i3ImpactSettings(-1), 1);
   EXPECT_GT(iDisplayMode(), 0);
 }
 
@@ -183,20 +182,6 @@ TEST_F(Store, MouseButtonsAndPointer) {
   iHostMouseMove(-3, 7);
   EXPECT_FLOAT_EQ(iMouseX(), 0.0f);
   EXPECT_FLOAT_EQ(iMouseY(), 1.0f);
-}
-
-TEST(Keys, ScancodesBecomeKeyboardScanCodes) {
-  const std::pair<SDL_Scancode, int> cases[] = {
-      {SDL_SCANCODE_ESCAPE, 1},  {SDL_SCANCODE_1, 2},       {SDL_SCANCODE_0, 11},    {SDL_SCANCODE_BACKSPACE, 14},
-      {SDL_SCANCODE_Q, 16},      {SDL_SCANCODE_P, 25},      {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_A, 30},
-      {SDL_SCANCODE_L, 38},      {SDL_SCANCODE_GRAVE, 41},  {SDL_SCANCODE_LSHIFT, 42}, {SDL_SCANCODE_Z, 44},
-      {SDL_SCANCODE_M, 50},      {SDL_SCANCODE_RSHIFT, 54}, {SDL_SCANCODE_SPACE, 57},  {SDL_SCANCODE_F1, 59},
-      {SDL_SCANCODE_F10, 68},    {SDL_SCANCODE_KP_0, 82},   {SDL_SCANCODE_F11, 87},    {SDL_SCANCODE_F12, 88},
-      {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_RCTRL, 157}, {SDL_SCANCODE_RALT, 184}, {SDL_SCANCODE_PAUSE, 197},
-      {SDL_SCANCODE_HOME, 199},  {SDL_SCANCODE_UP, 200},    {SDL_SCANCODE_LEFT, 203},  {SDL_SCANCODE_RIGHT, 205},
-      {SDL_SCANCODE_DOWN, 208},  {SDL_SCANCODE_DELETE, 211}, {SDL_SCANCODE_APPLICATION, 221}, {SDL_SCANCODE_F13, 0},
-  };
-  for (auto [scancode, code] : cases) EXPECT_EQ(iHostKeyCodeFromScancode(scancode), code) << scancode;
 }
 
 TEST(Volume, GainFollowsTheDecibelCurve) {

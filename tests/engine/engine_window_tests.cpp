@@ -24,7 +24,7 @@ class OnWindow : public ::testing::Test {
     ASSERT_NE(window, nullptr) << SDL_GetError();
     iHostPacingSet(0);
     ASSERT_EQ(i3ImpactOpen(window, 0), 1);
-    ASSERT_EQ(i3ImpactSettings(0, 0, 15360000, 0, 0, -1), 1);
+    ASSERT_EQ(i3ImpactSettings(0), 1);
   }
   void TearDown() override {
     i3ImpactClose();
@@ -240,12 +240,12 @@ TEST_F(OnWindow, APictureTheWindowHoldsStillShowsInScreenshotsAndAsGlows) {
 }
 
 TEST_F(OnWindow, FullScreenShowsTheSamePicture) {
-  ASSERT_EQ(i3ImpactSettings(0, 0, 15360000, 0, -1, -1), 1);
+  ASSERT_EQ(i3ImpactSettings(-1), 1);
   EXPECT_GT(iDisplayMode(), 0);
   i3ImpactClose();
   EXPECT_EQ(iDisplayMode(), 0);
   ASSERT_EQ(i3ImpactOpen(window, 0), 1);
-  ASSERT_EQ(i3ImpactSettings(0, 0, 15360000, 0, 0, -1), 1);
+  ASSERT_EQ(i3ImpactSettings(0), 1);
   EXPECT_EQ(iDisplayMode(), 0);
 }
 

@@ -62,9 +62,9 @@ TEST_F(BonusEffect, GrowAndShrinkWalkTheSizesAndStopAtTheEnds) {
     {3, 2, 1.88, 550},                                            // size 2 stays
   };
   for (const Step& s : steps) {
-    const int starts = SoundStarts(Game.Bat.Sounds[s.kind]);
+    const int starts = SoundStarts(Game.Bat.BonusSounds[s.kind - 1]);
     Catch(s.kind);
-    EXPECT_EQ(SoundStarts(Game.Bat.Sounds[s.kind]), starts + 1);  // even when the size stays
+    EXPECT_EQ(SoundStarts(Game.Bat.BonusSounds[s.kind - 1]), starts + 1);  // even when the size stays
     EXPECT_EQ(Game.Bat.Size, s.size) << "kind " << s.kind;
     EXPECT_NEAR(double(Game.Bat.HalfWidth), s.halfWidth, 1e-12);
     EXPECT_EQ(Game.GetScore(), s.score);
@@ -83,9 +83,9 @@ TEST_F(BonusEffect, SpeedBonusesReachEveryBallAndStopAtTheirLimits) {
 }
 
 TEST_F(BonusEffect, ExtraLifeStopsAtNinetyNine) {
-  const int starts = SoundStarts(Game.Bat.Sounds[6]);
+  const int starts = SoundStarts(Game.Bat.BonusSounds[bkExtraLife - 1]);
   Catch(6);
-  EXPECT_EQ(SoundStarts(Game.Bat.Sounds[6]), starts + 1);  // its own sound, Bonus6
+  EXPECT_EQ(SoundStarts(Game.Bat.BonusSounds[bkExtraLife - 1]), starts + 1);  // its own sound, Bonus6
   EXPECT_EQ(Game.GetLives(), 4);
   Game.SetLives(99);
   Catch(6);

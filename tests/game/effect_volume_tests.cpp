@@ -55,13 +55,13 @@ TEST_F(EffectVolume, EverySoundOfPlayStartsAtTheEffectsVolume) {
     iHostKey(Settings.KeyFire, false);
   };
   const Case cases[] = {
-      {"the bat's explosion", [] { return Game.Bat.Sounds[0]; }, loseTheBall},
+      {"the bat's explosion", [] { return Game.Bat.ExplosionSound; }, loseTheBall},
       {"game over after the explosion", [] { return Game.GameOverSound; },
        [&] {
          Game.SetLives(1);
          runOutTheExplosion();
        }},
-      {"the gun's shot", [] { return Game.Bat.Sounds[17]; }, fireTheGun},
+      {"the gun's shot", [] { return Game.Bat.ShotSound; }, fireTheGun},
       {"the level's end", [] { return Game.LevelCompleteSound; },
        [] {
          for (TBlock& block : Game.Blocks)

@@ -46,9 +46,9 @@ TEST_F(Desktop, TheClientAreaIs800By600CentredWithTheCaptionAboveIt) {
   EXPECT_EQ(rect.bottom - (rect.top + platform::CaptionHeight()), 600);
   EXPECT_EQ(rect.left, 640 - 400);
   EXPECT_EQ(rect.top + platform::CaptionHeight(), 512 - 300);
-  EXPECT_EQ(platform::FindWindowByCaption("Quorvane"), window);
+  EXPECT_EQ(platform::WindowOfNative(platform::NativeWindow(window)), window);
   EXPECT_EQ(platform::FindWindowByClass("Game"), window);
-  EXPECT_EQ(platform::FindWindowByCaption("Other"), nullptr);
+  EXPECT_EQ(platform::WindowOfNative(nullptr), nullptr);
 }
 
 TEST_F(Desktop, MessagesReachTheProcedureInOrderAndTheQuitMessageComesLast) {
@@ -117,14 +117,28 @@ TEST_F(Desktop, TheDesktopsRequestToEndIsATermination) {
   EXPECT_TRUE(platform::TerminationRequested());
 }
 
+TEST(Keys, ScancodesBecomeKeyboardScanCodes) {
+  const std::pair<SDL_Scancode, int> cases[] = {
+      {SDL_SCANCODE_ESCAPE, 1},  {SDL_SCANCODE_1, 2},       {SDL_SCANCODE_0, 11},    {SDL_SCANCODE_BACKSPACE, 14},
+      {SDL_SCANCODE_Q, 16},      {SDL_SCANCODE_P, 25},      {SDL_SCANCODE_RETURN, 28}, {SDL_SCANCODE_A, 30},
+      {SDL_SCANCODE_L, 38},      {SDL_SCANCODE_GRAVE, 41},  {SDL_SCANCODE_LSHIFT, 42}, {SDL_SCANCODE_Z, 44},
+      {SDL_SCANCODE_M, 50},      {SDL_SCANCODE_RSHIFT, 54}, {SDL_SCANCODE_SPACE, 57},  {SDL_SCANCODE_F1, 59},
+      {SDL_SCANCODE_F10, 68},    {SDL_SCANCODE_KP_0, 82},   {SDL_SCANCODE_F11, 87},    {SDL_SCANCODE_F12, 88},
+      {SDL_SCANCODE_KP_ENTER, 156}, {SDL_SCANCODE_RCTRL, 157}, {SDL_SCANCODE_RALT, 184}, {SDL_SCANCODE_PAUSE, 197},
+      {SDL_SCANCODE_HOME, 199},  {SDL_SCANCODE_UP, 200},    {SDL_SCANCODE_LEFT, 203},  {SDL_SCANCODE_RIGHT, 205},
+      {SDL_SCANCODE_DOWN, 208},  {SDL_SCANCODE_DELETE, 211}, {SDL_SCANCODE_APPLICATION, 221}, {SDL_SCANCODE_F13, 0},
+  };
+  for (auto [scancode, code] : cases) EXPECT_EQ(platform::KeyCodeOfScancode(scancode), code) << scancode;
+}
+
 // Alt+Tab and Alt+F4 of the full-screen game: the registered combination is taken out of the key presses
 // and becomes its hot key; the same key with other modifiers, or on another window, stays a key press.
 TEST_F(Desktop, ARegisteredCombinationBecomesItsHotKeyInsteadOfAKeyPress) {
   auto* sdl = static_cast<SDL_Window*>(platform::NativeWindow(window));
   ASSERT_NE(sdl, nullptr);
-  ASSERT_TRUE(platform::RegisterHotKey(window, 100, platform::kModAlt, 9));     // Alt+Tab
-  ASSERT_TRUE(platform::RegisterHotKey(window, 101, platform::kModAlt, 115));   // Alt+F4
-  EXPECT_FALSE(platform::RegisterHotKey(window, 101, platform::kModAlt, 116));  // the id is taken
+  ASSERT_TRUE(platform::RegisterHotKey(window, 100, platform::kModAlt, 15));    // Alt+Tab
+  ASSERT_TRUE(platform::RegisterHotKey(window, 101, platform::kModAlt, 62));    // Alt+F4
+  EXPECT_FALSE(platform::RegisterHotKey(window, 101, platform::kModAlt, 63));   // the id is taken
   struct Case {
     const char* what;
     SDL_Scancode key;
@@ -170,11 +184,11 @@ TEST_F(Desktop, ARegisteredCombinationBecomesItsHotKeyInsteadOfAKeyPress) {
 }
 
 TEST_F(Desktop, HotKeysAreRecordedPerWindowAndGoWithIt) {
-  EXPECT_TRUE(platform::RegisterHotKey(window, 100, 1, 9));
+  EXPECT_TRUE(platform::RegisterHotKey(window, 100, 1, 15));
   EXPECT_TRUE(platform::HotKeyRegistered(window, 100));
   platform::UnregisterHotKey(window, 100);
   EXPECT_FALSE(platform::HotKeyRegistered(window, 100));
-  platform::RegisterHotKey(window, 101, 1, 115);
+  platform::RegisterHotKey(window, 101, 1, 62);
   platform::DestroyGameWindow(window);
   EXPECT_FALSE(platform::HotKeyRegistered(window, 101));
   window = platform::CreateGameWindow(spec, Record);

@@ -159,7 +159,7 @@ TEST(WindowEndToEnd, AWindowMinimisedByTheDesktopMakesTheEngineInactive) {
   ASSERT_NE(window, nullptr);
   iHostPacingSet(0);
   ASSERT_EQ(i3ImpactOpen(platform::NativeWindow(window), 0), 1);
-  ASSERT_EQ(i3ImpactSettings(0, 0, 15360000, 0, 0, -1), 1);
+  ASSERT_EQ(i3ImpactSettings(0), 1);
   auto pump = [] {
     platform::Message message;
     while (platform::PeekMessage(message)) {}

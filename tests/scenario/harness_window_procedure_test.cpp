@@ -66,22 +66,6 @@ TEST(WindowProcedure, FollowsTheMessageTable) {
   for (const Case& c : cases) EXPECT_EQ(DecideWindowAction(c.message, c.facts), c.expected) << c.what;
 }
 
-TEST(ScanToVirtualKey, MapsTheHotKeysAndLeavesUnlistedCodesEmpty) {
-  EXPECT_EQ(ScanToVirtualKey[15], 9);     // Tab
-  EXPECT_EQ(ScanToVirtualKey[62], 115);   // F4
-  EXPECT_EQ(ScanToVirtualKey[1], 27);
-  EXPECT_EQ(ScanToVirtualKey[11], 48);
-  EXPECT_EQ(ScanToVirtualKey[25], 80);    // P
-  EXPECT_EQ(ScanToVirtualKey[78], 107);   // keypad +
-  EXPECT_EQ(ScanToVirtualKey[83], 110);
-  EXPECT_EQ(ScanToVirtualKey[88], 123);   // F12
-  EXPECT_EQ(ScanToVirtualKey[184], 165);
-  EXPECT_EQ(ScanToVirtualKey[211], 46);
-  EXPECT_EQ(ScanToVirtualKey[223], 95);
-  for (int unlisted : {0, 84, 85, 86, 89, 155, 158, 182, 198, 202, 204, 206, 212, 222, 224, 255})
-    EXPECT_EQ(ScanToVirtualKey[unlisted], 0) << unlisted;
-}
-
 TEST(WindowParams, TheWindowIsCentredAnd806By606PlusACaption) {
   platform::UseSimulatedDesktop(true);    // a 1280 x 1024 desktop
   FillWindowParams();
@@ -90,9 +74,7 @@ TEST(WindowParams, TheWindowIsCentredAnd806By606PlusACaption) {
   EXPECT_EQ(WindowParams.Bottom - WindowParams.Top, 606 + platform::CaptionHeight());
   EXPECT_EQ(WindowParams.Caption, "Quorvane");
   EXPECT_EQ(WindowParams.ClassName, "Game");
-  EXPECT_EQ(WindowParams.DisplayModeValue, 15360000);
   EXPECT_EQ(WindowParams.FullScreen, -1);
-  EXPECT_EQ(WindowParams.SettingsWord6, -1);
   EXPECT_EQ(WindowParams.FrequencyMode, 0);
   EXPECT_EQ(WindowParams.BossKey, 64);
 }

@@ -7,7 +7,7 @@
 #include <unistd.h>
 
 #include "online/payload.h"
-#include "server/game_text.h"
+#include "online/game_text.h"
 #include "server/rate_limit.h"
 #include "server/score_checks.h"
 #include "server/score_store.h"
@@ -64,11 +64,13 @@ TEST(SubmissionChecks, RefusesHostilePayloads) {
 }
 
 TEST(GameText, FontCodeReadsAsRussianInUtf8) {
-  EXPECT_EQ(GameTextToUtf8("\x80\x9F"), "АЯ");
-  EXPECT_EQ(GameTextToUtf8("\xA0\xAF\xB0\xBF"), "апря");          // 0xB0..0xBF as the game's font draws them
-  EXPECT_EQ(GameTextToUtf8("\x8F\xA5\xE2\xEF"), "Петя");           // and р..я where plain CP866 keeps them
-  EXPECT_EQ(GameTextToUtf8("ab<"), "ab<");
-  EXPECT_EQ(GameTextToUtf8("\xC4"), "\uFFFD");
+  EXPECT_EQ(FontTextToUtf8("\x80\x9F", "?"), "АЯ");
+  EXPECT_EQ(FontTextToUtf8("\xA0\xAF\xB0\xBF", "?"), "апря");     // 0xB0..0xBF as the game's font draws them
+  EXPECT_EQ(FontTextToUtf8("\x8F\xA5\xE2\xEF\xF0\xF1", "?"), "ПетяЁё"); // and р..я where plain CP866 keeps them
+  EXPECT_EQ(FontTextToUtf8("ab<", "?"), "ab<");
+  // Bytes no font draws (box drawing, control codes, DEL) become the replacement asked for.
+  EXPECT_EQ(FontTextToUtf8(std::string_view("\xC4\x01\x7F\x00", 4), "\uFFFD"), "\uFFFD\uFFFD\uFFFD\uFFFD");
+  EXPECT_EQ(FontTextToUtf8("a\xC4", ""), "a");
 }
 
 TEST(TablePage, EscapesEverythingAndRunsNoScript) {

@@ -12,18 +12,11 @@
 
 #include "online/payload.h"
 #include "server/score_store.h"
+#include "score_client.h"
 #include "server_process.h"
 
 namespace {
-// The game's two requests; true when the server acknowledged the score.
-bool Submit(httplib::Client& client, int64_t score) {
-  auto version = client.Get("/cgi/version.pl?version&prg=Quorvane");
-  if (!version || version->status != 200) return false;
-  const TScorePayload fields{"\x80\xA0", score, kDefaultScoreKey, TokenFromReply(version->body), ""};
-  auto stored = client.Get("/cgi/version.pl?hs&prg=Quorvane&inf=" +
-                           PercentEncode(EncodePayload(BuildPayload(fields), kDefaultSymbolAlphabet)));
-  return stored && stored->status == 200;
-}
+bool Submit(httplib::Client& client, int64_t score) { return SubmitScore(client, "\x80\xA0", score, ""); }
 
 std::set<int64_t> StoredScores(const std::string& database) {
   TScoreStore store;

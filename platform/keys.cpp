@@ -1,7 +1,8 @@
-// The one table from SDL scancodes to the engine's key codes (keyboard scan codes as DirectInput numbers them).
+// The one table from SDL scancodes to the game's key codes (keyboard scan codes as DirectInput numbers them):
+// the engine's keys and the hot keys both read it.
 #include <SDL.h>
 
-#include "engine/internal.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -42,8 +43,12 @@ constexpr KeyRow kKeyTable[] = {
 
 }  // namespace
 
-int iHostKeyCodeFromScancode(int sdlScancode) {
+namespace platform {
+
+int KeyCodeOfScancode(int sdlScancode) {
   for (const KeyRow& row : kKeyTable)
     if (row.scancode == sdlScancode) return row.code;
   return 0;
 }
+
+}  // namespace platform
