@@ -35,7 +35,7 @@ GPID=""
 cleanup() { kill $GPID $WPID $XPID 2>/dev/null; wait 2>/dev/null; }
 trap cleanup EXIT
 trap 'exit 1' TERM INT
-start_game() { env "$@" SDL_AUDIODRIVER=dummy "$GAME" --root "$ROOT" >"$ROOT/game.log" 2>&1 & GPID=$!; }
+start_game() { env "$@" SDL_AUDIODRIVER=dummy "$GAME" --root "$ROOT" --lang ru >"$ROOT/game.log" 2>&1 & GPID=$!; }
 )SH";
 
 inline bool Installed(const char* program) {
