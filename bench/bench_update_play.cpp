@@ -19,7 +19,7 @@
 #include "engine/engine_host.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "play/level_mask.h"
+#include "levelkit/level_mask.h"
 #include "core/replay_store.h"
 #include "shell/replay_recorder.h"
 

@@ -3,7 +3,7 @@
 
 
 #include "platform/platform.h"
-#include "play/level_mask.h"
+#include "levelkit/level_mask.h"
 
 namespace {
 

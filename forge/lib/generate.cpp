@@ -11,19 +11,27 @@
 #include "forge/lib/art.h"
 #include "forge/lib/fonts.h"
 #include "forge/lib/icons.h"
-#include "forge/lib/levels.h"
 #include "forge/lib/mesh_files.h"
 #include "forge/lib/online_settings_file.h"
 #include "forge/lib/output.h"
 #include "forge/lib/pages.h"
 #include "forge/lib/pictures.h"
 #include "forge/lib/sounds.h"
+#include "levelkit/compiler.h"
 #include "texts/texts.h"
 
 namespace forge {
 namespace fs = std::filesystem;
 
 namespace {
+
+// Compiles the level sources of levelsFolder into outDir/data/Levels.dat and outDir/data/Dynamic.dat.
+bool MakeLevels(const std::string& levelsFolder, const std::string& outDir, std::string& error) {
+  std::vector<levelkit::LevelSource> levels;
+  if (!levelkit::LoadLevelFolder(levelsFolder, levels, error)) return false;
+  return WriteBytes(outDir + "/data/Levels.dat", levelkit::EncodeLevelsDat(levels), error) &&
+         WriteBytes(outDir + "/data/Dynamic.dat", levelkit::EncodeDynamicDat(levels), error);
+}
 
 std::string Escaped(const std::string& text) {
   std::string out;

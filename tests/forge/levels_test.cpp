@@ -5,12 +5,13 @@
 #include <set>
 #include <string>
 
-#include "forge/lib/levels.h"
-#include "play/level_mask.h"
+#include "forge/lib/output.h"
+#include "levelkit/compiler.h"
+#include "levelkit/level_mask.h"
 
 namespace {
 
-using forge::LevelSource;
+using levelkit::LevelSource;
 
 // A valid level: rows 1..20, `rows` replaces the listed rows (1-based), `extra` is appended.
 std::string Source(std::initializer_list<std::pair<int, const char*>> rows, const std::string& extra = "") {
@@ -24,13 +25,13 @@ std::string Source(std::initializer_list<std::pair<int, const char*>> rows, cons
 }
 
 bool Compile(const std::string& text, LevelSource& level, std::string& error) {
-  return forge::ParseLevel(text, "t.txt", level, error) && forge::CheckLevelPlayable(level, error);
+  return levelkit::ParseLevel(text, "t.txt", level, error) && levelkit::CheckLevelPlayable(level, error);
 }
 
 TEST(LevelSources, AllShippedLevelsCompileAndCanBeFinished) {
   std::vector<LevelSource> levels;
   std::string error;
-  ASSERT_TRUE(forge::LoadLevelFolder(QUORVANE_SOURCE_DIR "/levels", levels, error)) << error;
+  ASSERT_TRUE(levelkit::LoadLevelFolder(QUORVANE_SOURCE_DIR "/levels", levels, error)) << error;
   EXPECT_GE(levels.size(), 30u);
   std::set<int> cellTypes;
   int withMoving = 0;
@@ -123,9 +124,9 @@ TEST(LevelSources, AcceptsNarrowGatesMovingGuardsAndEdgeValues) {
 TEST(LevelSources, CompiledFilesReadBackAsTheGameReadsThem) {
   std::vector<LevelSource> levels;
   std::string error;
-  ASSERT_TRUE(forge::LoadLevelFolder(QUORVANE_SOURCE_DIR "/levels", levels, error)) << error;
-  const forge::Bytes levelsDat = forge::EncodeLevelsDat(levels);
-  const forge::Bytes dynamicDat = forge::EncodeDynamicDat(levels);
+  ASSERT_TRUE(levelkit::LoadLevelFolder(QUORVANE_SOURCE_DIR "/levels", levels, error)) << error;
+  const levelkit::Bytes levelsDat = levelkit::EncodeLevelsDat(levels);
+  const levelkit::Bytes dynamicDat = levelkit::EncodeDynamicDat(levels);
 
   // Spot-check the raw layout: count plain, cells masked, row 1 first.
   int32_t count = 0, cell = 0;
@@ -141,8 +142,8 @@ TEST(LevelSources, CompiledFilesReadBackAsTheGameReadsThem) {
   EXPECT_EQ(last, -1);
 
   std::vector<LevelSource> back;
-  ASSERT_TRUE(forge::DecodeLevelsDat(levelsDat, back, error)) << error;
-  ASSERT_TRUE(forge::DecodeDynamicDat(dynamicDat, back, error)) << error;
+  ASSERT_TRUE(levelkit::DecodeLevelsDat(levelsDat, back, error)) << error;
+  ASSERT_TRUE(levelkit::DecodeDynamicDat(dynamicDat, back, error)) << error;
   ASSERT_EQ(back.size(), levels.size());
   for (size_t n = 0; n < levels.size(); ++n) {
     EXPECT_EQ(back[n].Cells, levels[n].Cells) << "level " << n + 1;
@@ -164,9 +165,9 @@ TEST(LevelSources, CompiledFilesReadBackAsTheGameReadsThem) {
 TEST(LevelSources, DynamicFileOfOneMovingBlockHasTheExactLayout) {
   LevelSource a, b;
   std::string error;
-  ASSERT_TRUE(forge::ParseLevel(Source({}, "move 12  3,8,1500  17,8,2500\n"), "a.txt", a, error)) << error;
-  ASSERT_TRUE(forge::ParseLevel(Source({}), "b.txt", b, error)) << error;
-  const forge::Bytes bytes = forge::EncodeDynamicDat({a, b});
+  ASSERT_TRUE(levelkit::ParseLevel(Source({}, "move 12  3,8,1500  17,8,2500\n"), "a.txt", a, error)) << error;
+  ASSERT_TRUE(levelkit::ParseLevel(Source({}), "b.txt", b, error)) << error;
+  const levelkit::Bytes bytes = levelkit::EncodeDynamicDat({a, b});
   const std::vector<int32_t> expected = {8, 8 + 4 * 11,                    // offsets of levels 1 and 2
                                          12, 3, 8, 1500, 17, 8, 2500, -1,  // type, waypoints, end
                                          0, 0,                             // the two skipped numbers

@@ -17,7 +17,7 @@
 #include "engine/engine_host.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "play/level_mask.h"
+#include "levelkit/level_mask.h"
 #include "shell/input.h"
 #include "shell/routes.h"
 

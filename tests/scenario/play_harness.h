@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "harness_run.h"
-#include "play/level_mask.h"
+#include "levelkit/level_mask.h"
 
 namespace play_harness {
 namespace fs = std::filesystem;

@@ -1,5 +1,6 @@
-// The level compiler: plain-text level sources (levels/*.txt) into "data\Levels.dat" and "data\Dynamic.dat".
-// The source format is described in levels/README.md.
+// The level compiler: plain-text level sources (levels/*.txt) into the bytes of "data\Levels.dat" and
+// "data\Dynamic.dat". The source format is described in levels/README.md. Shared by the asset generator (the
+// built-in levels), the game (the player's level sets) and the level editor.
 #pragma once
 
 #include <array>
@@ -7,9 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "forge/lib/output.h"
 
-namespace forge {
+namespace levelkit {
+
+using Bytes = std::vector<uint8_t>;
 
 constexpr int kGridSize = 20;             // rows and columns of a level, numbered 1..20 in files
 constexpr int kWallType = 10;             // only an armoured ball or a missile breaks it: never counted
@@ -51,7 +53,5 @@ Bytes EncodeDynamicDat(const std::vector<LevelSource>& levels);
 bool DecodeLevelsDat(const Bytes& levelsDat, std::vector<LevelSource>& levels, std::string& error);
 bool DecodeDynamicDat(const Bytes& dynamicDat, std::vector<LevelSource>& levels, std::string& error);
 
-// Compiles levelsFolder into outDir/data/Levels.dat and outDir/data/Dynamic.dat.
-bool MakeLevels(const std::string& levelsFolder, const std::string& outDir, std::string& error);
 
-}  // namespace forge
+}  // namespace levelkit

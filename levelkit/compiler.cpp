@@ -1,19 +1,41 @@
-// The level compiler: parses level sources, proves each level can be finished, writes the two level files.
-#include "forge/lib/levels.h"
+// The level compiler: parses level sources, proves each level can be finished, encodes the two level files.
+#include "levelkit/compiler.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "common/whole_number.h"
-#include "play/level_mask.h"
+#include "levelkit/level_mask.h"
 
-namespace forge {
+namespace levelkit {
 namespace {
 
 constexpr int kReserveTypesFrom = 7;  // 7, 8, 9 bring eight reserves around them when first hit
+
+void PutI32(Bytes& out, int32_t v) {
+  const auto u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((u >> (8 * i)) & 0xFF));
+}
+
+// A little-endian int32 at pos; false when the bytes end before it.
+bool GetI32(const Bytes& in, size_t pos, int32_t& v) {
+  if (pos > in.size() || in.size() - pos < 4) return false;
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[pos + i]) << (8 * i);
+  v = static_cast<int32_t>(u);
+  return true;
+}
+
+bool ReadBytes(const std::string& path, Bytes& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
+}
 
 std::string Where(const std::string& file, int line) { return file + ":" + std::to_string(line) + ": "; }
 
@@ -392,11 +414,4 @@ bool DecodeDynamicDat(const Bytes& dynamicDat, std::vector<LevelSource>& levels,
   return true;
 }
 
-bool MakeLevels(const std::string& levelsFolder, const std::string& outDir, std::string& error) {
-  std::vector<LevelSource> levels;
-  if (!LoadLevelFolder(levelsFolder, levels, error)) return false;
-  return WriteBytes(outDir + "/data/Levels.dat", EncodeLevelsDat(levels), error) &&
-         WriteBytes(outDir + "/data/Dynamic.dat", EncodeDynamicDat(levels), error);
-}
-
-}  // namespace forge
+}  // namespace levelkit
