@@ -25,6 +25,7 @@
 #include "harness/script.h"
 #include "harness/state_dump.h"
 #include "online/conn_thread.h"
+#include "online/game_ticket.h"
 #include "platform/platform.h"
 #include "platform/window_size.h"
 #include "shell/main_loop.h"
@@ -42,7 +43,8 @@ struct FakeClock final : platform::Clock {
   int64_t Counter() override { return state.counter; }
   int64_t CounterFrequency() override { return state.frequency; }
   void Advance(int step) {
-    state.counter += state.frequency * kMicrosPerFrameStep / 1'000'000 * step;
+    // At least one count a step, whatever the frequency: the opening must end on any clock.
+    state.counter += std::max<int64_t>(1, state.frequency * kMicrosPerFrameStep / 1'000'000) * step;
     state.tick = static_cast<uint32_t>(state.counter / (state.frequency / 1000 > 0 ? state.frequency / 1000 : 1));
   }
 };
@@ -241,6 +243,7 @@ int main(int argc, char** argv) {
     platform::SimulateDesktopSize(std::max(1280, options.windowWidth + 160), std::max(1024, options.windowHeight + 160));
   }
   SubmissionWaitsForWorker = true;   // a sending's outcome shows at the frame after it starts, however long it takes
+  TicketWaitsForWorker = true;       // a game begins on the ticket asked for in the menus, however long it took
   if (options.liveSending) StartLiveSending(options.step);
   platform::SetClock(&fakeClock);
   iHostClockSet(FakeSeconds);

@@ -7,6 +7,7 @@
 
 #include "core/frame_globals.h"
 #include "core/music.h"
+#include "core/preferences.h"
 #include "core/printed_line.h"
 #include "core/replay_store.h"
 #include "core/saved_files.h"
@@ -17,6 +18,7 @@
 #include "menus/key_name.h"
 #include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
+#include "menus/submission_screens.h"
 #include "play/game.h"
 #include "play/playfield.h"
 #include "texts/texts.h"
@@ -404,6 +406,7 @@ void AcceptEntry() {
   RecordInputMenu.HideEntry();
   ExitMenu.Show();
   SaveRecords();
+  if (Preferences.OnlineScores == "no") DeclineSubmission();   // the player said no to online scores for good
 }
 
 void CancelEntry() {

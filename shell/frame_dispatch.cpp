@@ -16,6 +16,7 @@
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
 #include "menus/submission_screens.h"
+#include "online/game_ticket.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "shell/input.h"
@@ -116,6 +117,7 @@ void RunScreens(uint32_t now) {
     SetScreenState(ssPlaying);         // a level that play asked for above is set up in the same frame
   }
   if (MenuBackdropShown) PulseOrnaments();
+  if (MenuBackdropShown) KeepGameTicketReady();   // in the menus: the next game's ticket, in the background
   OptMenu.Update();
   HelpMenu.Update();
   MainMenu.Update();

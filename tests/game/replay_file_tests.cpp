@@ -22,6 +22,7 @@ Replay SmallReplay() {
   r.desktopWidth = 1920;
   r.desktopHeight = 1080;
   r.finalScore = 12345;
+  r.ticket = "0123456789abcdef0123456789abcdef";
   // A direction a double cannot hold exactly comes back exactly.
   r.enemies[4] = ReplayEnemy{std::numbers::pi_v<long double> + 1e-18L, 3, true, 123, 77};
   r.AddFrame(13'000'000, 13);
@@ -46,6 +47,7 @@ Replay SmallReplay() {
   return r;
 }
 
+constexpr size_t kTicketTail = 1 + 32;  // the ticket after the last frame: its length and its 32 letters
 // Offsets of the header's fields, as the format lays them out.
 constexpr size_t kVersionAt = 4, kFrequencyAt = 46, kCursorAt = 62, kFrameCountAt = 79, kEnemiesAt = 83, kFramesAt = 83 + 9 * 26;
 
@@ -65,16 +67,20 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(std::memcmp(bytes.data(), "QRPL", 4), 0);
 }
 
-TEST(ReplayFile, AReplayOfTheVersionBeforeThePadStillReads) {
-  Replay keysOnly = SmallReplay();
-  keysOnly.frames.pop_back();
-  keysOnly.events.resize(keysOnly.frames.back().firstEvent + keysOnly.frames.back().eventCount);
-  std::vector<uint8_t> bytes = EncodeReplay(keysOnly);
+// A replay of version 2 (before tickets and pads: neither a ticket after the frames nor pad events) still plays.
+TEST(ReplayFile, AnOlderReplayWithoutATicketOrPadStillReads) {
+  Replay written = SmallReplay();
+  written.frames.pop_back();         // the pad's frame
+  written.events.resize(written.frames.back().firstEvent + written.frames.back().eventCount);
+  std::vector<uint8_t> bytes = EncodeReplay(written);
   bytes[kVersionAt] = 2;
+  bytes.resize(bytes.size() - 1 - written.ticket.size());
   Replay read;
   std::string error;
   ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), read, error)) << error;
-  EXPECT_TRUE(read == keysOnly);
+  EXPECT_EQ(read.ticket, "");
+  written.ticket.clear();
+  EXPECT_TRUE(read == written);
 }
 
 TEST(ReplayFile, AFrameCostsAFewBytes) {
@@ -107,13 +113,19 @@ std::vector<Hostile> HostileFiles() {
   edited("a later version", "version 4", [](auto& b) { b[kVersionAt] = 4; });
   edited("an earlier version", "version 1", [](auto& b) { b[kVersionAt] = 1; });
   edited("pad events in a file of the version before the pad", "unknown kind", [](auto& b) { b[kVersionAt] = 2; });
-  // The last frame's events from its end: connection (2 bytes), button up (2), axis (4), axis (4), button down (2),
-  // connection (2), dead zone (3).
-  edited("a pad button the pad does not have", "no button", [](auto& b) { b[b.size() - 13] = 15; });
-  edited("a pad axis the pad does not have", "no axis", [](auto& b) { b[b.size() - 7] = 6; });
-  edited("a pad connection neither on nor off", "neither on nor off", [](auto& b) { b.back() = 2; });
-  edited("a dead zone past the stick's travel", "dead zone", [](auto& b) { b[b.size() - 17] = 0xff; });
+  // The last frame's events from its end (before the ticket): connection (2 bytes), button up (2), axis (4),
+  // axis (4), button down (2), connection (2), dead zone (3).
+  auto fromEnd = [](auto& b, size_t n) -> uint8_t& { return b[b.size() - kTicketTail - n]; };
+  edited("a pad button the pad does not have", "no button", [&](auto& b) { fromEnd(b, 13) = 15; });
+  edited("a pad axis the pad does not have", "no axis", [&](auto& b) { fromEnd(b, 7) = 6; });
+  edited("a pad connection neither on nor off", "neither on nor off", [&](auto& b) { fromEnd(b, 1) = 2; });
+  edited("a dead zone past the stick's travel", "dead zone", [&](auto& b) { fromEnd(b, 17) = 0xff; });
   edited("no clock", "frequency", [](auto& b) { std::fill(b.begin() + kFrequencyAt, b.begin() + kFrequencyAt + 8, 0); });
+  // A counter of 1 Hz: no real clock, and a playback's opening would never end on it.
+  edited("a one-hertz clock", "frequency", [](auto& b) {
+    std::fill(b.begin() + kFrequencyAt, b.begin() + kFrequencyAt + 8, 0);
+    b[kFrequencyAt] = 1;
+  });
   edited("a pointer picture the menu does not have", "animations", [](auto& b) { b[kCursorAt] = 12; });
   edited("an enemy's animation frame it does not have", "enemies", [](auto& b) { b[kEnemiesAt + 16] = 9; });
   edited("no frames", "no frames", [](auto& b) { Put32(b, kFrameCountAt, 0); });
@@ -129,6 +141,7 @@ std::vector<Hostile> HostileFiles() {
     b.resize(kFramesAt);
     b.insert(b.end(), 12, 0xff);
   });
+  edited("a ticket that is not one", "ticket", [](auto& b) { b[b.size() - 5] = '/'; });
   edited("unknown event", "unknown kind", [](auto& b) { b[kFramesAt + 6] = 99; });
   edited("pointer outside the picture", "outside the picture", [](auto& b) { b[kFramesAt + 9 + 3] = 0x40; });
   {
