@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/frame_globals.h"
+#include "core/level_sets.h"
 #include "core/music.h"
 #include "core/printed_line.h"
 #include "core/replay_store.h"
@@ -16,6 +17,7 @@
 #include "menus/key_name.h"
 #include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
+#include "menus/submission_screens.h"
 #include "play/game.h"
 #include "play/playfield.h"
 #include "texts/texts.h"
@@ -312,15 +314,22 @@ void CheckForRecord() {
 
 void AcceptEntry() {
   InsertRecord(Records, InsertRank, RecordInputMenu.NameField, Game.GetScore());
-  KeepRecordReplay(Game.GetScore());   // beside the records, and ready to go with the sending
+  const bool builtInSet = PlayedLevelSet().BuiltIn();
+  if (builtInSet) KeepRecordReplay(Game.GetScore());   // beside the records, and ready to go with the sending
   // The second text is kept for the next entry and for the sending. The options' copy takes it too, so that
   // the next time the settings are stored (a new game stores them) it is written rather than undone.
   Settings.AddText.Assign(RecordInputMenu.AddTextField);
   SettingsDraft.AddText = Settings.AddText;
   ScreenState = ssSubmitOffer;
   RecordInputMenu.HideEntry();
-  ExitMenu.Show();
   SaveRecords();
+  // The score server checks scores against the built-in levels only: a record of a player's set stays here,
+  // and the records panel opens as after a no.
+  if (!builtInSet) {
+    DeclineSubmission();
+    return;
+  }
+  ExitMenu.Show();
 }
 
 void CancelEntry() {
