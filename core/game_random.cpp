@@ -1,6 +1,7 @@
 // The program's one random generator.
 #include "core/game_random.h"
 
+#include "core/replay_file.h"
 #include "platform/platform.h"
 
 uint32_t RandSeed = 0;
@@ -10,6 +11,8 @@ uint32_t RandomizedSeed = 0;
 namespace {
 bool fixedSeed = false;
 uint32_t seedValue = 0;
+bool ticketed = false;
+uint32_t ticketBase = 0, ticketReseeds = 0;
 }  // namespace
 
 int Random(int n) {
@@ -19,9 +22,17 @@ int Random(int n) {
 }
 
 void Randomize() {
-  RandSeed = fixedSeed ? seedValue : static_cast<uint32_t>(platform::PerformanceCounter());
+  RandSeed = fixedSeed ? seedValue
+             : ticketed ? TicketReseed(ticketBase, ++ticketReseeds)
+                        : static_cast<uint32_t>(platform::PerformanceCounter());
   RandomizedSeed = RandSeed;
   ++RandomizeCount;
+}
+
+void SetTicketSeed(bool on, uint32_t ticketSeed) {
+  ticketed = on;
+  ticketBase = ticketSeed;
+  ticketReseeds = 0;
 }
 
 void FixedSeedState(bool& on, uint32_t& seed) {

@@ -110,7 +110,7 @@ bool Replay::operator==(const Replay& other) const {
          cursorFrame == other.cursorFrame && cursorAgeMs == other.cursorAgeMs &&
          std::bit_cast<uint64_t>(ornamentPhase) == std::bit_cast<uint64_t>(other.ornamentPhase) &&
          finalScore == other.finalScore && std::equal(enemies, enemies + kReplayEnemies, other.enemies) &&
-         frames == other.frames && events == other.events;
+         frames == other.frames && events == other.events && ticket == other.ticket;
 }
 
 std::vector<uint8_t> EncodeReplay(const Replay& replay) {
@@ -163,6 +163,9 @@ std::vector<uint8_t> EncodeReplay(const Replay& replay) {
       }
     }
   }
+  const size_t ticketLength = std::min(replay.ticket.size(), kMostReplayTicketBytes);
+  out.Fixed(ticketLength, 1);
+  out.bytes.insert(out.bytes.end(), replay.ticket.begin(), replay.ticket.begin() + ticketLength);
   return out.bytes;
 }
 
@@ -178,10 +181,10 @@ bool DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, std::string
   in.at += 4;
   uint64_t version, seed, frequency, tick, width, height, cursorFrame, cursorAge, ornament, score, frameCount;
   if (!in.Fixed(version, 2)) return false;
-  if (version != kReplayVersion)
+  if (version < kOldestReplayVersion || version > kReplayVersion)
     return in.Fail(std::string("the replay was made by ") + (version < kReplayVersion ? "an older" : "a newer") +
-                   " version of the game (replay version " + std::to_string(version) + "; this game plays version " +
-                   std::to_string(kReplayVersion) + ")");
+                   " version of the game (replay version " + std::to_string(version) + "; this game plays versions " +
+                   std::to_string(kOldestReplayVersion) + " to " + std::to_string(kReplayVersion) + ")");
   if (!in.Fixed(seed, 4)) return false;
   if (in.Left() < sizeof(GameSettings)) return in.Fail("the replay is cut short");
   std::memcpy(&replay.settings, in.at, sizeof(GameSettings));
@@ -193,7 +196,8 @@ bool DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, std::string
   const double phase = std::bit_cast<double>(ornament);
   if (cursorFrame < 1 || cursorFrame > 11 || !(phase >= 0 && phase <= 7))
     return in.Fail("the replay's menu animations are out of their range");
-  if (frequency == 0 || frequency > static_cast<uint64_t>(kMostReplayCounterFrequency))
+  if (frequency < static_cast<uint64_t>(kLeastReplayCounterFrequency) ||
+      frequency > static_cast<uint64_t>(kMostReplayCounterFrequency))
     return in.Fail("the replay's clock frequency is absurd (" + std::to_string(frequency) + ")");
   if (frameCount == 0) return in.Fail("the replay has no frames");
   if (frameCount > kMostReplayFrames) return in.Fail("the replay has more frames than a game can have");
@@ -239,6 +243,15 @@ bool DecodeReplay(const uint8_t* bytes, size_t size, Replay& replay, std::string
       if (!ReadEvent(in, event)) return false;
       replay.AddEvent(event);
     }
+  }
+  if (version >= 3) {
+    uint64_t ticketLength;
+    if (!in.Fixed(ticketLength, 1)) return false;
+    if (ticketLength > kMostReplayTicketBytes || ticketLength > in.Left()) return in.Fail("the replay's ticket is cut short");
+    replay.ticket.assign(reinterpret_cast<const char*>(in.at), ticketLength);
+    for (char c : replay.ticket)
+      if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return in.Fail("the replay's ticket is not one");
+    in.at += ticketLength;
   }
   if (in.Left() != 0) return in.Fail("the replay has bytes after its last frame");
   return true;

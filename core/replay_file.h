@@ -4,7 +4,8 @@
 //   "QRPL", u16 version, u32 random seed, the 36-byte settings record, u64 counter frequency, u32 start tick,
 //   u16 desktop width, u16 desktop height, u8 pointer picture, u32 its age in ms, f64 ornament phase,
 //   i32 final score, u32 frame count, the enemies as the game found them (below), then per frame:
-//   varint counter delta, varint tick delta, varint event count, and the events (u8 kind and its values).
+//   varint counter delta, varint tick delta, varint event count, and the events (u8 kind and its values);
+//   after the last frame (from version 3) the game's ticket: u8 length and that many bytes (none: 0).
 //
 // Every number is little-endian; a varint is 7 bits a byte, low bits first. The reader refuses anything that
 // a recording cannot have made (see the limits below) with a message, and never allocates more than the
@@ -19,12 +20,15 @@
 #include "core/saved_files.h"
 
 constexpr char kReplayMagic[4] = {'Q', 'R', 'P', 'L'};
-constexpr uint16_t kReplayVersion = 2;
+constexpr uint16_t kReplayVersion = 3;
+constexpr uint16_t kOldestReplayVersion = 2;             // still read: a game without a ticket
+constexpr size_t kMostReplayTicketBytes = 64;
 
 // Limits of what a recording can hold. A game of several hours at an uncapped frame rate stays far below them.
 constexpr size_t kMostReplayBytes = 64u << 20;          // 64 MiB
 constexpr uint32_t kMostReplayFrames = 10'000'000;        // 36 hours at 77 frames a second
 constexpr uint32_t kMostReplayEventsPerFrame = 256;       // a frame sees a handful; a flood is refused
+constexpr int64_t kLeastReplayCounterFrequency = 1000;    // the coarsest clock a game runs on: milliseconds
 constexpr int64_t kMostReplayCounterFrequency = 1'000'000'000'000;
 constexpr int64_t kMostReplayStepSeconds = 24 * 3600;    // a frame after a long wait hidden; more is absurd
 constexpr int32_t kMostReplayCursor = 1 << 20;           // desktop pixels either way
@@ -79,6 +83,8 @@ struct Replay {
   uint32_t cursorAgeMs = 0;          // since the pointer's picture last changed
   double ornamentPhase = 0;          // 0 .. 2 pi
   int32_t finalScore = 0;
+  // The score server's ticket the game was played on (its seed is `seed`); empty: the game had none.
+  std::string ticket;
   ReplayEnemy enemies[kReplayEnemies]{};
   std::vector<ReplayFrame> frames;
   std::vector<ReplayEvent> events;   // every frame's events, one after the other
@@ -92,6 +98,17 @@ struct Replay {
   }
   bool operator==(const Replay& other) const;
 };
+
+// The seed the generator is given again the n-th time (1, 2, ...) in a game played on a ticket whose seed is
+// `ticketSeed` (an engine restart during play): derived from the ticket, never from the clock, so that the
+// whole game follows from the ticket.
+constexpr uint32_t TicketReseed(uint32_t ticketSeed, uint32_t n) {
+  uint32_t x = ticketSeed ^ (n * 0x9E3779B9u);
+  x ^= x >> 16;
+  x *= 0x7feb352du;
+  x ^= x >> 15;
+  return x;
+}
 
 std::vector<uint8_t> EncodeReplay(const Replay& replay);
 // False with a message naming the fault when `bytes` are not a replay this game can play.

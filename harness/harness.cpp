@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,7 @@
 #include "harness/script.h"
 #include "harness/state_dump.h"
 #include "online/conn_thread.h"
+#include "online/game_ticket.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
 #include "shell/replay_watch.h"
@@ -40,7 +42,8 @@ struct FakeClock final : platform::Clock {
   int64_t Counter() override { return state.counter; }
   int64_t CounterFrequency() override { return state.frequency; }
   void Advance(int step) {
-    state.counter += state.frequency * kMicrosPerFrameStep / 1'000'000 * step;
+    // At least one count a step, whatever the frequency: the opening must end on any clock.
+    state.counter += std::max<int64_t>(1, state.frequency * kMicrosPerFrameStep / 1'000'000) * step;
     state.tick = static_cast<uint32_t>(state.counter / (state.frequency / 1000 > 0 ? state.frequency / 1000 : 1));
   }
 };
@@ -232,6 +235,7 @@ int main(int argc, char** argv) {
   if (!options.replay.empty()) FixLevelSet(true);   // a replay plays the built-in levels
   platform::UseSimulatedDesktop(true);
   SubmissionWaitsForWorker = true;   // a sending's outcome shows at the frame after it starts, however long it takes
+  TicketWaitsForWorker = true;       // a game begins on the ticket asked for in the menus, however long it took
   if (options.liveSending) StartLiveSending(options.step);
   platform::SetClock(&fakeClock);
   iHostClockSet(FakeSeconds);

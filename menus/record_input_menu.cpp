@@ -7,6 +7,7 @@
 #include "core/frame_globals.h"
 #include "core/level_sets.h"
 #include "core/music.h"
+#include "core/preferences.h"
 #include "core/printed_line.h"
 #include "core/replay_store.h"
 #include "core/saved_files.h"
@@ -324,8 +325,8 @@ void AcceptEntry() {
   RecordInputMenu.HideEntry();
   SaveRecords();
   // The score server checks scores against the built-in levels only: a record of a player's set stays here,
-  // and the records panel opens as after a no.
-  if (!builtInSet) {
+  // and the records panel opens as after a no; so it does when the player said no to online scores for good.
+  if (!builtInSet || Preferences.OnlineScores == "no") {
     DeclineSubmission();
     return;
   }

@@ -1,6 +1,7 @@
 // The score worker thread and the two requests of a submission.
 #include "online/conn_thread.h"
 
+#include "online/game_ticket.h"
 #include "platform/http_client.h"
 #include "platform/platform.h"
 #include "texts/texts.h"
@@ -125,4 +126,5 @@ void InitOnline() {
 void ShutdownOnline() {
   if (ConnThrd) ConnThrd->Stop();
   ConnThrd.reset();
+  ShutdownGameTicket();
 }

@@ -53,6 +53,13 @@ std::optional<int> ReadServerOptions(int argc, char** argv, TServerOptions& opti
                 "requests per client address per minute, 0 for no limit (default 120)");
   cli::AddWhole(app, "--workers", o.Workers, 1, 256, "threads answering requests (default 8)");
   cli::AddWhole(app, "--queue", o.QueuedConnections, 1, 4096, "accepted connections waiting for a thread (default 64)");
+  cli::AddWhole(app, "--per-address", o.Connections.PerAddress, 0, 100000,
+                "connections one client address may hold at once, 0 for no limit (default 4)");
+  cli::AddWhole(app, "--head-seconds", o.Connections.HeadSeconds, 1, 3600, "time for a request's whole head (default 5)")
+      ->type_name("S");
+  cli::AddWhole(app, "--connection-seconds", o.Connections.ConnectionSeconds, 1, 86400,
+                "time for a whole request and its reply (default 30)")
+      ->type_name("S");
   app.add_option_function<std::string>(
          "--game-root",
          [&](const std::string& v) {
@@ -80,6 +87,18 @@ std::optional<int> ReadServerOptions(int argc, char** argv, TServerOptions& opti
                 "seconds of one check, waiting included (default 300)");
   cli::AddWhole(app, "--check-memory", o.Replays.MemoryMiB, 64, 1 << 20,
                 "address space of one check in MiB (default 2048)");
+  cli::AddWhole(app, "--check-lease", o.Replays.LeaseSeconds, 1, 86400,
+                "a check whose server stopped renewing it for S seconds is given up, its entry free to take its "
+                "replay again (default 120)")
+      ->type_name("S");
+  cli::AddWhole<uint32_t>(
+      app, "--test-seed", 0, 0xffffffffu,
+      [&](uint32_t seed) {
+        o.FixedTicketSeed = true;
+        o.TicketSeed = seed;
+      },
+      "for tests only: every game ticket carries seed N, so that a scripted game sent here is the same game every "
+      "run (never on a server players use)");
   // A database address given on the command line may carry a password: never printed.
   return cli::Parse(app, argc, argv, [argc, argv](std::string message) {
     for (int i = 1; i < argc; ++i) message = WithoutPassword(message, argv[i]);

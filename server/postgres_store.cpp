@@ -11,13 +11,19 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <mutex>
 #include <vector>
+
+#include "server/log_throttle.h"
 
 namespace {
 constexpr Oid kInt8 = 20, kText = 25, kBytea = 17;
 constexpr int kWaitForConnectionSeconds = 10;
+// The database's own clock in Unix seconds: the leases of every server sharing it are measured on one clock.
+constexpr const char* kDbNow = "CAST(EXTRACT(EPOCH FROM clock_timestamp()) AS BIGINT)";
 
 // Two servers may start at once on an empty database: the tables are made under a lock of their own.
 constexpr const char* kSchema = R"(
@@ -42,7 +48,15 @@ constexpr const char* kSchema = R"(
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS token TEXT;
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS replay SMALLINT NOT NULL DEFAULT 0;
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS verified SMALLINT NOT NULL DEFAULT 0;
+  ALTER TABLE scores ADD COLUMN IF NOT EXISTS replay_claimed BIGINT;
   CREATE INDEX IF NOT EXISTS scores_by_token ON scores (token);
+  CREATE TABLE IF NOT EXISTS tickets (
+    ticket TEXT PRIMARY KEY,
+    seed BIGINT NOT NULL,
+    issued BIGINT NOT NULL,
+    spent SMALLINT NOT NULL DEFAULT 0
+  );
+  CREATE INDEX IF NOT EXISTS tickets_by_issue ON tickets (issued);
   CREATE TABLE IF NOT EXISTS replay_files (
     token TEXT PRIMARY KEY,
     bytes BYTEA NOT NULL
@@ -174,14 +188,14 @@ public:
     return TokenRefusal(true, Int2At(found.get(), 0, 1) != 0, Int8At(found.get(), 0, 0), now);
   }
 
-  std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly) override {
+  std::vector<TScoreRow> Best(int limit, int64_t since, int leastVerified, int mostVerified) override {
     std::vector<TScoreRow> rows;
     TResult result = since > 0 ? Query("SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
-                                       "WHERE created >= $2 AND verified >= $3 ORDER BY score DESC, created, id LIMIT $1",
-                                       TParams().Number(limit).Number(since).Number(verifiedOnly ? 1 : 0), true)
+                                       "WHERE created >= $2 AND verified BETWEEN $3 AND $4 ORDER BY score DESC, created, id LIMIT $1",
+                                       TParams().Number(limit).Number(since).Number(leastVerified).Number(mostVerified), true)
                                : Query("SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
-                                       "WHERE verified >= $2 ORDER BY score DESC, created, id LIMIT $1",
-                                       TParams().Number(limit).Number(verifiedOnly ? 1 : 0), true);
+                                       "WHERE verified BETWEEN $2 AND $3 ORDER BY score DESC, created, id LIMIT $1",
+                                       TParams().Number(limit).Number(leastVerified).Number(mostVerified), true);
     if (!result) return rows;
     for (int row = 0; row < PQntuples(result.get()); ++row)
       rows.push_back({BytesAt(result.get(), row, 0), Int8At(result.get(), row, 1), BytesAt(result.get(), row, 2),
@@ -190,12 +204,38 @@ public:
     return rows;
   }
 
-  TReplayClaim ClaimReplay(const std::string& token, int64_t& score) override {
-    TResult claimed = Query("UPDATE scores SET replay = 1 WHERE token = $1 AND replay = 0 RETURNING score",
-                            TParams().Text(token), false);
+  std::string IssueTicket(int64_t now, uint32_t seed) override {
+    int64_t last = LastTicketPurge.load();
+    if (now - last >= kPurgeTokensEverySeconds && LastTicketPurge.compare_exchange_strong(last, now))
+      Query("DELETE FROM tickets WHERE issued < $1", TParams().Number(now - kTicketLifetimeSeconds), true);
+    const std::string ticket = NewToken();
+    TResult inserted = Query("INSERT INTO tickets (ticket, seed, issued) VALUES ($1, $2, $3)",
+                             TParams().Text(ticket).Number(seed).Number(now), true);
+    return inserted ? ticket : std::string();
+  }
+
+  TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) override {
+    TResult done = Query("UPDATE tickets SET spent = 1 WHERE ticket = $1 AND spent = 0 AND issued > $2 "
+                         "RETURNING seed, issued",
+                         TParams().Text(ticket).Number(now - kTicketLifetimeSeconds), false);
+    if (!done) return TTicketSpend::Failed;
+    if (PQntuples(done.get()) == 1) {
+      spent = {static_cast<uint32_t>(Int8At(done.get(), 0, 0)), Int8At(done.get(), 0, 1)};
+      return TTicketSpend::Spent;
+    }
+    TResult known = Query("SELECT 1 FROM tickets WHERE ticket = $1 AND spent = 1", TParams().Text(ticket), true);
+    if (!known) return TTicketSpend::Failed;
+    return PQntuples(known.get()) > 0 ? TTicketSpend::AlreadySpent : TTicketSpend::Unknown;
+  }
+
+  TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created) override {
+    const std::string claim = "UPDATE scores SET replay = 1, replay_claimed = " + std::string(kDbNow) +
+                              " WHERE token = $1 AND replay = 0 RETURNING score, created";
+    TResult claimed = Query(claim.c_str(), TParams().Text(token), false);
     if (!claimed) return TReplayClaim::Failed;
     if (PQntuples(claimed.get()) == 1) {
       score = Int8At(claimed.get(), 0, 0);
+      created = Int8At(claimed.get(), 0, 1);
       return TReplayClaim::Claimed;
     }
     TResult known = Query("SELECT 1 FROM scores WHERE token = $1", TParams().Text(token), true);
@@ -207,6 +247,21 @@ public:
     TResult settled = Query("UPDATE scores SET replay = $2, verified = $3 WHERE token = $1 AND replay = 1",
                             TParams().Text(token).Number(checked ? 2 : 0).Number(checked && verified ? 1 : 0), true);
     return settled != nullptr;
+  }
+
+  bool RenewReplayClaims(const std::vector<std::string>& tokens) override {
+    const std::string renew = "UPDATE scores SET replay_claimed = " + std::string(kDbNow) +
+                              " WHERE token = $1 AND replay = 1";
+    bool good = true;
+    for (const std::string& token : tokens) good = Query(renew.c_str(), TParams().Text(token), true) != nullptr && good;
+    return good;
+  }
+
+  int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds) override {
+    const std::string release = "UPDATE scores SET replay = 0 WHERE replay = 1 AND (replay_claimed IS NULL OR "
+                                "replay_claimed < " + std::string(kDbNow) + " - $1)";
+    TResult released = Query(release.c_str(), TParams().Number(leaseSeconds), true);
+    return released ? std::atoll(PQcmdTuples(released.get())) : -1;
   }
 
   bool KeepReplayFile(const std::string& token, const std::string& bytes) override {
@@ -303,8 +358,12 @@ private:
     return TResult(nullptr, &PQclear);
   }
 
+  // An outage fails every request: one line a second tells it as well as thousands.
   void Report(const std::string& message) {
-    std::fprintf(stderr, "quorvane-scores: database: %s\n", WithoutPassword(message, Address).c_str());
+    const int64_t held = ReportThrottle.Admit();
+    if (held < 0) return;
+    std::fprintf(stderr, "quorvane-scores: database: %s%s\n", WithoutPassword(message, Address).c_str(),
+                 held > 0 ? (" (and " + std::to_string(held) + " more errors)").c_str() : "");
   }
 
   const std::string Address;
@@ -314,6 +373,8 @@ private:
   std::vector<PGconn*> Idle;
   int Opened = 0;                                      // idle and lent
   std::atomic<int64_t> LastPurge{0};
+  std::atomic<int64_t> LastTicketPurge{0};
+  TLogThrottle ReportThrottle{std::chrono::seconds(1)};
 };
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -28,6 +30,7 @@ namespace fs = std::filesystem;
 namespace {
 constexpr rlim_t kMostOutputBytes = 16u << 20;      // what a playback may write: its player files, its output
 constexpr int kWaitSliceMs = 20;
+constexpr const char* kFolderPrefix = "quorvane-check-";   // then the server's process id, "-", and a random part
 
 #if defined(__SANITIZE_ADDRESS__)
 constexpr bool kAddressSpaceLimited = false;          // the sanitizer's shadow memory needs terabytes of addresses
@@ -45,7 +48,8 @@ constexpr bool kAddressSpaceLimited = true;
 struct ScratchFolder {
   fs::path path;
   ScratchFolder() {
-    std::string pattern = (fs::temp_directory_path() / "quorvane-check-XXXXXX").string();
+    std::string pattern =
+        (fs::temp_directory_path() / (kFolderPrefix + std::to_string(getpid()) + "-XXXXXX")).string();
     if (mkdtemp(pattern.data())) path = pattern;
   }
   ~ScratchFolder() {
@@ -76,6 +80,22 @@ std::vector<std::string> PlaybackEnvironment(const fs::path& home) {
   return env;
 }
 }  // namespace
+
+void RemoveOrphanedPlaybackFolders() {
+  std::error_code error;
+  for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with(kFolderPrefix)) continue;
+    const std::string rest = name.substr(std::strlen(kFolderPrefix));
+    const size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) continue;
+    const pid_t owner = static_cast<pid_t>(std::atol(rest.substr(0, dash).c_str()));
+    if (owner > 0 && owner != getpid() && kill(owner, 0) != 0 && errno == ESRCH) {
+      std::error_code ignored;
+      fs::remove_all(entry.path(), ignored);
+    }
+  }
+}
 
 std::string HarnessBeside(const std::string& serverExecutable) {
   std::error_code error;
@@ -120,6 +140,7 @@ TReplayPlay PlayReplayInChild(const TReplayCheckSettings& settings, const std::s
   const rlim_t memory = static_cast<rlim_t>(settings.MemoryMiB) << 20;
 
   const auto start = std::chrono::steady_clock::now();
+  const pid_t server = getpid();
   const pid_t child = fork();
   if (child < 0) {
     play.Problem = "no process for the playback";
@@ -127,6 +148,8 @@ TReplayPlay PlayReplayInChild(const TReplayCheckSettings& settings, const std::s
   }
   if (child == 0) {
     setpgid(0, 0);                                     // its own group: a time-out kills whatever it started
+    prctl(PR_SET_PDEATHSIG, SIGKILL);                  // and a killed server takes its playback with it
+    if (getppid() != server) _exit(125);
     Limit(RLIMIT_CPU, cpu);
     if (kAddressSpaceLimited) Limit(RLIMIT_AS, memory);
     Limit(RLIMIT_FSIZE, kMostOutputBytes);
@@ -195,6 +218,7 @@ TReplayPlay PlayReplayInChild(const TReplayCheckSettings& settings, const std::s
 
 TReplayChecker::TReplayChecker(TReplayCheckSettings settings, TVerdict verdict)
     : Config(std::move(settings)), Verdict(std::move(verdict)) {
+  RemoveOrphanedPlaybackFolders();
   for (int i = 0; i < Config.Workers; ++i) Threads.emplace_back([this] { Work(); });
 }
 
@@ -233,6 +257,7 @@ void TReplayChecker::Work() {
       if (Stopping) return;
       job = std::move(Jobs.front());
       Jobs.pop_front();
+      Running.push_back(job.Token);
     }
     TReplayPlay play = PlayReplayInChild(Config, job.Replay, &Cancel);
     if (Cancel) {
@@ -241,5 +266,14 @@ void TReplayChecker::Work() {
       play.Problem = "the server stopped during the check";
     }
     Verdict(job.Token, play.Played && play.Score == job.ClaimedScore, play);
+    std::lock_guard lock(Mutex);
+    std::erase(Running, job.Token);
   }
+}
+
+std::vector<std::string> TReplayChecker::TokensInHand() {
+  std::lock_guard lock(Mutex);
+  std::vector<std::string> tokens = Running;
+  for (const TJob& job : Jobs) tokens.push_back(job.Token);
+  return tokens;
 }

@@ -24,6 +24,7 @@ struct TReplayCheckSettings {
   int WallSeconds = 300;             // of one playback, waiting included
   int MemoryMiB = 2048;              // address space of one playback
   size_t MaxReplayBytes = 8u << 20;  // a replay of several hours is far smaller
+  int LeaseSeconds = 120;            // a check whose server stopped renewing it for this long is given up
 };
 
 // What a playback gave: the score the game ended with, or why there is none.
@@ -39,6 +40,9 @@ struct TReplayPlay {
 // when set, ends the wait at once (the child is killed).
 TReplayPlay PlayReplayInChild(const TReplayCheckSettings& settings, const std::string& replay,
                               const std::atomic<bool>* cancel = nullptr);
+
+// Playback folders of servers that are gone (killed before they could remove them), under the temporary folder.
+void RemoveOrphanedPlaybackFolders();
 
 // The harness beside `serverExecutable` (the two are built and installed together).
 std::string HarnessBeside(const std::string& serverExecutable);
@@ -58,6 +62,8 @@ public:
   // False when the queue is full (the sender may try again later).
   bool Enqueue(std::string token, int64_t claimedScore, std::string replay);
   const TReplayCheckSettings& Settings() const { return Config; }
+  // The tokens of the replays waiting or under way (their leases are renewed while the server lives).
+  std::vector<std::string> TokensInHand();
 
 private:
   struct TJob {
@@ -72,6 +78,7 @@ private:
   std::mutex Mutex;
   std::condition_variable Wake;
   std::deque<TJob> Jobs;
+  std::vector<std::string> Running;
   std::vector<std::thread> Threads;
   bool Stopping = false;
   std::atomic<bool> Cancel{false};

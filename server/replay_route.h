@@ -3,6 +3,7 @@
 // queued for checking; the entry is marked verified when it plays back to the entry's score.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "server/replay_check.h"
@@ -13,9 +14,16 @@ struct TReplayAnswer {
   std::string Text;
 };
 
-// What the server answers to a replay for `token`; `checker` is null when the server does not check replays.
+// Reads the request's body into its argument: 0 when it came whole, else the refusal (413: larger than a replay
+// may be; 400: it did not come).
+using TBodyReader = std::function<int(std::string& body)>;
+
+// What the server answers to a replay for `token`; `checker` is null when the server does not check replays. The
+// entry is looked up before the body is read, and nothing is decoded for a token that names none.
+TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const std::string& token,
+                           const TBodyReader& readBody);
 TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const std::string& token,
                            const std::string& body);
 
-// The checker's verdict, kept with the entry and logged.
-void SettleCheckedReplay(TScoreStore& store, const std::string& token, bool verified, const TReplayPlay& play);
+// The checker's verdict, kept with the entry and logged; false when the storage did not take it (to be tried again).
+bool SettleCheckedReplay(TScoreStore& store, const std::string& token, bool verified, const TReplayPlay& play);

@@ -5,7 +5,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <ctime>
@@ -13,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -113,23 +116,35 @@ public:
     res.set_header("X-Content-Type-Options", "nosniff");
     if (req.get_param_value_count("prg") != 1 || req.get_param_value("prg") != kProgram)
       return Reply(res, 404, "unknown program");
-    const int kinds = req.has_param("version") + req.has_param("hs") + req.has_param("show") + req.has_param("watch");
-    if (kinds != 1) return Reply(res, 400, "ask for one of version, hs, show, watch");
+    const int kinds = req.has_param("version") + req.has_param("hs") + req.has_param("show") + req.has_param("ticket") +
+                      req.has_param("watch");
+    if (kinds != 1) return Reply(res, 400, "ask for one of version, hs, show, ticket, watch");
     if (req.has_param("version")) return Version(res);
+    if (req.has_param("ticket")) return Ticket(res);
     if (req.has_param("hs")) return Submit(req, res);
     if (req.has_param("watch")) return Watch(req, res);
     return Table(req, res);
   }
 
   // The third request of a sending: the record's replay, for the entry stored with the same token.
-  void AnswerReplay(const httplib::Request& req, httplib::Response& res) {
+  void AnswerReplay(const httplib::Request& req, httplib::Response& res, const httplib::ContentReader& content) {
     res.set_header("Cache-Control", "no-store");
     res.set_header("X-Content-Type-Options", "nosniff");
     if (req.get_param_value_count("prg") != 1 || req.get_param_value("prg") != kProgram)
       return Reply(res, 404, "unknown program");
     if (!req.has_param("replay")) return Reply(res, 404, "only replays are posted here");
     if (req.get_param_value_count("p") != 1) return Reply(res, 400, "one token p= expected");
-    const TReplayAnswer answer = AcceptReplay(Store, Checker, req.get_param_value("p"), req.body);
+    // The body is read only once the token has named an entry that waits for its replay.
+    const size_t most = Checker ? Checker->Settings().MaxReplayBytes : 0;
+    const TReplayAnswer answer = AcceptReplay(Store, Checker, req.get_param_value("p"), [&](std::string& body) {
+      bool tooLarge = false;
+      const bool whole = content([&](const char* data, size_t length) {
+        tooLarge = body.size() + length > most;
+        if (!tooLarge) body.append(data, length);
+        return !tooLarge;
+      });
+      return whole ? 0 : tooLarge || res.status == 413 ? 413 : 400;
+    });
     if (answer.Status == 503) res.set_header("Retry-After", "60");
     if (answer.Status >= 400 && answer.Status != 404) return Refuse(req, res, answer.Status, answer.Text);
     Reply(res, answer.Status, answer.Text);
@@ -141,6 +156,16 @@ private:
     if (token.empty()) return Reply(res, 503, "storage unavailable");
     // The game takes the fifth "|"-separated field as its token.
     Reply(res, 200, std::string("OK|") + kProgram + "|1|0|" + token + "|");
+  }
+
+  // The game's ticket for its next game: the seed that game plays with. Only a server that checks replays has any.
+  void Ticket(httplib::Response& res) {
+    if (!Checker) return Reply(res, 404, "replays are not checked here");
+    static thread_local std::random_device device;
+    const uint32_t seed = Options.FixedTicketSeed ? Options.TicketSeed : static_cast<uint32_t>(device());
+    const std::string ticket = Store.IssueTicket(Now(), seed);
+    if (ticket.empty()) return Reply(res, 503, "storage unavailable");
+    Reply(res, 200, std::string("OK|") + kProgram + "|1|0|" + ticket + "|" + std::to_string(seed) + "|");
   }
 
   void Submit(const httplib::Request& req, httplib::Response& res) {
@@ -176,10 +201,16 @@ private:
   void Table(const httplib::Request& req, httplib::Response& res) {
     if (req.get_param_value("type") != "0") return Reply(res, 400, "type=0 expected");
     const bool verifiedOnly = req.get_param_value("verified") == "1";
-    const std::vector<TScoreRow> allTime = Store.Best(kTableRows, 0, verifiedOnly);
-    const std::vector<TScoreRow> week = Store.Best(kTableRows, Now() - kWeekSeconds, verifiedOnly);
+    TScoreTable table;
+    const int64_t weekStart = Now() - kWeekSeconds;
+    table.AllTime = Store.Best(kTableRows, 0, true);
+    table.Week = Store.Best(kTableRows, weekStart, true);
+    if (!verifiedOnly) {
+      table.UnverifiedAllTime = Store.Unverified(kTableRows, 0);
+      table.UnverifiedWeek = Store.Unverified(kTableRows, weekStart);
+    }
     if (req.get_param_value("format") == "json") {
-      res.set_content(RenderTableJson(allTime, week), "application/json");
+      res.set_content(RenderTableJson(table, verifiedOnly), "application/json");
       return;
     }
     res.set_header("Content-Security-Policy",
@@ -189,7 +220,7 @@ private:
     res.set_header("Vary", "Accept-Language");
     const std::string language = TableLanguage(req.get_param_value("lang"), req.get_header_value("Accept-Language"));
     res.set_header("Content-Language", language);
-    res.set_content(RenderTablePage(allTime, week, verifiedOnly, language), "text/html; charset=utf-8");
+    res.set_content(RenderTablePage(table, verifiedOnly, language), "text/html; charset=utf-8");
   }
 
   const TServerOptions& Options;
@@ -207,31 +238,76 @@ int RunScoreServer(const TServerOptions& options) {
     std::fprintf(stderr, "quorvane-scores: cannot open the database %s\n", error.c_str());
     return 1;
   }
+  struct TUnsettled {
+    std::string Token;
+    bool Checked, Verified;
+  };
+  std::vector<TUnsettled> unsettled;                   // verdicts the storage did not take yet, under leaseMutex
+  std::mutex leaseMutex;
+  std::condition_variable leaseWake;
+  bool leaseStop = false;
   std::unique_ptr<TReplayChecker> checker;
   if (!options.Replays.GameRoot.empty()) {
     TReplayCheckSettings settings = options.Replays;
     if (settings.Harness.empty()) settings.Harness = HarnessBeside("quorvane-scores");
     checker = std::make_unique<TReplayChecker>(
-        settings, [&store](const std::string& token, bool verified, const TReplayPlay& play) {
-          SettleCheckedReplay(store, token, verified, play);
+        settings, [&](const std::string& token, bool verified, const TReplayPlay& play) {
+          if (SettleCheckedReplay(store, token, verified, play)) return;
+          std::lock_guard guard(leaseMutex);
+          unsettled.push_back({token, !play.Abandoned, verified});
         });
   }
+  // The checks' leases: while this server lives it renews those it holds and tries again the verdicts the storage
+  // did not take (an outage); a check whose server died is given up once its lease runs out, so that no entry
+  // stays "being checked".
+  std::thread leases([&] {
+    const int64_t lease = options.Replays.LeaseSeconds;
+    const auto every = std::chrono::seconds(std::max<int64_t>(1, lease / 6));
+    std::unique_lock lock(leaseMutex);
+    while (!leaseStop) {
+      std::vector<TUnsettled> retry;
+      retry.swap(unsettled);
+      lock.unlock();
+      std::vector<std::string> held = checker ? checker->TokensInHand() : std::vector<std::string>();
+      std::vector<TUnsettled> still;
+      for (const TUnsettled& u : retry)
+        if (!store.SettleReplay(u.Token, u.Checked, u.Verified)) still.push_back(u);
+      for (const TUnsettled& u : still) held.push_back(u.Token);
+      if (!held.empty()) store.RenewReplayClaims(held);
+      if (const int64_t freed = store.ReleaseStaleReplayClaims(lease); freed > 0)
+        std::fprintf(stderr, "%lld replay checks whose server stopped were given up\n", static_cast<long long>(freed));
+      lock.lock();
+      unsettled.insert(unsettled.end(), still.begin(), still.end());
+      leaseWake.wait_for(lock, every, [&] { return leaseStop; });
+    }
+  });
+  struct TLeaseStop {
+    std::mutex& Mutex;
+    std::condition_variable& Wake;
+    bool& Stop;
+    std::thread& Thread;
+    ~TLeaseStop() {
+      {
+        std::lock_guard guard(Mutex);
+        Stop = true;
+      }
+      Wake.notify_all();
+      Thread.join();
+    }
+  } leaseStopper{leaseMutex, leaseWake, leaseStop, leases};
   TScoreService service(options, store, checker.get());
-  httplib::Server server;
+  TGuardedServer server(options.Connections);
   server.new_task_queue = [&] {
     return new TBoundedPool(static_cast<size_t>(options.Workers), static_cast<size_t>(options.QueuedConnections));
   };
-  server.set_read_timeout(options.ReadTimeoutSeconds, 0);
-  server.set_write_timeout(5, 0);
-  server.set_keep_alive_max_count(16);
-  server.set_keep_alive_timeout(2);
+  server.set_keep_alive_max_count(1);                  // one request per connection (see guarded_http.h)
   // Bodies are read only up to the largest a request of ours has: a replay when replays are checked.
   server.set_payload_max_length(checker ? options.Replays.MaxReplayBytes : kMaxBodyBytes);
   server.set_pre_routing_handler(
       [&](const httplib::Request& req, httplib::Response& res) { return service.Screen(req, res); });
   server.Get(kScriptPath, [&](const httplib::Request& req, httplib::Response& res) { service.Answer(req, res); });
-  server.Post(kScriptPath,
-              [&](const httplib::Request& req, httplib::Response& res) { service.AnswerReplay(req, res); });
+  server.Post(kScriptPath, [&](const httplib::Request& req, httplib::Response& res,
+                               const httplib::ContentReader& content) { service.AnswerReplay(req, res, content); });
   server.set_error_handler([](const httplib::Request&, httplib::Response& res) {
     if (res.body.empty()) res.set_content(std::to_string(res.status) + "\n", "text/plain; charset=utf-8");
   });

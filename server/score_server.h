@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "server/guarded_http.h"
 #include "server/replay_check.h"
 
 struct TServerOptions {
@@ -16,8 +17,10 @@ struct TServerOptions {
   int RequestsPerMinute = 120;                         // per client address; 0 = no limit
   int Workers = 8;                                     // threads answering requests
   int QueuedConnections = 64;                          // accepted and waiting; more wait in the kernel
-  int ReadTimeoutSeconds = 5;                          // for the request line, headers and body
+  TConnectionLimits Connections;                       // head size and deadline, connection deadline, per address
   TReplayCheckSettings Replays;                        // checked only with a game root
+  bool FixedTicketSeed = false;                        // tests only: every ticket carries TicketSeed
+  uint32_t TicketSeed = 0;
 };
 
 // Runs until `Stop`; prints "listening on HOST:PORT" once the port is bound. Returns the exit status.

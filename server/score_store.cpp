@@ -155,15 +155,40 @@ TStoreResult TScoreStore::Store(const TCheckedScore& entry, int64_t now) {
 }
 
 std::vector<TScoreRow> TScoreStore::Best(int limit, int64_t since, bool verifiedOnly) {
-  return Backend ? Backend->Best(limit, since, verifiedOnly) : std::vector<TScoreRow>();
+  return Backend ? Backend->Best(limit, since, verifiedOnly ? 1 : 0, 1) : std::vector<TScoreRow>();
+}
+
+std::vector<TScoreRow> TScoreStore::Unverified(int limit, int64_t since) {
+  return Backend ? Backend->Best(limit, since, 0, 0) : std::vector<TScoreRow>();
 }
 
 TReplayClaim TScoreStore::ClaimReplay(const std::string& token, int64_t& score) {
-  return Backend ? Backend->ClaimReplay(token, score) : TReplayClaim::Failed;
+  int64_t created = 0;
+  return ClaimReplay(token, score, created);
+}
+
+TReplayClaim TScoreStore::ClaimReplay(const std::string& token, int64_t& score, int64_t& created) {
+  return Backend ? Backend->ClaimReplay(token, score, created) : TReplayClaim::Failed;
+}
+
+std::string TScoreStore::IssueTicket(int64_t now, uint32_t seed) {
+  return Backend ? Backend->IssueTicket(now, seed) : std::string();
+}
+
+TTicketSpend TScoreStore::SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) {
+  return Backend ? Backend->SpendTicket(ticket, now, spent) : TTicketSpend::Failed;
 }
 
 bool TScoreStore::SettleReplay(const std::string& token, bool checked, bool verified) {
   return Backend && Backend->SettleReplay(token, checked, verified);
+}
+
+bool TScoreStore::RenewReplayClaims(const std::vector<std::string>& tokens) {
+  return Backend && Backend->RenewReplayClaims(tokens);
+}
+
+int64_t TScoreStore::ReleaseStaleReplayClaims(int64_t leaseSeconds) {
+  return Backend ? Backend->ReleaseStaleReplayClaims(leaseSeconds) : -1;
 }
 
 int64_t TScoreStore::Count() { return Backend ? Backend->Count() : -1; }

@@ -14,6 +14,10 @@ inline constexpr int64_t kTokenLifetimeSeconds = 15 * 60;
 inline constexpr int64_t kTokenClockSlackSeconds = 60;     // a token "issued" this far ahead still counts
 inline constexpr int64_t kPurgeTokensEverySeconds = 60;
 inline constexpr int64_t kKeepTokensSeconds = 24 * 60 * 60; // used and expired tokens are forgotten after a day
+// A game ticket is good for the longest game a replay can hold (36 hours) and a while to send it in.
+inline constexpr int64_t kTicketLifetimeSeconds = 48 * 60 * 60;
+inline constexpr int64_t kReplayClaimLeaseSeconds = 120;     // a check not renewed for this long is given up
+inline constexpr int64_t kRenewReplayClaimsEverySeconds = 20;
 
 struct TScoreRow {
   std::string Name;                                    // the game's font code
@@ -37,6 +41,13 @@ enum class TStoreResult { Stored, TokenUnknown, TokenExpired, TokenUsed, Failed 
 // A replay sent for the entry stored with a token: the entry takes one replay, once.
 enum class TReplayClaim { Claimed, NoEntry, AlreadySent, Failed };
 
+// A game ticket named by a replay: good once, and only while it is young enough.
+enum class TTicketSpend { Spent, Unknown, AlreadySpent, Failed };
+struct TTicket {
+  uint32_t Seed = 0;
+  int64_t Issued = 0;
+};
+
 // A fresh token from the kernel's generator: kTokenLength lower-case hex digits.
 std::string NewToken();
 // The times of issue of the tokens that may still be used at `now`: After < issued <= Until.
@@ -54,12 +65,20 @@ public:
   virtual ~TStoreBackend() = default;
   virtual std::string IssueToken(int64_t now) = 0;
   virtual TStoreResult Store(const TCheckedScore& entry, int64_t now) = 0;
-  virtual std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly) = 0;
+  // Entries whose verified mark is between `leastVerified` and `mostVerified` (0 or 1).
+  virtual std::vector<TScoreRow> Best(int limit, int64_t since, int leastVerified, int mostVerified) = 0;
   virtual int64_t Count() = 0;
   // Entries remember the token they were stored with; a replay claims the entry (its score comes back) and is
   // settled once checked: verified or not for good, or given up unchecked so that it may be sent again.
-  virtual TReplayClaim ClaimReplay(const std::string& token, int64_t& score) = 0;
+  virtual TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created) = 0;
+  // A game ticket: the seed the game it is taken for plays with, stored before it is handed out.
+  virtual std::string IssueTicket(int64_t now, uint32_t seed) = 0;
+  virtual TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) = 0;
   virtual bool SettleReplay(const std::string& token, bool checked, bool verified) = 0;
+  // Leases of the checks under way: a living server renews its own; a check whose lease ran out (its server was
+  // killed, or could not settle it) frees its entry. The lease is measured on the database's clock.
+  virtual bool RenewReplayClaims(const std::vector<std::string>& tokens) = 0;
+  virtual int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds) = 0;
   // The replay file sent for the entry of `token` (a later one replaces it), and the file of entry `id` when that
   // entry is verified: false when there is none (or the database fails).
   virtual bool KeepReplayFile(const std::string& token, const std::string& bytes) = 0;
@@ -93,9 +112,21 @@ public:
   // Best first; equal scores by age, the older first. `since` 0 for all time; `verifiedOnly`: only entries whose
   // replay played back to their score.
   std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly = false);
+  // The same order among the entries whose replay did not play back to their score, or never came.
+  std::vector<TScoreRow> Unverified(int limit, int64_t since);
   int64_t Count();
   TReplayClaim ClaimReplay(const std::string& token, int64_t& score);
+  TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created);
+  // A fresh ticket carrying `seed`; empty on a storage failure.
+  std::string IssueTicket(int64_t now, uint32_t seed);
+  // Spends a ticket: Spent (its seed and time of issue in `spent`) once; AlreadySpent after; Unknown when it was
+  // never issued or is older than kTicketLifetimeSeconds.
+  TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent);
   bool SettleReplay(const std::string& token, bool checked, bool verified);
+  bool RenewReplayClaims(const std::vector<std::string>& tokens);
+  // Entries "being checked" whose lease is older than `leaseSeconds` become free to take their replay again;
+  // how many, or -1 on a storage failure.
+  int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds);
   bool KeepReplayFile(const std::string& token, const std::string& bytes);
   bool VerifiedReplayFile(int64_t id, TReplayFile& file);
 

@@ -21,6 +21,13 @@ constexpr const char* kSchema = R"(
     issued INTEGER NOT NULL,
     used INTEGER NOT NULL DEFAULT 0
   ) WITHOUT ROWID;
+  CREATE TABLE IF NOT EXISTS tickets (
+    ticket TEXT PRIMARY KEY,
+    seed INTEGER NOT NULL,
+    issued INTEGER NOT NULL,
+    spent INTEGER NOT NULL DEFAULT 0
+  ) WITHOUT ROWID;
+  CREATE INDEX IF NOT EXISTS tickets_by_issue ON tickets (issued);
   CREATE TABLE IF NOT EXISTS replay_files (
     token TEXT PRIMARY KEY,
     bytes BLOB NOT NULL
@@ -33,7 +40,9 @@ constexpr const char* kReplayColumns[][2] = {
     {"token", "ALTER TABLE scores ADD COLUMN token TEXT"},
     {"replay", "ALTER TABLE scores ADD COLUMN replay INTEGER NOT NULL DEFAULT 0"},
     {"verified", "ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0"},
+    {"replay_claimed", "ALTER TABLE scores ADD COLUMN replay_claimed INTEGER"},   // when the check was last alive
 };
+constexpr const char* kDbNow = "CAST(strftime('%s', 'now') AS INTEGER)";
 
 // A prepared statement that is finalised whatever happens.
 struct Statement {
@@ -144,17 +153,18 @@ public:
     return TStoreResult::Stored;
   }
 
-  std::vector<TScoreRow> Best(int limit, int64_t since, bool verifiedOnly) override {
+  std::vector<TScoreRow> Best(int limit, int64_t since, int leastVerified, int mostVerified) override {
     std::lock_guard guard(Lock);
     std::vector<TScoreRow> rows;
     Statement query(Db, since > 0 ? "SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
-                                    "WHERE created >= ?2 AND verified >= ?3 ORDER BY score DESC, created, id LIMIT ?1"
+                                    "WHERE created >= ?2 AND verified BETWEEN ?3 AND ?4 ORDER BY score DESC, created, id LIMIT ?1"
                                   : "SELECT name, score, add_text, created, verified, id, " KEPT_FILE " FROM scores "
-                                    "WHERE verified >= ?3 ORDER BY score DESC, created, id LIMIT ?1");
+                                    "WHERE verified BETWEEN ?3 AND ?4 ORDER BY score DESC, created, id LIMIT ?1");
     if (!query) return rows;
     sqlite3_bind_int(query.s, 1, limit);
     if (since > 0) sqlite3_bind_int64(query.s, 2, since);
-    sqlite3_bind_int(query.s, 3, verifiedOnly ? 1 : 0);
+    sqlite3_bind_int(query.s, 3, leastVerified);
+    sqlite3_bind_int(query.s, 4, mostVerified);
     while (sqlite3_step(query.s) == SQLITE_ROW)
       rows.push_back({ColumnBytes(query.s, 0), sqlite3_column_int64(query.s, 1), ColumnBytes(query.s, 2),
                       sqlite3_column_int64(query.s, 3), sqlite3_column_int(query.s, 4) != 0,
@@ -162,14 +172,55 @@ public:
     return rows;
   }
 
-  TReplayClaim ClaimReplay(const std::string& token, int64_t& score) override {
+  std::string IssueTicket(int64_t now, uint32_t seed) override {
     std::lock_guard guard(Lock);
-    Statement claim(Db, "UPDATE scores SET replay = 1 WHERE token = ? AND replay = 0 RETURNING score");
+    if (now - LastTicketPurge >= kPurgeTokensEverySeconds) {
+      Statement purge(Db, "DELETE FROM tickets WHERE issued < ?");
+      if (purge) {
+        sqlite3_bind_int64(purge.s, 1, now - kTicketLifetimeSeconds);
+        sqlite3_step(purge.s);
+      }
+      LastTicketPurge = now;
+    }
+    Statement insert(Db, "INSERT INTO tickets (ticket, seed, issued) VALUES (?, ?, ?)");
+    if (!insert) return {};
+    const std::string ticket = NewToken();
+    sqlite3_bind_text(insert.s, 1, ticket.data(), static_cast<int>(ticket.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(insert.s, 2, seed);
+    sqlite3_bind_int64(insert.s, 3, now);
+    return sqlite3_step(insert.s) == SQLITE_DONE ? ticket : std::string();
+  }
+
+  TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) override {
+    std::lock_guard guard(Lock);
+    Statement spend(Db, "UPDATE tickets SET spent = 1 WHERE ticket = ? AND spent = 0 AND issued > ? "
+                        "RETURNING seed, issued");
+    if (!spend) return TTicketSpend::Failed;
+    sqlite3_bind_text(spend.s, 1, ticket.data(), static_cast<int>(ticket.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(spend.s, 2, now - kTicketLifetimeSeconds);
+    const int step = sqlite3_step(spend.s);
+    if (step == SQLITE_ROW) {
+      spent = {static_cast<uint32_t>(sqlite3_column_int64(spend.s, 0)), sqlite3_column_int64(spend.s, 1)};
+      return sqlite3_step(spend.s) == SQLITE_DONE ? TTicketSpend::Spent : TTicketSpend::Failed;
+    }
+    if (step != SQLITE_DONE) return TTicketSpend::Failed;
+    Statement known(Db, "SELECT 1 FROM tickets WHERE ticket = ? AND spent = 1");
+    if (!known) return TTicketSpend::Failed;
+    sqlite3_bind_text(known.s, 1, ticket.data(), static_cast<int>(ticket.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(known.s) == SQLITE_ROW ? TTicketSpend::AlreadySpent : TTicketSpend::Unknown;
+  }
+
+  TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created) override {
+    std::lock_guard guard(Lock);
+    const std::string sql = std::string("UPDATE scores SET replay = 1, replay_claimed = ") + kDbNow +
+                            " WHERE token = ? AND replay = 0 RETURNING score, created";
+    Statement claim(Db, sql.c_str());
     if (!claim) return TReplayClaim::Failed;
     sqlite3_bind_text(claim.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
     const int step = sqlite3_step(claim.s);
     if (step == SQLITE_ROW) {
       score = sqlite3_column_int64(claim.s, 0);
+      created = sqlite3_column_int64(claim.s, 1);
       return sqlite3_step(claim.s) == SQLITE_DONE ? TReplayClaim::Claimed : TReplayClaim::Failed;
     }
     if (step != SQLITE_DONE) return TReplayClaim::Failed;
@@ -187,6 +238,29 @@ public:
     sqlite3_bind_int(settle.s, 2, checked ? 2 : 0);
     sqlite3_bind_int(settle.s, 3, checked && verified ? 1 : 0);
     return sqlite3_step(settle.s) == SQLITE_DONE;
+  }
+
+  bool RenewReplayClaims(const std::vector<std::string>& tokens) override {
+    std::lock_guard guard(Lock);
+    const std::string sql = std::string("UPDATE scores SET replay_claimed = ") + kDbNow + " WHERE token = ? AND replay = 1";
+    bool good = true;
+    for (const std::string& token : tokens) {
+      Statement renew(Db, sql.c_str());
+      if (!renew) return false;
+      sqlite3_bind_text(renew.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+      good = sqlite3_step(renew.s) == SQLITE_DONE && good;
+    }
+    return good;
+  }
+
+  int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds) override {
+    std::lock_guard guard(Lock);
+    const std::string sql = std::string("UPDATE scores SET replay = 0 WHERE replay = 1 AND (replay_claimed IS NULL OR "
+                                        "replay_claimed < ") + kDbNow + " - ?)";
+    Statement release(Db, sql.c_str());
+    if (!release) return -1;
+    sqlite3_bind_int64(release.s, 1, leaseSeconds);
+    return sqlite3_step(release.s) == SQLITE_DONE ? sqlite3_changes(Db) : -1;
   }
 
   bool KeepReplayFile(const std::string& token, const std::string& bytes) override {
@@ -220,6 +294,7 @@ private:
   sqlite3* Db = nullptr;
   std::mutex Lock;
   int64_t LastPurge = 0;
+  int64_t LastTicketPurge = 0;
 };
 }  // namespace
 

@@ -42,6 +42,11 @@ constexpr const char* kStyle = R"(
   span.watch { visibility: hidden; }
   p.view { margin: 18px 0 0; text-align: center; font-size: 14px; }
   p.view a { color: #7fb8ff; }
+  span.unchecked { color: #e0a05f; font-weight: normal; margin-left: 6px; }
+  section.unverified { flex-basis: 100%; border-color: #6a4a2a; box-shadow: none; background: rgba(30, 20, 20, .6); }
+  section.unverified h2 { color: #e0a05f; }
+  section.unverified p { margin: 0 0 10px; text-align: center; color: #b89a7a; font-size: 14px; }
+  section.unverified td.score { color: #c9a27a; font-weight: normal; }
   p.languages { margin: 8px 0 0; text-align: center; font-size: 14px; color: #6f94c8; }
   p.languages a { color: #7fb8ff; }
 )";
@@ -66,9 +71,11 @@ class PageWords {
   const texts::Table* base_;
 };
 
-void AppendRows(std::string& html, const std::vector<TScoreRow>& rows, const PageWords& words) {
+void AppendRows(std::string& html, const std::vector<TScoreRow>& rows, bool ranked, const PageWords& words) {
   const std::string verifiedMark =
       "<span class=\"verified\" title=\"" + HtmlEscape(words("table.verified")) + "\">✓</span>";
+  const std::string uncheckedMark =
+      "<span class=\"unchecked\" title=\"" + HtmlEscape(words("table.unchecked")) + "\">?</span>";
   if (rows.empty()) {
     html += "<tr><td class=\"empty\" colspan=\"5\">" + HtmlEscape(words("table.empty")) + "</td></tr>\n";
     return;
@@ -76,10 +83,11 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows, const Pag
   int rank = 0;
   for (const TScoreRow& row : rows) {
     ++rank;
-    html += rank <= 3 ? "<tr class=\"top\">" : "<tr>";
-    html += "<td class=\"rank\">" + std::to_string(rank) + "</td>";
+    html += ranked && rank <= 3 ? "<tr class=\"top\">" : "<tr>";
+    html += "<td class=\"rank\">" + (ranked ? std::to_string(rank) : std::string()) + "</td>";
     html += "<td class=\"name\">" + HtmlEscape(FontTextToUtf8(row.Name, kNoLetter)) + "</td>";
-    html += "<td class=\"score\">" + std::to_string(row.Score) + (row.Verified ? verifiedMark : kNoMark);
+    html += "<td class=\"score\">" + std::to_string(row.Score) +
+            (row.Verified ? verifiedMark : ranked ? std::string(kNoMark) : uncheckedMark);
     if (row.Verified && row.ReplayKept)
       html += "<a class=\"watch\" href=\"?prg=Quorvane&amp;watch=" + std::to_string(row.Id) + "\" download title=\"" +
               HtmlEscape(words("table.watch_title")) + "\">" + HtmlEscape(words("table.watch")) + "</a>";
@@ -91,24 +99,33 @@ void AppendRows(std::string& html, const std::vector<TScoreRow>& rows, const Pag
   }
 }
 
+void AppendTable(std::string& html, const std::vector<TScoreRow>& rows, bool ranked, const PageWords& words) {
+  html += "<table><thead><tr><th>#</th><th>" + HtmlEscape(words("table.name")) + "</th><th>" +
+          HtmlEscape(words("table.score")) + "</th><th>" + HtmlEscape(words("table.comment")) + "</th><th>" +
+          HtmlEscape(words("table.date")) + "</th></tr></thead>\n<tbody>\n";
+  AppendRows(html, rows, ranked, words);
+  html += "</tbody></table>";
+}
+
 void AppendSection(std::string& html, const char* title, const std::vector<TScoreRow>& rows, const PageWords& words) {
   html += "<section><h2>";
   html += HtmlEscape(words(title));
-  html += "</h2>\n<table><thead><tr><th>#</th><th>" + HtmlEscape(words("table.name")) + "</th><th>" +
-          HtmlEscape(words("table.score")) + "</th><th>" + HtmlEscape(words("table.comment")) + "</th><th>" +
-          HtmlEscape(words("table.date")) + "</th></tr></thead>\n<tbody>\n";
-  AppendRows(html, rows, words);
-  html += "</tbody></table></section>\n";
+  html += "</h2>\n";
+  AppendTable(html, rows, true, words);
+  html += "</section>\n";
 }
 
-nlohmann::json RowsJson(const std::vector<TScoreRow>& rows) {
+nlohmann::json RowsJson(const std::vector<TScoreRow>& rows, bool ranked) {
   nlohmann::json list = nlohmann::json::array();
   int rank = 0;
-  for (const TScoreRow& row : rows)
-    list.push_back({{"rank", ++rank}, {"name", FontTextToUtf8(row.Name, kNoLetter)}, {"score", row.Score},
-                    {"add", FontTextToUtf8(row.AddText, kNoLetter)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
-                    {"verified", row.Verified},
-                    {"replay", row.Verified && row.ReplayKept ? nlohmann::json(WatchAddress(row.Id)) : nlohmann::json()}});
+  for (const TScoreRow& row : rows) {
+    nlohmann::json item = {{"name", FontTextToUtf8(row.Name, kNoLetter)}, {"score", row.Score},
+                           {"add", FontTextToUtf8(row.AddText, kNoLetter)}, {"date", FormatDate(row.Time)}, {"time", row.Time},
+                           {"verified", row.Verified},
+                           {"replay", row.Verified && row.ReplayKept ? nlohmann::json(WatchAddress(row.Id)) : nlohmann::json()}};
+    if (ranked) item["rank"] = ++rank;
+    list.push_back(std::move(item));
+  }
   return list;
 }
 }  // namespace
@@ -158,14 +175,14 @@ std::string TableLanguage(std::string_view asked, std::string_view acceptLanguag
   return best.empty() ? "en" : best;
 }
 
-std::string RenderTablePage(const std::vector<TScoreRow>& allTime, const std::vector<TScoreRow>& week,
-                            bool verifiedOnly, const std::string& language) {
+std::string RenderTablePage(const TScoreTable& table, bool verifiedOnly, const std::string& language) {
   const std::string code = texts::FindLanguage(language) ? language : texts::kBaseLanguage;
   const PageWords words(code);
   const std::string here = "?prg=Quorvane&amp;show&amp;type=0";
   const std::string lang = "&amp;lang=" + code;
   std::string html;
-  html.reserve(16384 + 200 * (allTime.size() + week.size()));
+  html.reserve(16384 + 200 * (table.AllTime.size() + table.Week.size() + table.UnverifiedAllTime.size() +
+                              table.UnverifiedWeek.size()));
   html += "<!DOCTYPE html>\n<html lang=\"" + code + "\">\n<head>\n<meta charset=\"utf-8\">\n"
           "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
           "<title>" + HtmlEscape(words("table.title")) + "</title>\n<style>";
@@ -173,13 +190,23 @@ std::string RenderTablePage(const std::vector<TScoreRow>& allTime, const std::ve
   html += "</style>\n</head>\n<body><main>\n<h1>QUORVANE</h1>\n<p class=\"sub\">";
   html += HtmlEscape(words(verifiedOnly ? "table.heading.verified" : "table.heading"));
   html += "</p>\n<div class=\"tables\">\n";
-  AppendSection(html, "table.all_time", allTime, words);
-  AppendSection(html, "table.week", week, words);
+  AppendSection(html, "table.all_time", table.AllTime, words);
+  AppendSection(html, "table.week", table.Week, words);
+  if (!verifiedOnly) {
+    html += "<section class=\"unverified\"><h2>" + HtmlEscape(words("table.unverified")) + "</h2>\n<p>" +
+            HtmlEscape(words("table.unverified_note")) + "</p>\n<div class=\"tables\"><div style=\"flex: 1 1 440px\"><h2>" +
+            HtmlEscape(words("table.unverified.all_time")) + "</h2>\n";
+    AppendTable(html, table.UnverifiedAllTime, false, words);
+    html += "</div><div style=\"flex: 1 1 440px\"><h2>" + HtmlEscape(words("table.unverified.week")) + "</h2>\n";
+    AppendTable(html, table.UnverifiedWeek, false, words);
+    html += "</div></div></section>\n";
+  }
   html += "</div>\n<p class=\"view\">";
   html += verifiedOnly ? "<a href=\"" + here + lang + "\">" + HtmlEscape(words("table.show_all")) + "</a>"
                        : "<a href=\"" + here + "&amp;verified=1" + lang + "\">" +
                              HtmlEscape(words("table.show_verified")) + "</a> <span class=\"verified\">✓</span> " +
-                             HtmlEscape(words("table.verified_note"));
+                             HtmlEscape(words("table.verified_note")) + "; <span class=\"unchecked\">?</span> " +
+                             HtmlEscape(words("table.unchecked_note"));
   html += "</p>\n<p class=\"languages\">";
   // The same page in the other languages, each named in its own.
   bool first = true;
@@ -195,8 +222,11 @@ std::string RenderTablePage(const std::vector<TScoreRow>& allTime, const std::ve
   return html;
 }
 
-std::string RenderTableJson(const std::vector<TScoreRow>& allTime, const std::vector<TScoreRow>& week) {
+std::string RenderTableJson(const TScoreTable& table, bool verifiedOnly) {
   // Names come from checked letters, so the UTF-8 is always valid; replace rather than throw all the same.
-  return nlohmann::json{{"all_time", RowsJson(allTime)}, {"week", RowsJson(week)}}
-      .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  nlohmann::json json{{"all_time", RowsJson(table.AllTime, true)}, {"week", RowsJson(table.Week, true)}};
+  if (!verifiedOnly)
+    json["unverified"] = {{"all_time", RowsJson(table.UnverifiedAllTime, false)},
+                          {"week", RowsJson(table.UnverifiedWeek, false)}};
+  return json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

@@ -17,6 +17,7 @@
 #include "menus/records_menu.h"
 #include "menus/set_menu.h"
 #include "menus/submission_screens.h"
+#include "online/game_ticket.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "shell/input.h"
@@ -115,6 +116,7 @@ void RunScreens(uint32_t now) {
     ScreenState = ssPlaying;         // a level that play asked for above is set up in the same frame
   }
   if (MenuBackdropShown) PulseOrnaments();
+  if (MenuBackdropShown) KeepGameTicketReady();   // in the menus: the next game's ticket, in the background
   OptMenu.Update();
   HelpMenu.Update();
   MainMenu.Update();

@@ -11,6 +11,7 @@
 #include "core/saved_files.h"
 #include "core/screen_state.h"
 #include "engine/engine_host.h"
+#include "online/game_ticket.h"
 #include "platform/platform.h"
 #include "play/game.h"
 
@@ -69,9 +70,19 @@ void InstallReplayRecorder() { iHostInputWatchSet(WatchInput); }
 void SetReplayBeginHook(void (*hook)()) { beginHook = hook; }
 
 void BeginReplay() {
-  if (beginHook) beginHook();
+  std::string ticket;
+  if (beginHook) {
+    beginHook();                       // a playback: the replay's own seed is in place
+  } else if (std::optional<TGameTicket> ready = TakeGameTicket()) {
+    RandSeed = ready->Seed;            // the game the score server chose
+    ticket = ready->Id;
+    SetTicketSeed(true, ready->Seed);
+  } else {
+    SetTicketSeed(false, 0);
+  }
   replay = Replay{};
   replay.seed = RandSeed;
+  replay.ticket = ticket;
   replay.settings = Settings;
   replay.counterFrequency = platform::PerformanceFrequency();
   replay.startTick = platform::TickCount();

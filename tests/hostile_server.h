@@ -53,6 +53,7 @@ public:
   std::string Base() const { return "http://127.0.0.1:" + std::to_string(Port); }
   int Port = 0;
   std::atomic<int> Requests{0};
+  std::atomic<int> ScoreRequests{0};                  // of them, sendings of a score (?hs)
 
 private:
   void Serve() {
@@ -61,12 +62,12 @@ private:
       if (poll(&p, 1, 50) <= 0) continue;
       const int s = accept(Listener, nullptr, nullptr);
       if (s < 0) continue;
-      ReadHead(s);
+      if (ReadHead(s).find("?hs&") != std::string::npos) ++ScoreRequests;
       ++Requests;
       Answer(s);
     }
   }
-  void ReadHead(int s) {
+  std::string ReadHead(int s) {
     std::string head;
     char buffer[4096];
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -74,9 +75,10 @@ private:
       pollfd p{s, POLLIN, 0};
       if (poll(&p, 1, 50) <= 0) continue;
       const ssize_t n = recv(s, buffer, sizeof buffer, 0);
-      if (n <= 0) return;
+      if (n <= 0) return head;
       head.append(buffer, static_cast<size_t>(n));
     }
+    return head;
   }
   void Send(int s, const std::string& text) { send(s, text.data(), text.size(), MSG_NOSIGNAL); }
   void Answer(int s) {

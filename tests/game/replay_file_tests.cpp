@@ -22,6 +22,7 @@ Replay SmallReplay() {
   r.desktopWidth = 1920;
   r.desktopHeight = 1080;
   r.finalScore = 12345;
+  r.ticket = "0123456789abcdef0123456789abcdef";
   // A direction a double cannot hold exactly comes back exactly.
   r.enemies[4] = ReplayEnemy{std::numbers::pi_v<long double> + 1e-18L, 3, true, 123, 77};
   r.AddFrame(13'000'000, 13);
@@ -56,6 +57,20 @@ TEST(ReplayFile, WhatIsWrittenReadsBackTheSame) {
   EXPECT_EQ(std::memcmp(bytes.data(), "QRPL", 4), 0);
 }
 
+// A replay of a game before tickets (version 2: no ticket after the frames) still plays, without a ticket.
+TEST(ReplayFile, AnOlderReplayWithoutATicketStillReads) {
+  Replay written = SmallReplay();
+  std::vector<uint8_t> bytes = EncodeReplay(written);
+  bytes[kVersionAt] = 2;
+  bytes.resize(bytes.size() - 1 - written.ticket.size());
+  Replay read;
+  std::string error;
+  ASSERT_TRUE(DecodeReplay(bytes.data(), bytes.size(), read, error)) << error;
+  EXPECT_EQ(read.ticket, "");
+  written.ticket.clear();
+  EXPECT_TRUE(read == written);
+}
+
 TEST(ReplayFile, AFrameCostsAFewBytes) {
   // An hour of play at 77 frames a second with no input stays small: 3 bytes a frame.
   Replay r = SmallReplay();
@@ -83,8 +98,14 @@ std::vector<Hostile> HostileFiles() {
   for (size_t cut : {size_t{5}, size_t{40}, kFramesAt, kFramesAt + 3, good.size() - 1})
     cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + cut), "cut short"});
   edited("bytes after the end", "after its last frame", [](auto& b) { b.push_back(0); });
-  edited("wrong version", "version 3", [](auto& b) { b[kVersionAt] = 3; });
+  edited("wrong version", "version 4", [](auto& b) { b[kVersionAt] = 4; });
+  edited("a version before replays were kept", "version 1", [](auto& b) { b[kVersionAt] = 1; });
   edited("no clock", "frequency", [](auto& b) { std::fill(b.begin() + kFrequencyAt, b.begin() + kFrequencyAt + 8, 0); });
+  // A counter of 1 Hz: no real clock, and a playback's opening would never end on it.
+  edited("a one-hertz clock", "frequency", [](auto& b) {
+    std::fill(b.begin() + kFrequencyAt, b.begin() + kFrequencyAt + 8, 0);
+    b[kFrequencyAt] = 1;
+  });
   edited("a pointer picture the menu does not have", "animations", [](auto& b) { b[kCursorAt] = 12; });
   edited("an enemy's animation frame it does not have", "enemies", [](auto& b) { b[kEnemiesAt + 16] = 9; });
   edited("no frames", "no frames", [](auto& b) { Put32(b, kFrameCountAt, 0); });
@@ -100,6 +121,7 @@ std::vector<Hostile> HostileFiles() {
     b.resize(kFramesAt);
     b.insert(b.end(), 12, 0xff);
   });
+  edited("a ticket that is not one", "ticket", [](auto& b) { b[b.size() - 5] = '/'; });
   edited("unknown event", "unknown kind", [](auto& b) { b[kFramesAt + 6] = 99; });
   edited("pointer outside the picture", "outside the picture", [](auto& b) { b[kFramesAt + 9 + 3] = 0x40; });
   {

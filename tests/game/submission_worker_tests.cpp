@@ -175,9 +175,10 @@ TEST(SubmissionWorker, TheRealServerStoresTheRecordOnceAndTheTableShowsIt) {
   ASSERT_TRUE(client.Get(server.Base() + "/cgi/version.pl?prg=Quorvane&show&type=0&format=json", body, reason))
       << reason;
   const auto table = nlohmann::json::parse(body);
-  ASSERT_EQ(table["all_time"].size(), 1u);
-  EXPECT_EQ(table["all_time"][0]["name"], "Петя");
-  EXPECT_EQ(table["all_time"][0]["score"], 31337);
+  const auto& listed = table["unverified"]["all_time"];       // sent without a replay: listed, not ranked
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0]["name"], "Петя");
+  EXPECT_EQ(listed[0]["score"], 31337);
   EXPECT_EQ(OnlineTableAddress(), server.Base() + "/cgi/version.pl?prg=Quorvane&show&type=0");
   ShutdownOnline();
   OnlineSettings = saved;

@@ -210,10 +210,11 @@ TEST(RecordsScenario, YesSendsTheRecordToTheScoreServerWhichStoresItOnce) {
   auto table = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0&format=json");
   ASSERT_TRUE(table);
   const auto json = nlohmann::json::parse(table->body);
-  ASSERT_EQ(json["all_time"].size(), 1u) << table->body;
-  EXPECT_EQ(json["all_time"][0]["name"], "Роб");
-  EXPECT_EQ(json["all_time"][0]["score"], 0);
-  EXPECT_EQ(json["all_time"][0]["add"], "Йф");
+  const auto& listed = json["unverified"]["all_time"];        // no replay checked here: listed, not ranked
+  ASSERT_EQ(listed.size(), 1u) << table->body;
+  EXPECT_EQ(listed[0]["name"], "Роб");
+  EXPECT_EQ(listed[0]["score"], 0);
+  EXPECT_EQ(listed[0]["add"], "Йф");
   auto page = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0");
   ASSERT_TRUE(page);
   EXPECT_NE(page->body.find("<td class=\"name\">Роб</td>"), std::string::npos);

@@ -123,58 +123,82 @@ TSubmissionOutcome Send(const std::string& base, TSubmissionRecord record) {
 
 }  // namespace
 
-TEST(ReplayServer, ARecordSentWithItsReplayIsMarkedVerifiedAndAnAlteredReplayIsNot) {
+// Verified means the server chose the game: the harness's game fetches its ticket in the menus from a server
+// that gives every ticket one seed, plays on it and names it in its replay, which verifies its record. The same
+// replay for a second entry, the same inputs under another seed, and impossible clocks do not verify.
+TEST(ReplayServer, AGamePlayedOnItsTicketIsVerifiedAndNothingElseIs) {
   RecordsRoot game(LowTable());
+  ScoreServerProcess server;
+  const std::string database = (game.Path() / "scores.sqlite").string();
+  ASSERT_TRUE(server.Start(QUORVANE_SCORES_BIN, database,
+                           {"--game-root", game.Path().string(), "--check-seconds", "120", "--test-seed", "11"}));
+  game.WithOnlineSettings("ScoreServer=" + server.Base() +
+                          "\nScoreKey=Q\nSymbolAlphabet=0123456789abcdefghjkmnpqrstvwxyz\n");
+  fs::remove(game.Path() / "data" / "preferences.ini");
+  std::ofstream(game.Path() / "data" / "preferences.ini") << "online_scores=yes\n";
+
   const auto played = game.Run(PlayedGame(0), kPlayFrom + 1200, kStep, 11, "", 120);
   ASSERT_EQ(played.exitCode, 0) << played.output;
   const int score = played.state["replay"]["last_score"];
   ASSERT_GT(score, 0);
   const std::string replay = testrun::ReadText(game.Path() / "data" / "replays" / "last.qrp");
-
-  // The same replay with the fire key never pressed: it still claims the score, but plays to another end.
-  std::string altered = replay;
   Replay decoded;
   std::string error;
   ASSERT_TRUE(DecodeReplay(reinterpret_cast<const uint8_t*>(replay.data()), replay.size(), decoded, error)) << error;
-  for (ReplayEvent& event : decoded.events)
-    if (event.kind == ReplayEventKind::KeyDown && event.a == kFire) event.a = Key::F1;
-  const std::vector<uint8_t> bytes = EncodeReplay(decoded);
-  altered.assign(bytes.begin(), bytes.end());
-  ASSERT_NE(altered, replay);
-
-  ScoreServerProcess server;
-  const std::string database = (game.Path() / "scores.sqlite").string();
-  ASSERT_TRUE(server.Start(QUORVANE_SCORES_BIN, database, {"--game-root", game.Path().string(), "--check-seconds", "120"}));
-  EXPECT_EQ(Send(server.Base(), {"\x90\xAE\xA1", score, "", replay}), soDone);
-  EXPECT_EQ(Send(server.Base(), {"\x88\x82", score, "", altered}), soDone);
-
-  // Both checks end (each logs its verdict); the table then marks the first entry only.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-  std::string log;
-  while (testrun::CountOf(log = testrun::ReadText(database + ".log"), "replay for ") < 2 &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  ASSERT_EQ(testrun::CountOf(log, "replay for "), 2) << log;
-  EXPECT_EQ(testrun::CountOf(log, ": verified"), 1) << log;
+  ASSERT_EQ(decoded.ticket.size(), 32u) << "the game was played on a ticket";
+  EXPECT_EQ(decoded.seed, 11u);
+  // The harness plays faster than the clock: a game's length must fit the ticket's age, so the sending waits
+  // as long as the game lasted.
+  double playedMs = 0;
+  for (const ReplayFrame& frame : decoded.frames) playedMs += frame.tickDelta;
+  std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int64_t>(playedMs) + 1000));
 
   httplib::Client client("127.0.0.1", server.Port);
+  auto freshTicket = [&] {
+    auto reply = client.Get("/cgi/version.pl?ticket&prg=Quorvane");
+    return reply && reply->status == 200 ? TokenFromReply(reply->body) : std::string();
+  };
+  auto encoded = [](const Replay& r) {
+    const std::vector<uint8_t> bytes = EncodeReplay(r);
+    return std::string(bytes.begin(), bytes.end());
+  };
+  Replay otherSeed = decoded;                          // the same inputs on a fresh ticket, under another seed
+  otherSeed.ticket = freshTicket();
+  otherSeed.seed = 12;
+  Replay frozen = decoded;                             // a fresh ticket, and a millisecond tick that stands still
+  frozen.ticket = freshTicket();
+  for (ReplayFrame& frame : frozen.frames) frame.tickDelta = 0;
+  ASSERT_EQ(otherSeed.ticket.size(), 32u);
+
+  EXPECT_EQ(Send(server.Base(), {"\x90\xAE\xA1", score, "", replay}), soDone);
+  EXPECT_EQ(Send(server.Base(), {"\x88\x82", score, "", replay}), soDone);
+  EXPECT_EQ(Send(server.Base(), {"\x80", score, "", encoded(otherSeed)}), soDone);
+  EXPECT_EQ(Send(server.Base(), {"\x81", score, "", encoded(frozen)}), soDone);
+
+  // Every check ends (each logs its verdict); the table then ranks the first entry only.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  std::string log;
+  while (testrun::CountOf(log = testrun::ReadText(database + ".log"), "replay for ") < 4 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ASSERT_EQ(testrun::CountOf(log, "replay for "), 4) << log;
+  EXPECT_EQ(testrun::CountOf(log, ": verified"), 1) << log;
+  EXPECT_EQ(testrun::CountOf(log, "spent on another replay"), 1) << log;
+  EXPECT_EQ(testrun::CountOf(log, "its ticket's seed"), 1) << log;
+  EXPECT_EQ(testrun::CountOf(log, "clocks are not a game's"), 1) << log;
+
   auto table = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0&format=json");
   ASSERT_TRUE(table);
   const auto json = nlohmann::json::parse(table->body);
-  ASSERT_EQ(json["all_time"].size(), 2u) << table->body;
-  for (const auto& row : json["all_time"]) {
-    EXPECT_EQ(row["score"], score);
-    EXPECT_EQ(row["verified"], row["name"] == "Роб") << row;
-  }
+  ASSERT_EQ(json["all_time"].size(), 1u) << table->body;
+  EXPECT_EQ(json["all_time"][0]["name"], "Роб");
+  EXPECT_EQ(json["all_time"][0]["score"], score);
+  EXPECT_EQ(json["all_time"][0]["verified"], true);
+  EXPECT_EQ(json["unverified"]["all_time"].size(), 3u) << table->body;
   auto page = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0");
   ASSERT_TRUE(page);
   EXPECT_EQ(testrun::CountOf(page->body, "<span class=\"verified\" title="), 2)
       << "the entry in both tables, once each";
-  auto verifiedOnly = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0&verified=1&format=json");
-  ASSERT_TRUE(verifiedOnly);
-  const auto only = nlohmann::json::parse(verifiedOnly->body);
-  ASSERT_EQ(only["all_time"].size(), 1u);
-  EXPECT_EQ(only["all_time"][0]["name"], "Роб");
 
   // The verified entry's replay downloads as it was sent, as a file the game opens; the other's is not served.
   std::string address, other;
@@ -206,5 +230,5 @@ TEST(ReplayServer, ARecordSentWithItsReplayIsMarkedVerifiedAndAnAlteredReplayIsN
   EXPECT_EQ(again->status, 404);
   auto junk = client.Post("/cgi/version.pl?replay&prg=Quorvane&p=0123", "QRPL", "application/octet-stream");
   ASSERT_TRUE(junk);
-  EXPECT_EQ(junk->status, 400);
+  EXPECT_EQ(junk->status, 404);                        // no entry has that token: the body is not even read
 }

@@ -60,7 +60,8 @@ TEST(SendingScenario, AServerThatMisbehavesLeadsToTheRetryQuestionAndEscKeepsThe
       EXPECT_GT(failed.frame - sending.frame, 20);
       EXPECT_LT(run.state["live_sending"]["longest_sending_frame_ms"].get<double>(), kTimeoutMs / 2.0);
     }
-    EXPECT_LE(server.Requests.load(), 1) << "only the version request is made";
+    // The score itself is never sent after a failed first request (the game may ask for a ticket once agreed).
+    EXPECT_EQ(server.ScoreRequests.load(), 0);
 
     EXPECT_EQ(run.state["screen_state_name"], "ssRecords");
     EXPECT_TRUE(run.state["records_menu"]["shown"].get<bool>());

@@ -59,12 +59,17 @@ TEST_P(LiveServer, StoresASubmissionOnceAndListsIt) {
   ASSERT_TRUE(replay);
   EXPECT_EQ(replay->status, 409) << replay->body;
 
+  // Without a replay it is listed apart from the ranked table, unranked.
   const nlohmann::json table = Table();
-  ASSERT_EQ(table["all_time"].size(), 1u) << table.dump();
-  EXPECT_EQ(table["all_time"][0]["name"], "Петя");
-  EXPECT_EQ(table["all_time"][0]["score"], 4321);
-  EXPECT_EQ(table["all_time"][0]["add"], "Аб");
-  EXPECT_EQ(table["week"].size(), 1u);
+  EXPECT_EQ(table["all_time"].size(), 0u) << table.dump();
+  const nlohmann::json& unverified = table["unverified"]["all_time"];
+  ASSERT_EQ(unverified.size(), 1u) << table.dump();
+  EXPECT_EQ(unverified[0]["name"], "Петя");
+  EXPECT_EQ(unverified[0]["score"], 4321);
+  EXPECT_EQ(unverified[0]["add"], "Аб");
+  EXPECT_EQ(unverified[0]["verified"], false);
+  EXPECT_FALSE(unverified[0].contains("rank"));
+  EXPECT_EQ(table["unverified"]["week"].size(), 1u);
 
   auto page = Client->Get(kTablePath);
   ASSERT_TRUE(page);
@@ -100,8 +105,8 @@ TEST_P(LiveServer, RefusalsStoreNothingAndTheServerGoesOn) {
   }
   auto bodied = Client->Post("/cgi/version.pl?version&prg=Quorvane", std::string(100000, 'x'), "text/plain");
   ASSERT_TRUE(bodied);
-  EXPECT_EQ(bodied->status, 413);
-  EXPECT_EQ(Table()["all_time"].size(), 0u);
+  EXPECT_EQ(bodied->status, 404);                                    // refused before its body is read
+  EXPECT_EQ(Table()["unverified"]["all_time"].size(), 0u);
   auto stored = Client->Get("/cgi/version.pl?hs&prg=Quorvane&inf=" + good);
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->status, 200) << stored->body;                     // the token was not spent by the refusals

@@ -211,6 +211,8 @@ TEST(ReplayRequest, RefusedBeforeAnythingIsPlayedWhenItCannotBeTheEntrys) {
       {&checker, token, std::string(5000, 'Q'), 413},
       {&checker, token, "QRPL\x02", 400},
       {&checker, "0123456789abcdef0123456789abcdef", body, 404}, // no entry with that token
+      // Nothing is read or decoded for a made-up token, however large or broken the body.
+      {&checker, "0123456789abcdef0123456789abcdef", std::string(5000, 'Q'), 404},
       {&checker, token, body, 200},                             // claims 400 for an entry of 500: not verified
       {&checker, token, body, 409},                             // and that was its one replay
   };
@@ -220,3 +222,90 @@ TEST(ReplayRequest, RefusedBeforeAnythingIsPlayedWhenItCannotBeTheEntrys) {
   fs::remove_all(folder);
 }
 }  // namespace
+
+namespace {
+// A game as the server would have it: played on `ticket` with `seed`, 100 frames of 13 ms on a 1 MHz counter.
+Replay TicketedGame(const std::string& ticket, uint32_t seed, int32_t score) {
+  Replay replay;
+  replay.seed = seed;
+  replay.ticket = ticket;
+  replay.finalScore = score;
+  for (int f = 0; f < 100; ++f) replay.AddFrame(13000, 13);
+  return replay;
+}
+
+std::string Bytes(const Replay& replay) {
+  const std::vector<uint8_t> bytes = EncodeReplay(replay);
+  return std::string(bytes.begin(), bytes.end());
+}
+}  // namespace
+
+// Verified means the server chose the game: only a replay of a game played on a fresh ticket of this server, on
+// its seed, no longer than the ticket's age, with real clocks, is played; each ticket verifies one entry.
+TEST(ReplayRequest, OnlyAGameOnAFreshTicketOfOursIsPlayed) {
+  const fs::path folder = Scratch("tickets");
+  TScoreStore store;
+  std::string error;
+  ASSERT_TRUE(store.Open((folder / "scores.sqlite").string(), error)) << error;
+  const int64_t now = std::time(nullptr);
+  TReplayCheckSettings settings;
+  settings.GameRoot = folder.string();
+  settings.Harness = FakeHarness(folder, "echo replay-score 500");
+  std::atomic<int> verdicts{0};
+  TReplayChecker checker(settings, [&](const std::string& t, bool verified, const TReplayPlay& play) {
+    SettleCheckedReplay(store, t, verified, play);
+    ++verdicts;
+  });
+  auto entry = [&](const char* name) {
+    const std::string token = store.IssueToken(now);
+    EXPECT_EQ(store.Store({name, 500, "", token}, now), TStoreResult::Stored);
+    return token;
+  };
+  auto ticket = [&] { return store.IssueTicket(now - 120, 77); };
+
+  const Replay good = TicketedGame(ticket(), 77, 500);
+  auto edited = [&](auto edit) {
+    Replay replay = TicketedGame(ticket(), 77, 500);
+    edit(replay);
+    return Bytes(replay);
+  };
+  struct Case { const char* what; std::string body; int status; const char* says; };
+  const Case cases[] = {
+      {"a game on its ticket", Bytes(good), 202, "checking"},
+      {"the same replay for a second entry", Bytes(good), 200, "spent"},
+      {"a game without a ticket", edited([](Replay& r) { r.ticket.clear(); }), 200, "no ticket"},
+      {"a ticket never issued", edited([](Replay& r) { r.ticket = std::string(32, 'a'); }), 200, "unknown"},
+      {"the same inputs under another seed", edited([](Replay& r) { r.seed = 78; }), 200, "seed"},
+      {"a seed given again from the clock", edited([](Replay& r) {
+         r.AddFrame(13000, 13);
+         r.AddEvent({ReplayEventKind::Reseed, 12345});
+       }), 200, "seed"},
+      {"longer than the ticket is old", edited([](Replay& r) {
+         for (int f = 0; f < 200; ++f) r.AddFrame(1'000'000, 1000);
+       }), 200, "issued"},
+      {"a frozen millisecond tick", edited([](Replay& r) {
+         for (ReplayFrame& frame : r.frames) frame.tickDelta = 0;
+       }), 200, "clocks"},
+      {"a tick a day ahead every frame", edited([](Replay& r) {
+         for (ReplayFrame& frame : r.frames) frame.tickDelta = 86'400'000;
+         r.frames.resize(2);
+       }), 200, "not verified"},
+      {"a 10^12 Hz counter", edited([](Replay& r) {
+         r.counterFrequency = 1'000'000'000'000;
+         for (ReplayFrame& frame : r.frames) frame.counterDelta = 13'000'000'000;
+       }), 200, "clocks"},
+      {"frames where the counter jumps 2 s and the tick stands still", edited([](Replay& r) {
+         for (int f = 0; f < 20; ++f) r.AddFrame(2'000'000, 0);
+       }), 200, "clocks"},
+  };
+  for (const Case& c : cases) {
+    const TReplayAnswer answer = AcceptReplay(store, &checker, entry("\x80"), c.body);
+    EXPECT_EQ(answer.Status, c.status) << c.what << ": " << answer.Text;
+    EXPECT_NE(answer.Text.find(c.says), std::string::npos) << c.what << ": " << answer.Text;
+  }
+  for (int i = 0; i < 500 && verdicts == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_EQ(verdicts, 1);
+  EXPECT_EQ(store.Best(100, 0, true).size(), 1u) << "one replay verifies one entry";
+  EXPECT_EQ(store.Unverified(100, 0).size(), std::size(cases) - 1);
+  fs::remove_all(folder);
+}

@@ -1,6 +1,8 @@
 // The score server's rules: which submissions it accepts, how names read on the page, the store's tokens.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -73,8 +75,9 @@ TEST(GameText, FontCodeReadsAsRussianInUtf8) {
 
 TEST(TablePage, EscapesEverythingAndRunsNoScript) {
   EXPECT_EQ(HtmlEscape("<a href=\"x\">'&'</a>"), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
-  const std::vector<TScoreRow> rows = {{"\x8F\xA5\xE2\xEF", 9000, "<b>", 1'700'000'000}, {"", 10, "", 0}};
-  const std::string page = RenderTablePage(rows, {});
+  TScoreTable table;
+  table.AllTime = {{"\x8F\xA5\xE2\xEF", 9000, "<b>", 1'700'000'000, true}, {"", 10, "", 0, true}};
+  const std::string page = RenderTablePage(table);
   EXPECT_NE(page.find("<td class=\"name\">Петя</td>"), std::string::npos);
   EXPECT_NE(page.find("&lt;b&gt;"), std::string::npos);
   EXPECT_EQ(page.find("<b>"), std::string::npos);
@@ -82,7 +85,7 @@ TEST(TablePage, EscapesEverythingAndRunsNoScript) {
   EXPECT_EQ(page.find("<script"), std::string::npos);
   EXPECT_EQ(page.find("http"), std::string::npos);                  // nothing fetched from elsewhere
   EXPECT_NE(page.find("Пока пусто"), std::string::npos);            // the empty week
-  const std::string json = RenderTableJson(rows, {});
+  const std::string json = RenderTableJson(table);
   EXPECT_NE(json.find("\"name\":\"Петя\""), std::string::npos);
   EXPECT_NE(json.find("\"week\":[]"), std::string::npos);
 }
@@ -103,17 +106,42 @@ TEST(TablePage, SpeaksTheBrowsersLanguageAndLinksToTheOther) {
   for (const Case& c : cases) EXPECT_EQ(TableLanguage(c.asked, c.accept), c.language) << c.asked << " " << c.accept;
 
   const std::vector<TScoreRow> rows = {{"\x8F\xA5\xE2\xEF", 9000, "", 1'700'000'000}, {"Ann", 800, "Oslo", 0}};
-  const std::string english = RenderTablePage(rows, {}, false, "en");
+  TScoreTable table;
+  table.AllTime = rows;
+  const std::string english = RenderTablePage(table, false, "en");
   EXPECT_NE(english.find("<html lang=\"en\">"), std::string::npos);
   EXPECT_NE(english.find("Nothing yet"), std::string::npos);
   EXPECT_NE(english.find("<td class=\"name\">Петя</td>"), std::string::npos);    // names as they were typed
   EXPECT_NE(english.find("<td class=\"name\">Ann</td>"), std::string::npos);
   EXPECT_NE(english.find("lang=ru\" hreflang=\"ru\" lang=\"ru\">Русский</a>"), std::string::npos);
   EXPECT_EQ(english.find("Пока пусто"), std::string::npos);
-  const std::string russian = RenderTablePage(rows, {}, true, "ru");
+  const std::string russian = RenderTablePage(table, true, "ru");
   EXPECT_NE(russian.find("verified=1&amp;lang=en\" hreflang=\"en\" lang=\"en\">English</a>"), std::string::npos)
       << "the switch keeps the view";
   EXPECT_EQ(russian.find("Nothing yet"), std::string::npos);
+}
+
+// Anyone can store any score with a token: only entries whose replay played back to them are ranked; the rest are
+// listed apart, unranked and marked, however high.
+TEST(TablePage, AForgedScoreIsListedApartFromTheRankedEntries) {
+  TScoreTable table;
+  table.AllTime = {{"\x80", 700, "", 1'700'000'000, true}};
+  table.UnverifiedAllTime = {{"\x81", 999'999'999, "", 1'700'000'000, false}};
+  const nlohmann::json json = nlohmann::json::parse(RenderTableJson(table));
+  ASSERT_EQ(json["all_time"].size(), 1u);
+  EXPECT_EQ(json["all_time"][0]["score"], 700);
+  EXPECT_EQ(json["all_time"][0]["rank"], 1);
+  ASSERT_EQ(json["unverified"]["all_time"].size(), 1u);
+  EXPECT_EQ(json["unverified"]["all_time"][0]["score"], 999'999'999);
+  EXPECT_FALSE(json["unverified"]["all_time"][0].contains("rank"));
+  const std::string page = RenderTablePage(table);
+  const size_t ranked = page.find(">700<"), forged = page.find(">999999999<"), apart = page.find("unverified\"><h2>");
+  ASSERT_NE(forged, std::string::npos);
+  EXPECT_LT(ranked, apart);
+  EXPECT_GT(forged, apart) << "the forged score sits in the list apart";
+  EXPECT_NE(page.find("<td class=\"rank\"></td><td class=\"name\">Б</td>"), std::string::npos) << "unranked";
+  EXPECT_EQ(RenderTablePage(table, true).find(">999999999<"), std::string::npos);
+  EXPECT_FALSE(nlohmann::json::parse(RenderTableJson(table, true)).contains("unverified"));
 }
 
 TEST(RateLimit, PerAddressPerMinute) {

@@ -42,7 +42,8 @@ void RawSend(int port, const std::string& bytes) {
 TEST(ServerSoak, HostileTrafficAmongGoodSubmissionsLosesNoGoodScore) {
   TempFolder folder("quorvane-soak");
   ScoreServerProcess server;
-  ASSERT_TRUE(server.Start(QUORVANE_SCORES_BIN, folder / "scores.sqlite", {"--rate", "0"}));
+  // Good and hostile clients all come from 127.0.0.1 here: the cap on connections per address is left out.
+  ASSERT_TRUE(server.Start(QUORVANE_SCORES_BIN, folder / "scores.sqlite", {"--rate", "0", "--per-address", "0"}));
   constexpr int kGoodPerClient = 25;
   std::atomic<int> acknowledged{0};
   std::atomic<bool> done{false};

@@ -76,12 +76,16 @@ TEST_P(ReplayDownloads, OnlyAVerifiedEntrysReplayIsServedAsItCame) {
     EXPECT_EQ(AnswerWatch(Store, id).Status, 400) << id;
 
   // The table: the verified entry's replay has its address, the others none.
-  const nlohmann::json table = nlohmann::json::parse(RenderTableJson(Store.Best(10, 0), {}));
-  ASSERT_EQ(table["all_time"].size(), 3u);
+  TScoreTable shown;
+  shown.AllTime = Store.Best(10, 0, true);
+  shown.UnverifiedAllTime = Store.Unverified(10, 0);
+  const nlohmann::json table = nlohmann::json::parse(RenderTableJson(shown));
+  ASSERT_EQ(table["all_time"].size(), 1u);
   EXPECT_EQ(table["all_time"][0]["replay"], "/cgi/version.pl?prg=Quorvane&watch=" + std::to_string(IdOf(700)));
-  EXPECT_TRUE(table["all_time"][1]["replay"].is_null());
-  EXPECT_TRUE(table["all_time"][2]["replay"].is_null());
-  const std::string page = RenderTablePage(Store.Best(10, 0), {});
+  ASSERT_EQ(table["unverified"]["all_time"].size(), 2u);
+  EXPECT_TRUE(table["unverified"]["all_time"][0]["replay"].is_null());
+  EXPECT_TRUE(table["unverified"]["all_time"][1]["replay"].is_null());
+  const std::string page = RenderTablePage(shown);
   EXPECT_NE(page.find("href=\"?prg=Quorvane&amp;watch=" + std::to_string(IdOf(700)) + "\""), std::string::npos);
   EXPECT_EQ(page.find("watch=" + std::to_string(IdOf(600))), std::string::npos);
 }
