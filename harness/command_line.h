@@ -16,7 +16,7 @@ struct HarnessOptions {
   bool liveSending = false;
   std::string language = "ru";                    // --lang CODE
   int windowWidth = 0, windowHeight = 0;          // --window WxH; 0: the game's own choice
-  std::string script, state, replay, watch, player;  // files and folders made absolute
+  std::string script, state, replay, watch, player, levels;  // files and folders made absolute
   std::map<int, std::vector<std::string>> shots;  // frame -> picture files
   std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame
 };

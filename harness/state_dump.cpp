@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/frame_globals.h"
+#include "core/level_sets.h"
 #include "core/saved_files.h"
 #include "core/window_flags.h"
 #include "core/screen_state.h"
@@ -13,6 +14,7 @@
 #include "menus/opt_menu.h"
 #include "platform/platform.h"
 #include "platform/window_size.h"
+#include "play/game.h"
 #include "shell/main_loop.h"
 #include "texts/texts.h"
 
@@ -112,6 +114,9 @@ bool WriteStateFile(const std::string& file, int frame) {
   json["settings"] = DumpSettings(Settings);
   json["settings_draft"] = DumpSettings(Settings);  // the one live copy again: older dumps had a second copy here
   json["records"] = DumpRecords();
+  json["records_set"] = RecordsSetFolder();       // whose table "records" is: "" for the built-in set
+  const LevelSetEntry& set = PlayedLevelSet();
+  json["level_set"] = Json{{"folder", set.Folder}, {"title", set.Title}, {"levels", PlayedLevelCount()}};
   json["shell"] = DumpShell();
   json["window"] = DumpWindow();
   json["pad"] = DumpPad();

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "core/frame_globals.h"
+#include "core/level_sets.h"
 #include "core/music.h"
 #include "core/preferences.h"
 #include "core/printed_line.h"
@@ -398,15 +399,21 @@ void CheckForRecord() {
 
 void AcceptEntry() {
   InsertRecord(Records, InsertRank, RecordInputMenu.NameField, Game.GetScore());
-  KeepRecordReplay(Game.GetScore());   // beside the records, and ready to go with the sending
+  const bool builtInSet = PlayedLevelSet().BuiltIn();
+  if (builtInSet) KeepRecordReplay(Game.GetScore());   // beside the records, and ready to go with the sending
   // The second text is kept for the next entry and for the sending; the next saving of the settings (a new game
   // saves them) writes it.
   Settings.AddText.Assign(RecordInputMenu.AddTextField);
   SetScreenState(ssSubmitOffer);
   RecordInputMenu.HideEntry();
-  ExitMenu.Show();
   SaveRecords();
-  if (Preferences.OnlineScores == "no") DeclineSubmission();   // the player said no to online scores for good
+  // The score server checks scores against the built-in levels only: a record of a player's set stays here,
+  // and the records panel opens as after a no; so it does when the player said no to online scores for good.
+  if (!builtInSet || Preferences.OnlineScores == "no") {
+    DeclineSubmission();
+    return;
+  }
+  ExitMenu.Show();
 }
 
 void CancelEntry() {

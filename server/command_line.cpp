@@ -79,17 +79,24 @@ std::optional<int> ReadServerOptions(int argc, char** argv, TServerOptions& opti
       ->check(TCheck([](const std::string& v) {
         return !v.empty() && access(v.c_str(), X_OK) == 0 ? "" : "is not a program that can be run";
       }));
-  cli::AddWhole(app, "--check-workers", o.Replays.Workers, 1, 64, "replays checked at once (default 1)");
-  cli::AddWhole(app, "--check-queue", o.Replays.QueueLength, 1, 4096,
-                "replays waiting for a check; more are refused for later (default 16)");
+  app.add_flag("--checker", o.Checker,
+               "serve nothing: take the replay checks waiting in the database (--db, PostgreSQL for checkers on "
+               "several machines) and play them back in --game-root, until stopped");
+  cli::AddWhole(app, "--check-workers", o.Replays.Workers, 0, 64,
+                "replays this process checks at once (default 1; 0 for a serving instance on PostgreSQL, whose "
+                "replays checker processes take)");
+  cli::AddWhole(app, "--check-queue", o.Replays.QueueLength, 1, 1000000,
+                "replays waiting for a check in all; more are refused for later (default 1000)");
+  cli::AddWhole(app, "--check-per-address", o.Replays.PerAddress, 0, 100000,
+                "replays of one client address waiting or being checked; more are refused for later, 0 for no "
+                "limit (default 4)");
   cli::AddWhole(app, "--check-cpu", o.Replays.CpuSeconds, 1, 86400, "CPU seconds of one check (default 120)");
   cli::AddWhole(app, "--check-seconds", o.Replays.WallSeconds, 1, 86400,
                 "seconds of one check, waiting included (default 300)");
   cli::AddWhole(app, "--check-memory", o.Replays.MemoryMiB, 64, 1 << 20,
                 "address space of one check in MiB (default 2048)");
   cli::AddWhole(app, "--check-lease", o.Replays.LeaseSeconds, 1, 86400,
-                "a check whose server stopped renewing it for S seconds is given up, its entry free to take its "
-                "replay again (default 120)")
+                "a replay check whose process stopped renewing it for S seconds goes back to the queue (default 120)")
       ->type_name("S");
   cli::AddWhole<uint32_t>(
       app, "--test-seed", 0, 0xffffffffu,
@@ -99,6 +106,10 @@ std::optional<int> ReadServerOptions(int argc, char** argv, TServerOptions& opti
       },
       "for tests only: every game ticket carries seed N, so that a scripted game sent here is the same game every "
       "run (never on a server players use)");
+  app.callback([&] {
+    if (o.Checker && o.Replays.GameRoot.empty())
+      throw CLI::ValidationError("--checker", "needs --game-root, the working folder the replays are played in");
+  });
   // A database address given on the command line may carry a password: never printed.
   return cli::Parse(app, argc, argv, [argc, argv](std::string message) {
     for (int i = 1; i < argc; ++i) message = WithoutPassword(message, argv[i]);

@@ -36,5 +36,5 @@ int main(int argc, char** argv) {
     if (sigwait(&stopSignals, &caught) == 0) StopScoreServer();
   });
   waiter.detach();
-  return RunScoreServer(options);
+  return options.Checker ? RunReplayChecker(options) : RunScoreServer(options);
 }

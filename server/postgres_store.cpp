@@ -50,12 +50,19 @@ constexpr const char* kSchema = R"(
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS verified SMALLINT NOT NULL DEFAULT 0;
   ALTER TABLE scores ADD COLUMN IF NOT EXISTS replay_claimed BIGINT;
   CREATE INDEX IF NOT EXISTS scores_by_token ON scores (token);
+  ALTER TABLE scores ADD COLUMN IF NOT EXISTS check_address TEXT;
+  ALTER TABLE scores ADD COLUMN IF NOT EXISTS check_queued BIGINT;
+  ALTER TABLE scores ADD COLUMN IF NOT EXISTS check_started BIGINT;
+  ALTER TABLE scores ADD COLUMN IF NOT EXISTS check_tries INTEGER NOT NULL DEFAULT 0;
+  CREATE INDEX IF NOT EXISTS scores_by_replay ON scores (replay);
+  CREATE INDEX IF NOT EXISTS scores_by_check_address ON scores (check_address, check_started);
   CREATE TABLE IF NOT EXISTS tickets (
     ticket TEXT PRIMARY KEY,
     seed BIGINT NOT NULL,
     issued BIGINT NOT NULL,
     spent SMALLINT NOT NULL DEFAULT 0
   );
+  ALTER TABLE tickets ADD COLUMN IF NOT EXISTS spent_by TEXT;
   CREATE INDEX IF NOT EXISTS tickets_by_issue ON tickets (issued);
   CREATE TABLE IF NOT EXISTS replay_files (
     token TEXT PRIMARY KEY,
@@ -214,10 +221,11 @@ public:
     return inserted ? ticket : std::string();
   }
 
-  TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) override {
-    TResult done = Query("UPDATE tickets SET spent = 1 WHERE ticket = $1 AND spent = 0 AND issued > $2 "
-                         "RETURNING seed, issued",
-                         TParams().Text(ticket).Number(now - kTicketLifetimeSeconds), false);
+  TTicketSpend SpendTicket(const std::string& ticket, const std::string& token, int64_t now,
+                           TTicket& spent) override {
+    TResult done = Query("UPDATE tickets SET spent = 1, spent_by = $3 WHERE ticket = $1 AND "
+                         "(spent = 0 OR spent_by = $3) AND issued > $2 RETURNING seed, issued",
+                         TParams().Text(ticket).Number(now - kTicketLifetimeSeconds).Text(token), true);
     if (!done) return TTicketSpend::Failed;
     if (PQntuples(done.get()) == 1) {
       spent = {static_cast<uint32_t>(Int8At(done.get(), 0, 0)), Int8At(done.get(), 0, 1)};
@@ -244,24 +252,67 @@ public:
   }
 
   bool SettleReplay(const std::string& token, bool checked, bool verified) override {
-    TResult settled = Query("UPDATE scores SET replay = $2, verified = $3 WHERE token = $1 AND replay = 1",
+    TResult settled = Query("UPDATE scores SET replay = $2, verified = $3 WHERE token = $1 AND replay IN (1, 4)",
                             TParams().Text(token).Number(checked ? 2 : 0).Number(checked && verified ? 1 : 0), true);
     return settled != nullptr;
   }
 
   bool RenewReplayClaims(const std::vector<std::string>& tokens) override {
     const std::string renew = "UPDATE scores SET replay_claimed = " + std::string(kDbNow) +
-                              " WHERE token = $1 AND replay = 1";
+                              " WHERE token = $1 AND replay IN (1, 4)";
     bool good = true;
     for (const std::string& token : tokens) good = Query(renew.c_str(), TParams().Text(token), true) != nullptr && good;
     return good;
   }
 
   int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds) override {
-    const std::string release = "UPDATE scores SET replay = 0 WHERE replay = 1 AND (replay_claimed IS NULL OR "
-                                "replay_claimed < " + std::string(kDbNow) + " - $1)";
-    TResult released = Query(release.c_str(), TParams().Number(leaseSeconds), true);
-    return released ? std::atoll(PQcmdTuples(released.get())) : -1;
+    const std::string stale = " AND (replay_claimed IS NULL OR replay_claimed < " + std::string(kDbNow) + " - $1)";
+    TResult received = Query(("UPDATE scores SET replay = 0 WHERE replay = 1" + stale).c_str(),
+                             TParams().Number(leaseSeconds), true);
+    TResult checking = Query(("UPDATE scores SET replay = CASE WHEN check_tries >= $2 THEN 2 ELSE 3 END, verified = 0 "
+                              "WHERE replay = 4" + stale).c_str(),
+                             TParams().Number(leaseSeconds).Number(kMostCheckTries), true);
+    if (!received || !checking) return -1;
+    return std::atoll(PQcmdTuples(received.get())) + std::atoll(PQcmdTuples(checking.get()));
+  }
+
+  TQueueCheck QueueReplayCheck(const std::string& token, const std::string& address, int perAddress,
+                               int most) override {
+    TResult counts = Query("SELECT (SELECT count(*) FROM scores WHERE replay IN (3, 4) AND check_address = $1), "
+                           "(SELECT count(*) FROM scores WHERE replay = 3)",
+                           TParams().Text(address), true);
+    if (!counts || PQntuples(counts.get()) != 1) return TQueueCheck::Failed;
+    if (perAddress > 0 && Int8At(counts.get(), 0, 0) >= perAddress) return TQueueCheck::AddressFull;
+    if (Int8At(counts.get(), 0, 1) >= most) return TQueueCheck::QueueFull;
+    const std::string sql = "UPDATE scores SET replay = 3, check_address = $2, check_queued = " + std::string(kDbNow) +
+                            ", check_tries = 0 WHERE token = $1 AND replay = 1";
+    TResult queued = Query(sql.c_str(), TParams().Text(token).Text(address), true);
+    return queued && std::atoll(PQcmdTuples(queued.get())) == 1 ? TQueueCheck::Queued : TQueueCheck::Failed;
+  }
+
+  // The classic queue of PostgreSQL: the row is locked by the checker that takes it, and the others skip it.
+  TTake TakeReplayCheck(TCheckJob& job) override {
+    const std::string now = kDbNow;
+    const std::string sql =
+        "UPDATE scores SET replay = 4, replay_claimed = " + now + ", check_started = " + now +
+        ", check_tries = check_tries + 1 WHERE id = (SELECT id FROM scores s WHERE replay = 3 ORDER BY "
+        "(SELECT count(*) FROM scores r WHERE r.check_address = s.check_address AND r.check_started >= " + now +
+        " - $1), check_queued, id LIMIT 1 FOR UPDATE SKIP LOCKED) AND replay = 3 "
+        "RETURNING token, score, (SELECT bytes FROM replay_files f WHERE f.token = scores.token)";
+    TResult taken = Query(sql.c_str(), TParams().Number(kFairShareSeconds), false);
+    if (!taken) return TTake::Failed;
+    if (PQntuples(taken.get()) != 1) return TTake::None;
+    job.Token = BytesAt(taken.get(), 0, 0);
+    job.Score = Int8At(taken.get(), 0, 1);
+    job.Replay = BytesAt(taken.get(), 0, 2);
+    return TTake::Taken;
+  }
+
+  bool ReturnReplayCheck(const std::string& token) override {
+    TResult back = Query("UPDATE scores SET replay = 3, check_tries = GREATEST(check_tries - 1, 0) "
+                         "WHERE token = $1 AND replay = 4",
+                         TParams().Text(token), true);
+    return back != nullptr;
   }
 
   bool KeepReplayFile(const std::string& token, const std::string& bytes) override {

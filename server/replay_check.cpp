@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -216,64 +217,115 @@ TReplayPlay PlayReplayInChild(const TReplayCheckSettings& settings, const std::s
   return play;
 }
 
-TReplayChecker::TReplayChecker(TReplayCheckSettings settings, TVerdict verdict)
-    : Config(std::move(settings)), Verdict(std::move(verdict)) {
+namespace {
+constexpr auto kLookForChecksEvery = std::chrono::seconds(1);
+
+// Tokens are spent secrets, but a log has no need of more than their start.
+std::string Shown(const std::string& token) { return token.substr(0, 8); }
+
+void LogVerdict(const std::string& token, bool verified, const TReplayPlay& play) {
+  if (play.Played)
+    std::fprintf(stderr, "replay for %s...: %s (played to %lld in %.2f s of CPU)\n", Shown(token).c_str(),
+                 verified ? "verified" : "not verified", static_cast<long long>(play.Score), play.CpuSeconds);
+  else
+    std::fprintf(stderr, "replay for %s...: not verified (%s)\n", Shown(token).c_str(), play.Problem.c_str());
+}
+}  // namespace
+
+TCheckRunner::TCheckRunner(TReplayCheckSettings settings, TScoreStore& store)
+    : Config(std::move(settings)), Store(store) {
   RemoveOrphanedPlaybackFolders();
   for (int i = 0; i < Config.Workers; ++i) Threads.emplace_back([this] { Work(); });
+  Leases = std::thread([this] { KeepLeases(); });
 }
 
-TReplayChecker::~TReplayChecker() {
-  std::deque<TJob> waiting;
+TCheckRunner::~TCheckRunner() {
   {
     std::lock_guard lock(Mutex);
     Stopping = true;
-    waiting.swap(Jobs);
   }
   Cancel = true;
   Wake.notify_all();
+  LeaseWake.notify_all();
   for (std::thread& thread : Threads) thread.join();
-  TReplayPlay abandoned;
-  abandoned.Abandoned = true;
-  abandoned.Problem = "the server stopped before the check";
-  for (const TJob& job : waiting) Verdict(job.Token, false, abandoned);
+  Leases.join();
 }
 
-bool TReplayChecker::Enqueue(std::string token, int64_t claimedScore, std::string replay) {
+void TCheckRunner::Poke() {
   {
     std::lock_guard lock(Mutex);
-    if (Stopping || Jobs.size() >= static_cast<size_t>(Config.QueueLength)) return false;
-    Jobs.push_back(TJob{std::move(token), claimedScore, std::move(replay)});
+    Poked = true;
   }
   Wake.notify_one();
-  return true;
 }
 
-void TReplayChecker::Work() {
+void TCheckRunner::Work() {
   for (;;) {
-    TJob job;
+    TCheckJob job;
+    const TTake take = Store.TakeReplayCheck(job);
     {
       std::unique_lock lock(Mutex);
-      Wake.wait(lock, [&] { return !Jobs.empty() || Stopping; });
-      if (Stopping) return;
-      job = std::move(Jobs.front());
-      Jobs.pop_front();
+      if (Stopping) {
+        lock.unlock();
+        if (take == TTake::Taken) Store.ReturnReplayCheck(job.Token);
+        return;
+      }
+      if (take != TTake::Taken) {
+        Wake.wait_for(lock, kLookForChecksEvery, [&] { return Stopping || Poked; });
+        Poked = false;
+        continue;
+      }
       Running.push_back(job.Token);
     }
-    TReplayPlay play = PlayReplayInChild(Config, job.Replay, &Cancel);
-    if (Cancel) {
-      play = TReplayPlay{};
-      play.Abandoned = true;
-      play.Problem = "the server stopped during the check";
+    TReplayPlay play;
+    if (job.Replay.empty())
+      play.Problem = "its file was not kept";
+    else
+      play = PlayReplayInChild(Config, job.Replay, &Cancel);
+    if (Cancel) {                                      // stopped under way: another checker takes it again
+      if (!Store.ReturnReplayCheck(job.Token))
+        std::fprintf(stderr, "replay for %s...: given back to the queue once its lease runs out\n",
+                     Shown(job.Token).c_str());
+    } else {
+      const bool verified = play.Played && play.Score == job.Score;
+      LogVerdict(job.Token, verified, play);
+      if (!Store.SettleReplay(job.Token, true, verified)) {
+        std::lock_guard lock(Mutex);
+        Unsettled.push_back({job.Token, verified});   // tried again, its lease renewed meanwhile
+      }
     }
-    Verdict(job.Token, play.Played && play.Score == job.ClaimedScore, play);
     std::lock_guard lock(Mutex);
     std::erase(Running, job.Token);
   }
 }
 
-std::vector<std::string> TReplayChecker::TokensInHand() {
+void TCheckRunner::KeepLeases() {
+  const auto every = std::chrono::seconds(std::max(1, Config.LeaseSeconds / 6));
+  std::unique_lock lock(Mutex);
+  while (!Stopping) {
+    std::vector<TUnsettled> retry;
+    retry.swap(Unsettled);
+    std::vector<std::string> held = Running;
+    lock.unlock();
+    std::vector<TUnsettled> still;
+    for (const TUnsettled& u : retry)
+      if (!Store.SettleReplay(u.Token, true, u.Verified)) still.push_back(u);
+    for (const TUnsettled& u : still) held.push_back(u.Token);
+    if (!held.empty()) Store.RenewReplayClaims(held);
+    if (const int64_t released = Store.ReleaseStaleReplayClaims(Config.LeaseSeconds); released > 0)
+      std::fprintf(stderr, "%lld replay checks whose process stopped were released\n",
+                   static_cast<long long>(released));
+    RemoveOrphanedPlaybackFolders();                   // of a checker on this machine that was killed
+    lock.lock();
+    Unsettled.insert(Unsettled.end(), still.begin(), still.end());
+    LeaseWake.wait_for(lock, every, [&] { return Stopping; });
+  }
+  // The verdicts the database never took: their checks run again elsewhere once the leases run out.
+}
+
+std::vector<std::string> TCheckRunner::TokensInHand() {
   std::lock_guard lock(Mutex);
   std::vector<std::string> tokens = Running;
-  for (const TJob& job : Jobs) tokens.push_back(job.Token);
+  for (const TUnsettled& u : Unsettled) tokens.push_back(u.Token);
   return tokens;
 }

@@ -19,9 +19,9 @@ bool PlainToken(const std::string& token) {
 std::string Shown(const std::string& token) { return token.substr(0, 8); }
 }  // namespace
 
-TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const std::string& token,
-                           const TBodyReader& readBody) {
-  if (!checker) return {404, "replays are not checked here"};
+TReplayAnswer AcceptReplay(TScoreStore& store, const TReplayIntake* intake, const std::string& token,
+                           const std::string& address, const TBodyReader& readBody) {
+  if (!intake) return {404, "replays are not checked here"};
   if (!PlainToken(token)) return {400, "one token p= expected"};
   int64_t score = 0, created = 0;
   switch (store.ClaimReplay(token, score, created)) {
@@ -59,7 +59,7 @@ TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const st
   };
   if (replay.ticket.empty()) return notVerified("the game had no ticket");
   TTicket ticket;
-  switch (store.SpendTicket(replay.ticket, static_cast<int64_t>(std::time(nullptr)), ticket)) {
+  switch (store.SpendTicket(replay.ticket, token, static_cast<int64_t>(std::time(nullptr)), ticket)) {
     case TTicketSpend::Spent: break;
     case TTicketSpend::Unknown: return notVerified("its ticket is unknown or too old");
     case TTicketSpend::AlreadySpent: return notVerified("its ticket was spent on another replay");
@@ -68,31 +68,31 @@ TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const st
   if (std::string why = ReplayTicketProblem(replay, ticket.Seed, ticket.Issued, created); !why.empty())
     return notVerified(why);
   if (std::string why = ReplayClockProblem(replay); !why.empty()) return notVerified("its clocks are not a game's: " + why);
-  // Kept for watching from the table; handed out only once the check verifies it.
-  if (!store.KeepReplayFile(token, body))
-    std::fprintf(stderr, "replay for %s...: its file is not kept (storage unavailable)\n", Shown(token).c_str());
-  if (!checker->Enqueue(token, score, body)) {
-    store.SettleReplay(token, false, false);            // it may come again
-    return {503, "too many replays waiting; try again later"};
+  // Kept for watching from the table (handed out only once the check verifies it), and for the checker to play.
+  if (!store.KeepReplayFile(token, body)) {
+    store.SettleReplay(token, false, false);
+    return {503, "storage unavailable"};
   }
+  switch (store.QueueReplayCheck(token, address, intake->PerAddress, intake->QueueLength)) {
+    case TQueueCheck::Queued: break;
+    // Refused for now, the entry free to take it again: the sender's own replays wait first.
+    case TQueueCheck::AddressFull:
+      store.SettleReplay(token, false, false);
+      return {503, "your replays waiting for a check are enough; try again later"};
+    case TQueueCheck::QueueFull:
+      store.SettleReplay(token, false, false);
+      return {503, "too many replays waiting; try again later"};
+    case TQueueCheck::Failed: store.SettleReplay(token, false, false); return {503, "storage unavailable"};
+  }
+  if (intake->Queued) intake->Queued();
   return {202, "checking"};
 }
 
-TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const std::string& token,
-                           const std::string& body) {
-  return AcceptReplay(store, checker, token, [&](std::string& into) {
-    if (checker && body.size() > checker->Settings().MaxReplayBytes) return 413;
+TReplayAnswer AcceptReplay(TScoreStore& store, const TReplayIntake* intake, const std::string& token,
+                           const std::string& address, const std::string& body) {
+  return AcceptReplay(store, intake, token, address, [&](std::string& into) {
+    if (intake && body.size() > intake->MaxReplayBytes) return 413;
     into = body;
     return 0;
   });
-}
-
-bool SettleCheckedReplay(TScoreStore& store, const std::string& token, bool verified, const TReplayPlay& play) {
-  const bool settled = store.SettleReplay(token, !play.Abandoned, verified);
-  if (play.Played)
-    std::fprintf(stderr, "replay for %s...: %s (played to %lld in %.2f s of CPU)\n", Shown(token).c_str(),
-                 verified ? "verified" : "not verified", static_cast<long long>(play.Score), play.CpuSeconds);
-  else
-    std::fprintf(stderr, "replay for %s...: not verified (%s)\n", Shown(token).c_str(), play.Problem.c_str());
-  return settled;
 }

@@ -6,7 +6,6 @@
 #include <functional>
 #include <string>
 
-#include "server/replay_check.h"
 #include "server/score_store.h"
 
 struct TReplayAnswer {
@@ -18,12 +17,17 @@ struct TReplayAnswer {
 // may be; 400: it did not come).
 using TBodyReader = std::function<int(std::string& body)>;
 
-// What the server answers to a replay for `token`; `checker` is null when the server does not check replays. The
-// entry is looked up before the body is read, and nothing is decoded for a token that names none.
-TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const std::string& token,
-                           const TBodyReader& readBody);
-TReplayAnswer AcceptReplay(TScoreStore& store, TReplayChecker* checker, const std::string& token,
-                           const std::string& body);
+// How a server that takes replays queues them for checking.
+struct TReplayIntake {
+  size_t MaxReplayBytes = 8u << 20;
+  int PerAddress = 4;                                  // waiting or being checked, per client address; 0: no limit
+  int QueueLength = 1000;                              // waiting in all
+  std::function<void()> Queued;                        // told when a check was queued (a checker of this process)
+};
 
-// The checker's verdict, kept with the entry and logged; false when the storage did not take it (to be tried again).
-bool SettleCheckedReplay(TScoreStore& store, const std::string& token, bool verified, const TReplayPlay& play);
+// What the server answers to a replay for `token` from `address`; `intake` is null when the server does not take
+// replays. The entry is looked up before the body is read, and nothing is decoded for a token that names none.
+TReplayAnswer AcceptReplay(TScoreStore& store, const TReplayIntake* intake, const std::string& token,
+                           const std::string& address, const TBodyReader& readBody);
+TReplayAnswer AcceptReplay(TScoreStore& store, const TReplayIntake* intake, const std::string& token,
+                           const std::string& address, const std::string& body);

@@ -34,6 +34,10 @@ constexpr const char* kScriptPath = "/cgi/version.pl";
 constexpr const char* kProgram = "Quorvane";
 
 std::atomic<httplib::Server*> RunningServer{nullptr};
+// A checker process waits for its stop here.
+std::mutex StopMutex;
+std::condition_variable StopWake;
+bool StopAsked = false;
 
 int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
@@ -95,8 +99,8 @@ void Reply(httplib::Response& res, int status, const std::string& text) {
 
 class TScoreService {
 public:
-  TScoreService(const TServerOptions& options, TScoreStore& store, TReplayChecker* checker)
-      : Options(options), Store(store), Checker(checker), Limiter(options.RequestsPerMinute) {}
+  TScoreService(const TServerOptions& options, TScoreStore& store, const TReplayIntake* intake)
+      : Options(options), Store(store), Intake(intake), Limiter(options.RequestsPerMinute) {}
 
   httplib::Server::HandlerResponse Screen(const httplib::Request& req, httplib::Response& res) {
     if (req.target.size() > kMaxTargetBytes) {
@@ -135,8 +139,9 @@ public:
     if (!req.has_param("replay")) return Reply(res, 404, "only replays are posted here");
     if (req.get_param_value_count("p") != 1) return Reply(res, 400, "one token p= expected");
     // The body is read only once the token has named an entry that waits for its replay.
-    const size_t most = Checker ? Checker->Settings().MaxReplayBytes : 0;
-    const TReplayAnswer answer = AcceptReplay(Store, Checker, req.get_param_value("p"), [&](std::string& body) {
+    const size_t most = Intake ? Intake->MaxReplayBytes : 0;
+    const TReplayAnswer answer =
+        AcceptReplay(Store, Intake, req.get_param_value("p"), req.remote_addr, [&](std::string& body) {
       bool tooLarge = false;
       const bool whole = content([&](const char* data, size_t length) {
         tooLarge = body.size() + length > most;
@@ -160,7 +165,7 @@ private:
 
   // The game's ticket for its next game: the seed that game plays with. Only a server that checks replays has any.
   void Ticket(httplib::Response& res) {
-    if (!Checker) return Reply(res, 404, "replays are not checked here");
+    if (!Intake) return Reply(res, 404, "replays are not checked here");
     static thread_local std::random_device device;
     const uint32_t seed = Options.FixedTicketSeed ? Options.TicketSeed : static_cast<uint32_t>(device());
     const std::string ticket = Store.IssueTicket(Now(), seed);
@@ -225,7 +230,7 @@ private:
 
   const TServerOptions& Options;
   TScoreStore& Store;
-  TReplayChecker* Checker;
+  const TReplayIntake* Intake;
   TRateLimiter Limiter;
 };
 
@@ -238,71 +243,27 @@ int RunScoreServer(const TServerOptions& options) {
     std::fprintf(stderr, "quorvane-scores: cannot open the database %s\n", error.c_str());
     return 1;
   }
-  struct TUnsettled {
-    std::string Token;
-    bool Checked, Verified;
-  };
-  std::vector<TUnsettled> unsettled;                   // verdicts the storage did not take yet, under leaseMutex
-  std::mutex leaseMutex;
-  std::condition_variable leaseWake;
-  bool leaseStop = false;
-  std::unique_ptr<TReplayChecker> checker;
+  // Replays are taken with a game root: queued in the database, and checked here by --check-workers threads (by
+  // default one on SQLite, none on PostgreSQL, where checker processes take them).
+  std::unique_ptr<TCheckRunner> runner;
+  std::unique_ptr<TReplayIntake> intake;
   if (!options.Replays.GameRoot.empty()) {
-    TReplayCheckSettings settings = options.Replays;
-    if (settings.Harness.empty()) settings.Harness = HarnessBeside("quorvane-scores");
-    checker = std::make_unique<TReplayChecker>(
-        settings, [&](const std::string& token, bool verified, const TReplayPlay& play) {
-          if (SettleCheckedReplay(store, token, verified, play)) return;
-          std::lock_guard guard(leaseMutex);
-          unsettled.push_back({token, !play.Abandoned, verified});
-        });
+    TReplayCheckSettings settings = ResolvedCheckSettings(options, false);
+    runner = std::make_unique<TCheckRunner>(settings, store);
+    intake = std::make_unique<TReplayIntake>();
+    intake->MaxReplayBytes = settings.MaxReplayBytes;
+    intake->PerAddress = settings.PerAddress;
+    intake->QueueLength = settings.QueueLength;
+    if (settings.Workers > 0) intake->Queued = [&runner] { runner->Poke(); };
   }
-  // The checks' leases: while this server lives it renews those it holds and tries again the verdicts the storage
-  // did not take (an outage); a check whose server died is given up once its lease runs out, so that no entry
-  // stays "being checked".
-  std::thread leases([&] {
-    const int64_t lease = options.Replays.LeaseSeconds;
-    const auto every = std::chrono::seconds(std::max<int64_t>(1, lease / 6));
-    std::unique_lock lock(leaseMutex);
-    while (!leaseStop) {
-      std::vector<TUnsettled> retry;
-      retry.swap(unsettled);
-      lock.unlock();
-      std::vector<std::string> held = checker ? checker->TokensInHand() : std::vector<std::string>();
-      std::vector<TUnsettled> still;
-      for (const TUnsettled& u : retry)
-        if (!store.SettleReplay(u.Token, u.Checked, u.Verified)) still.push_back(u);
-      for (const TUnsettled& u : still) held.push_back(u.Token);
-      if (!held.empty()) store.RenewReplayClaims(held);
-      if (const int64_t freed = store.ReleaseStaleReplayClaims(lease); freed > 0)
-        std::fprintf(stderr, "%lld replay checks whose server stopped were given up\n", static_cast<long long>(freed));
-      lock.lock();
-      unsettled.insert(unsettled.end(), still.begin(), still.end());
-      leaseWake.wait_for(lock, every, [&] { return leaseStop; });
-    }
-  });
-  struct TLeaseStop {
-    std::mutex& Mutex;
-    std::condition_variable& Wake;
-    bool& Stop;
-    std::thread& Thread;
-    ~TLeaseStop() {
-      {
-        std::lock_guard guard(Mutex);
-        Stop = true;
-      }
-      Wake.notify_all();
-      Thread.join();
-    }
-  } leaseStopper{leaseMutex, leaseWake, leaseStop, leases};
-  TScoreService service(options, store, checker.get());
+  TScoreService service(options, store, intake.get());
   TGuardedServer server(options.Connections);
   server.new_task_queue = [&] {
     return new TBoundedPool(static_cast<size_t>(options.Workers), static_cast<size_t>(options.QueuedConnections));
   };
   server.set_keep_alive_max_count(1);                  // one request per connection (see guarded_http.h)
   // Bodies are read only up to the largest a request of ours has: a replay when replays are checked.
-  server.set_payload_max_length(checker ? options.Replays.MaxReplayBytes : kMaxBodyBytes);
+  server.set_payload_max_length(intake ? options.Replays.MaxReplayBytes : kMaxBodyBytes);
   server.set_pre_routing_handler(
       [&](const httplib::Request& req, httplib::Response& res) { return service.Screen(req, res); });
   server.Get(kScriptPath, [&](const httplib::Request& req, httplib::Response& res) { service.Answer(req, res); });
@@ -335,5 +296,36 @@ int RunScoreServer(const TServerOptions& options) {
 }
 
 void StopScoreServer() {
+  {
+    std::lock_guard guard(StopMutex);
+    StopAsked = true;
+  }
+  StopWake.notify_all();
   if (httplib::Server* server = RunningServer.load()) server->stop();
+}
+
+TReplayCheckSettings ResolvedCheckSettings(const TServerOptions& options, bool checker) {
+  TReplayCheckSettings settings = options.Replays;
+  if (settings.Harness.empty()) settings.Harness = HarnessBeside("quorvane-scores");
+  if (settings.Workers < 0) settings.Workers = checker || !IsPostgresAddress(options.Database) ? 1 : 0;
+  return settings;
+}
+
+int RunReplayChecker(const TServerOptions& options) {
+  TScoreStore store;
+  std::string error;
+  const TReplayCheckSettings settings = ResolvedCheckSettings(options, true);
+  if (!store.Open(options.Database, error, settings.Workers + 1)) {
+    std::fprintf(stderr, "quorvane-scores: cannot open the database %s\n", error.c_str());
+    return 1;
+  }
+  {
+    TCheckRunner runner(settings, store);
+    std::printf("checking replays from %s with %d checker%s\n", MaskedAddress(options.Database).c_str(),
+                settings.Workers, settings.Workers == 1 ? "" : "s");
+    std::fflush(stdout);
+    std::unique_lock lock(StopMutex);
+    StopWake.wait(lock, [] { return StopAsked; });
+  }
+  return 0;
 }

@@ -175,12 +175,24 @@ std::string TScoreStore::IssueTicket(int64_t now, uint32_t seed) {
   return Backend ? Backend->IssueTicket(now, seed) : std::string();
 }
 
-TTicketSpend TScoreStore::SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) {
-  return Backend ? Backend->SpendTicket(ticket, now, spent) : TTicketSpend::Failed;
+TTicketSpend TScoreStore::SpendTicket(const std::string& ticket, const std::string& token, int64_t now,
+                                      TTicket& spent) {
+  return Backend ? Backend->SpendTicket(ticket, token, now, spent) : TTicketSpend::Failed;
 }
 
 bool TScoreStore::SettleReplay(const std::string& token, bool checked, bool verified) {
   return Backend && Backend->SettleReplay(token, checked, verified);
+}
+
+TQueueCheck TScoreStore::QueueReplayCheck(const std::string& token, const std::string& address, int perAddress,
+                                          int most) {
+  return Backend ? Backend->QueueReplayCheck(token, address, perAddress, most) : TQueueCheck::Failed;
+}
+
+TTake TScoreStore::TakeReplayCheck(TCheckJob& job) { return Backend ? Backend->TakeReplayCheck(job) : TTake::Failed; }
+
+bool TScoreStore::ReturnReplayCheck(const std::string& token) {
+  return Backend && Backend->ReturnReplayCheck(token);
 }
 
 bool TScoreStore::RenewReplayClaims(const std::vector<std::string>& tokens) {

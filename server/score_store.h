@@ -41,6 +41,19 @@ enum class TStoreResult { Stored, TokenUnknown, TokenExpired, TokenUsed, Failed 
 // A replay sent for the entry stored with a token: the entry takes one replay, once.
 enum class TReplayClaim { Claimed, NoEntry, AlreadySent, Failed };
 
+// The check queue lives in the database, so that checkers on any machine take its jobs and a killed process loses
+// none. An entry's replay goes through these marks (column `replay`): 0 none came; 1 received (a request is reading
+// and judging it); 3 waiting for a checker (its file kept); 4 being checked (a checker holds its lease); 2 checked.
+enum class TQueueCheck { Queued, AddressFull, QueueFull, Failed };
+inline constexpr int kMostCheckTries = 3;                    // a replay whose checker died this often is not checked
+inline constexpr int64_t kFairShareSeconds = 60 * 60;       // checks an address had lately put its next ones behind
+struct TCheckJob {
+  std::string Token;
+  int64_t Score = 0;                                   // the entry's
+  std::string Replay;                                  // the replay file
+};
+enum class TTake { Taken, None, Failed };
+
 // A game ticket named by a replay: good once, and only while it is young enough.
 enum class TTicketSpend { Spent, Unknown, AlreadySpent, Failed };
 struct TTicket {
@@ -73,10 +86,22 @@ public:
   virtual TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created) = 0;
   // A game ticket: the seed the game it is taken for plays with, stored before it is handed out.
   virtual std::string IssueTicket(int64_t now, uint32_t seed) = 0;
-  virtual TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) = 0;
+  virtual TTicketSpend SpendTicket(const std::string& ticket, const std::string& token, int64_t now,
+                                   TTicket& spent) = 0;
   virtual bool SettleReplay(const std::string& token, bool checked, bool verified) = 0;
-  // Leases of the checks under way: a living server renews its own; a check whose lease ran out (its server was
-  // killed, or could not settle it) frees its entry. The lease is measured on the database's clock.
+  // A received replay (its file kept) joins the check queue, unless its address already has `perAddress` replays
+  // waiting or being checked, or `most` wait in all.
+  virtual TQueueCheck QueueReplayCheck(const std::string& token, const std::string& address, int perAddress,
+                                       int most) = 0;
+  // The next waiting check, taken with a lease: first of the address that had the fewest checks lately, then the
+  // oldest; two checkers never take the same one.
+  virtual TTake TakeReplayCheck(TCheckJob& job) = 0;
+  // A check its checker stopped before finishing goes back to the queue.
+  virtual bool ReturnReplayCheck(const std::string& token) = 0;
+  // Leases of the replays received or being checked: a living process renews its own. A received replay whose
+  // lease ran out (its server was killed) frees its entry to take its replay again; a check whose lease ran out
+  // (its checker was killed) waits again for a checker, or after kMostCheckTries is settled not verified. The
+  // lease is measured on the database's clock.
   virtual bool RenewReplayClaims(const std::vector<std::string>& tokens) = 0;
   virtual int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds) = 0;
   // The replay file sent for the entry of `token` (a later one replaces it), and the file of entry `id` when that
@@ -119,13 +144,17 @@ public:
   TReplayClaim ClaimReplay(const std::string& token, int64_t& score, int64_t& created);
   // A fresh ticket carrying `seed`; empty on a storage failure.
   std::string IssueTicket(int64_t now, uint32_t seed);
-  // Spends a ticket: Spent (its seed and time of issue in `spent`) once; AlreadySpent after; Unknown when it was
-  // never issued or is older than kTicketLifetimeSeconds.
-  TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent);
+  // Spends a ticket on the entry of `token`: Spent (its seed and time of issue in `spent`) for that entry only (its
+  // replay may come again after a server died reading it); AlreadySpent for any other; Unknown when it was never
+  // issued or is older than kTicketLifetimeSeconds.
+  TTicketSpend SpendTicket(const std::string& ticket, const std::string& token, int64_t now, TTicket& spent);
   bool SettleReplay(const std::string& token, bool checked, bool verified);
+  TQueueCheck QueueReplayCheck(const std::string& token, const std::string& address, int perAddress, int most);
+  TTake TakeReplayCheck(TCheckJob& job);
+  bool ReturnReplayCheck(const std::string& token);
   bool RenewReplayClaims(const std::vector<std::string>& tokens);
-  // Entries "being checked" whose lease is older than `leaseSeconds` become free to take their replay again;
-  // how many, or -1 on a storage failure.
+  // Received replays and checks whose lease is older than `leaseSeconds` are released (see above); how many, or -1
+  // on a storage failure.
   int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds);
   bool KeepReplayFile(const std::string& token, const std::string& bytes);
   bool VerifiedReplayFile(int64_t id, TReplayFile& file);

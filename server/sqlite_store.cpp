@@ -25,7 +25,8 @@ constexpr const char* kSchema = R"(
     ticket TEXT PRIMARY KEY,
     seed INTEGER NOT NULL,
     issued INTEGER NOT NULL,
-    spent INTEGER NOT NULL DEFAULT 0
+    spent INTEGER NOT NULL DEFAULT 0,
+    spent_by TEXT
   ) WITHOUT ROWID;
   CREATE INDEX IF NOT EXISTS tickets_by_issue ON tickets (issued);
   CREATE TABLE IF NOT EXISTS replay_files (
@@ -41,6 +42,11 @@ constexpr const char* kReplayColumns[][2] = {
     {"replay", "ALTER TABLE scores ADD COLUMN replay INTEGER NOT NULL DEFAULT 0"},
     {"verified", "ALTER TABLE scores ADD COLUMN verified INTEGER NOT NULL DEFAULT 0"},
     {"replay_claimed", "ALTER TABLE scores ADD COLUMN replay_claimed INTEGER"},   // when the check was last alive
+    // The check queue: the address the replay came from, when it was queued, when a checker last took it, how often.
+    {"check_address", "ALTER TABLE scores ADD COLUMN check_address TEXT"},
+    {"check_queued", "ALTER TABLE scores ADD COLUMN check_queued INTEGER"},
+    {"check_started", "ALTER TABLE scores ADD COLUMN check_started INTEGER"},
+    {"check_tries", "ALTER TABLE scores ADD COLUMN check_tries INTEGER NOT NULL DEFAULT 0"},
 };
 constexpr const char* kDbNow = "CAST(strftime('%s', 'now') AS INTEGER)";
 
@@ -94,7 +100,9 @@ public:
     bool good = true;
     for (const auto& [column, alter] : kReplayColumns)
       if (good && missing(column)) good = Exec(alter);
-    good = good && Exec("CREATE INDEX IF NOT EXISTS scores_by_token ON scores (token)");
+    good = good && Exec("CREATE INDEX IF NOT EXISTS scores_by_token ON scores (token)") &&
+           Exec("CREATE INDEX IF NOT EXISTS scores_by_replay ON scores (replay)") &&
+           Exec("CREATE INDEX IF NOT EXISTS scores_by_check_address ON scores (check_address, check_started)");
     if (!good) {
       Exec("ROLLBACK");
       return false;
@@ -191,13 +199,15 @@ public:
     return sqlite3_step(insert.s) == SQLITE_DONE ? ticket : std::string();
   }
 
-  TTicketSpend SpendTicket(const std::string& ticket, int64_t now, TTicket& spent) override {
+  TTicketSpend SpendTicket(const std::string& ticket, const std::string& token, int64_t now,
+                           TTicket& spent) override {
     std::lock_guard guard(Lock);
-    Statement spend(Db, "UPDATE tickets SET spent = 1 WHERE ticket = ? AND spent = 0 AND issued > ? "
-                        "RETURNING seed, issued");
+    Statement spend(Db, "UPDATE tickets SET spent = 1, spent_by = ?3 WHERE ticket = ?1 AND "
+                        "(spent = 0 OR spent_by = ?3) AND issued > ?2 RETURNING seed, issued");
     if (!spend) return TTicketSpend::Failed;
     sqlite3_bind_text(spend.s, 1, ticket.data(), static_cast<int>(ticket.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int64(spend.s, 2, now - kTicketLifetimeSeconds);
+    sqlite3_bind_text(spend.s, 3, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
     const int step = sqlite3_step(spend.s);
     if (step == SQLITE_ROW) {
       spent = {static_cast<uint32_t>(sqlite3_column_int64(spend.s, 0)), sqlite3_column_int64(spend.s, 1)};
@@ -232,7 +242,7 @@ public:
 
   bool SettleReplay(const std::string& token, bool checked, bool verified) override {
     std::lock_guard guard(Lock);
-    Statement settle(Db, "UPDATE scores SET replay = ?2, verified = ?3 WHERE token = ?1 AND replay = 1");
+    Statement settle(Db, "UPDATE scores SET replay = ?2, verified = ?3 WHERE token = ?1 AND replay IN (1, 4)");
     if (!settle) return false;
     sqlite3_bind_text(settle.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
     sqlite3_bind_int(settle.s, 2, checked ? 2 : 0);
@@ -242,7 +252,8 @@ public:
 
   bool RenewReplayClaims(const std::vector<std::string>& tokens) override {
     std::lock_guard guard(Lock);
-    const std::string sql = std::string("UPDATE scores SET replay_claimed = ") + kDbNow + " WHERE token = ? AND replay = 1";
+    const std::string sql =
+        std::string("UPDATE scores SET replay_claimed = ") + kDbNow + " WHERE token = ? AND replay IN (1, 4)";
     bool good = true;
     for (const std::string& token : tokens) {
       Statement renew(Db, sql.c_str());
@@ -255,12 +266,81 @@ public:
 
   int64_t ReleaseStaleReplayClaims(int64_t leaseSeconds) override {
     std::lock_guard guard(Lock);
-    const std::string sql = std::string("UPDATE scores SET replay = 0 WHERE replay = 1 AND (replay_claimed IS NULL OR "
-                                        "replay_claimed < ") + kDbNow + " - ?)";
-    Statement release(Db, sql.c_str());
-    if (!release) return -1;
-    sqlite3_bind_int64(release.s, 1, leaseSeconds);
-    return sqlite3_step(release.s) == SQLITE_DONE ? sqlite3_changes(Db) : -1;
+    const std::string stale = std::string(" AND (replay_claimed IS NULL OR replay_claimed < ") + kDbNow + " - ?1)";
+    const std::string received = "UPDATE scores SET replay = 0 WHERE replay = 1" + stale;
+    const std::string checking = "UPDATE scores SET replay = CASE WHEN check_tries >= ?2 THEN 2 ELSE 3 END, "
+                                 "verified = 0 WHERE replay = 4" + stale;
+    int64_t released = 0;
+    for (const std::string& sql : {received, checking}) {
+      Statement release(Db, sql.c_str());
+      if (!release) return -1;
+      sqlite3_bind_int64(release.s, 1, leaseSeconds);
+      if (sqlite3_bind_parameter_count(release.s) >= 2) sqlite3_bind_int(release.s, 2, kMostCheckTries);
+      if (sqlite3_step(release.s) != SQLITE_DONE) return -1;
+      released += sqlite3_changes(Db);
+    }
+    return released;
+  }
+
+  TQueueCheck QueueReplayCheck(const std::string& token, const std::string& address, int perAddress,
+                               int most) override {
+    std::lock_guard guard(Lock);
+    if (!Exec("BEGIN IMMEDIATE")) return TQueueCheck::Failed;
+    auto finish = [&](TQueueCheck result) {
+      Exec(result == TQueueCheck::Queued ? "COMMIT" : "ROLLBACK");
+      return result;
+    };
+    auto count = [&](const char* sql, bool withAddress) -> int64_t {
+      Statement query(Db, sql);
+      if (!query) return -1;
+      if (withAddress) sqlite3_bind_text(query.s, 1, address.data(), static_cast<int>(address.size()), SQLITE_TRANSIENT);
+      return sqlite3_step(query.s) == SQLITE_ROW ? sqlite3_column_int64(query.s, 0) : -1;
+    };
+    const int64_t ofAddress = count("SELECT count(*) FROM scores WHERE replay IN (3, 4) AND check_address = ?", true);
+    const int64_t waiting = count("SELECT count(*) FROM scores WHERE replay = 3", false);
+    if (ofAddress < 0 || waiting < 0) return finish(TQueueCheck::Failed);
+    if (perAddress > 0 && ofAddress >= perAddress) return finish(TQueueCheck::AddressFull);
+    if (waiting >= most) return finish(TQueueCheck::QueueFull);
+    const std::string sql = std::string("UPDATE scores SET replay = 3, check_address = ?2, check_queued = ") + kDbNow +
+                            ", check_tries = 0 WHERE token = ?1 AND replay = 1";
+    Statement queue(Db, sql.c_str());
+    if (!queue) return finish(TQueueCheck::Failed);
+    sqlite3_bind_text(queue.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(queue.s, 2, address.data(), static_cast<int>(address.size()), SQLITE_TRANSIENT);
+    if (sqlite3_step(queue.s) != SQLITE_DONE || sqlite3_changes(Db) != 1) return finish(TQueueCheck::Failed);
+    return finish(TQueueCheck::Queued);
+  }
+
+  TTake TakeReplayCheck(TCheckJob& job) override {
+    std::lock_guard guard(Lock);
+    const std::string sql =
+        std::string("UPDATE scores SET replay = 4, replay_claimed = ") + kDbNow + ", check_started = " + kDbNow +
+        ", check_tries = check_tries + 1 WHERE id = (SELECT id FROM scores s WHERE replay = 3 ORDER BY "
+        "(SELECT count(*) FROM scores r WHERE r.check_address = s.check_address AND r.check_started >= " + kDbNow +
+        " - ?1), check_queued, id LIMIT 1) RETURNING token, score";
+    Statement take(Db, sql.c_str());
+    if (!take) return TTake::Failed;
+    sqlite3_bind_int64(take.s, 1, kFairShareSeconds);
+    const int step = sqlite3_step(take.s);
+    if (step == SQLITE_DONE) return TTake::None;
+    if (step != SQLITE_ROW) return TTake::Failed;
+    const unsigned char* token = sqlite3_column_text(take.s, 0);
+    job.Token = token ? reinterpret_cast<const char*>(token) : "";
+    job.Score = sqlite3_column_int64(take.s, 1);
+    if (sqlite3_step(take.s) != SQLITE_DONE) return TTake::Failed;
+    Statement file(Db, "SELECT bytes FROM replay_files WHERE token = ?");
+    if (!file) return TTake::Failed;
+    sqlite3_bind_text(file.s, 1, job.Token.data(), static_cast<int>(job.Token.size()), SQLITE_TRANSIENT);
+    job.Replay = sqlite3_step(file.s) == SQLITE_ROW ? ColumnBytes(file.s, 0) : std::string();
+    return TTake::Taken;
+  }
+
+  bool ReturnReplayCheck(const std::string& token) override {
+    std::lock_guard guard(Lock);
+    Statement back(Db, "UPDATE scores SET replay = 3, check_tries = max(check_tries - 1, 0) WHERE token = ? AND replay = 4");
+    if (!back) return false;
+    sqlite3_bind_text(back.s, 1, token.data(), static_cast<int>(token.size()), SQLITE_TRANSIENT);
+    return sqlite3_step(back.s) == SQLITE_DONE;
   }
 
   bool KeepReplayFile(const std::string& token, const std::string& bytes) override {

@@ -15,6 +15,7 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "menus/set_menu.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "shell/dialog_answers.h"
@@ -54,6 +55,7 @@ void StateKeys() {
     case ssBindRightKey:
     case ssBindFireKey: OptMenu.HandleKeys(); break;
     case ssRecords: RecordsMenu.HandleKeys(); break;
+    case ssChooseSet: SetMenu.HandleKeys(); break;
     case ssNameEntry:
     case ssTypeName:
     case ssTypeAddText: RecordInputMenu.HandleKeys(); break;
@@ -105,7 +107,8 @@ enum class PointerEvent { Moved, Clicked };
 void RoutePointer(PointerEvent event) {
   const int x = PointerPixelX, y = PointerPixelY;
   const bool clicked = event == PointerEvent::Clicked;
-  if (MenuBackdropShown && ScreenState != ssQuitConfirm && ScreenState != ssClearRecordsConfirm)
+  if (MenuBackdropShown && ScreenState != ssQuitConfirm && ScreenState != ssClearRecordsConfirm &&
+      ScreenState != ssChooseSet)
     clicked ? MainMenu.PointerClicked(x, y) : MainMenu.PointerMoved(x, y);
   switch (ScreenState) {
     case ssOptions:
@@ -122,6 +125,7 @@ void RoutePointer(PointerEvent event) {
       clicked ? AnswerQuestion(ExitMenu.PointerClicked(x, y)) : ExitMenu.PointerMoved(x, y);
       break;
     case ssRecords: clicked ? RecordsMenu.PointerClicked(x, y) : RecordsMenu.PointerMoved(x, y); break;
+    case ssChooseSet: clicked ? SetMenu.PointerClicked(x, y) : SetMenu.PointerMoved(x, y); break;
     case ssNameEntry:
     case ssTypeName:
     case ssTypeAddText:

@@ -1,6 +1,6 @@
-// A replay check outlives no server: killing the server mid-check takes its playback with it, and once the
-// check's lease runs out its entry is no longer "being checked" (it may take its replay again); the playback
-// folder the killed server left is removed by the next one.
+// A replay check outlives no server and is lost with none: killing the server mid-check takes its playback with
+// it, the next server removes the playback folder the killed one left, and once the check's lease has run out it
+// is taken again; a server stopped cleanly gives its check back to the queue at once.
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -28,7 +28,7 @@ int PlaybackFolders(pid_t pid) {
   return count;
 }
 
-TEST(ReplayCheckLease, AKilledServerLeavesNoPlaybackAndNoEntryBeingChecked) {
+TEST(ReplayCheckLease, AKilledServerLeavesNoPlaybackAndItsCheckIsTakenAgain) {
   TempFolder folder("quorvane-lease");
   const fs::path harness = folder.Path / "harness.sh";
   const fs::path marker = folder.Path / "playback.pid";
@@ -79,20 +79,28 @@ TEST(ReplayCheckLease, AKilledServerLeavesNoPlaybackAndNoEntryBeingChecked) {
   }
   EXPECT_TRUE(gone) << "the playback ran on after its server was killed";
 
-  // A new server on the same database: the folder goes, and the entry is freed once the lease has run out.
+  // A new server on the same database: the folder goes, and the check is played again once the lease has run out.
+  fs::remove(marker);
   ScoreServerProcess next;
   ASSERT_TRUE(next.Start(QUORVANE_SCORES_BIN, database, options));
   EXPECT_EQ(PlaybackFolders(killed), 0);
+  for (int i = 0; i < 100 && !fs::exists(marker); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  ASSERT_TRUE(fs::exists(marker)) << "the check of the killed server was not taken again";
+  pid_t again = 0;
+  std::ifstream(marker) >> again;
+  EXPECT_NE(again, playback);
+  EXPECT_EQ(PlaybackFolders(next.Pid), 1);
+  // Stopped cleanly: the playback ends and the check waits for the next checker, not for its lease.
+  const pid_t stopped = next.Pid;
+  EXPECT_EQ(next.Stop(), 0);
+  EXPECT_NE(kill(again, 0), 0) << "the playback ran on after its server stopped";
+  EXPECT_EQ(PlaybackFolders(stopped), 0);
   TScoreStore store;
   std::string error;
   ASSERT_TRUE(store.Open(database, error)) << error;
-  int64_t score = 0;
-  TReplayClaim claim = TReplayClaim::AlreadySent;
-  for (int i = 0; i < 100 && claim == TReplayClaim::AlreadySent; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    claim = store.ClaimReplay(token, score);
-  }
-  EXPECT_EQ(claim, TReplayClaim::Claimed) << "the entry stayed \"being checked\"";
-  next.Stop();
+  TCheckJob job;
+  ASSERT_EQ(store.TakeReplayCheck(job), TTake::Taken);
+  EXPECT_EQ(job.Token, token);
+  EXPECT_EQ(job.Replay, std::string(bytes.begin(), bytes.end()));
 }
 }  // namespace

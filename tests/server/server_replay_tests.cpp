@@ -1,6 +1,6 @@
 // Replays at the score server: entries remember their token and take one replay, whose check marks them;
-// old databases gain the columns; the playback runs in a child with its limits and a bounded queue; what the
-// replay request answers before anything is played.
+// old databases gain the columns; the checks wait in the database, taken fairly and with leases; the playback runs
+// in a child with its limits; what the replay request answers before anything is played.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -9,6 +9,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "core/replay_file.h"
@@ -158,28 +159,104 @@ TEST(ReplayPlayback, LimitsEndAPlaybackThatRunsAwayOrFails) {
   fs::remove_all(folder);
 }
 
-TEST(ReplayPlayback, AFullQueueRefusesAtOnceAndStoppingGivesUpTheChecksUnchecked) {
-  const fs::path folder = Scratch("queue");
+// The check queue in the database: each address has its fair share of the checkers, a check whose checker died
+// waits for another (but not for ever), and one address cannot fill the queue.
+TEST_P(ReplayMarks, ChecksAreTakenFairlyAndOutliveTheirChecker) {
+  auto received = [&](int64_t score) {
+    const std::string token = Stored(score);
+    int64_t claimed = 0;
+    EXPECT_EQ(Store.ClaimReplay(token, claimed), TReplayClaim::Claimed);
+    EXPECT_TRUE(Store.KeepReplayFile(token, "replay of " + std::to_string(score)));
+    return token;
+  };
+  // A flood from one address, then one record from another.
+  std::vector<std::string> flood;
+  for (int i = 0; i < 3; ++i) {
+    flood.push_back(received(100 + i));
+    EXPECT_EQ(Store.QueueReplayCheck(flood.back(), "10.0.0.66", 3, 100), TQueueCheck::Queued);
+  }
+  const std::string extra = received(200);
+  EXPECT_EQ(Store.QueueReplayCheck(extra, "10.0.0.66", 3, 100), TQueueCheck::AddressFull);
+  EXPECT_EQ(Store.QueueReplayCheck(extra, "10.0.0.7", 3, 3), TQueueCheck::QueueFull);
+  EXPECT_TRUE(Store.SettleReplay(extra, false, false));   // refused for now: it may come again
+  const std::string honest = received(300);
+  EXPECT_EQ(Store.QueueReplayCheck(honest, "10.0.0.7", 3, 100), TQueueCheck::Queued);
+
+  // The flood's first comes first (it came first), then the other address's, though it came last.
+  TCheckJob first, second, third;
+  ASSERT_EQ(Store.TakeReplayCheck(first), TTake::Taken);
+  EXPECT_EQ(first.Token, flood[0]);
+  EXPECT_EQ(first.Score, 100);
+  EXPECT_EQ(first.Replay, "replay of 100");
+  ASSERT_EQ(Store.TakeReplayCheck(second), TTake::Taken);
+  EXPECT_EQ(second.Token, honest);
+  ASSERT_EQ(Store.TakeReplayCheck(third), TTake::Taken);
+  EXPECT_EQ(third.Token, flood[1]);
+
+  // The checkers of `first` and `third` die; `second` lives on and renews its lease. Once the leases run out the
+  // dead ones' checks wait again and are taken again; the living one's is not.
+  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  EXPECT_TRUE(Store.RenewReplayClaims({second.Token}));
+  EXPECT_EQ(Store.ReleaseStaleReplayClaims(1), 2);
+  std::set<std::string> again;
+  for (TCheckJob job; Store.TakeReplayCheck(job) == TTake::Taken;) again.insert(job.Token);
+  EXPECT_EQ(again, (std::set<std::string>{flood[0], flood[1], flood[2]}));
+  EXPECT_TRUE(Store.SettleReplay(second.Token, true, true));
+  ASSERT_EQ(Store.Best(10, 0, true).size(), 1u);
+  EXPECT_EQ(Store.Best(10, 0, true)[0].Score, 300);
+
+  // A replay whose checker dies every time is settled unverified after a few tries, never left "being checked".
+  for (int round = 0; round <= kMostCheckTries; ++round) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    EXPECT_GE(Store.ReleaseStaleReplayClaims(0), 0);
+    for (TCheckJob job; Store.TakeReplayCheck(job) == TTake::Taken;) {}
+  }
+  TCheckJob none;
+  EXPECT_EQ(Store.TakeReplayCheck(none), TTake::None);
+  int64_t score = 0;
+  EXPECT_EQ(Store.ClaimReplay(flood[0], score), TReplayClaim::AlreadySent);
+  EXPECT_EQ(Store.Unverified(10, 0).size(), 4u);
+}
+
+TEST(ReplayPlayback, ARunnerPlaysTheQueuedChecksAndStoppingGivesTheOneUnderWayBack) {
+  const fs::path folder = Scratch("runner");
+  TScoreStore store;
+  std::string error;
+  ASSERT_TRUE(store.Open((folder / "scores.sqlite").string(), error)) << error;
+  const int64_t now = std::time(nullptr);
+  auto queued = [&](int64_t score, const std::string& replay) {
+    const std::string token = store.IssueToken(now);
+    EXPECT_EQ(store.Store({"\x80", score, "", token}, now), TStoreResult::Stored);
+    int64_t claimed = 0;
+    EXPECT_EQ(store.ClaimReplay(token, claimed), TReplayClaim::Claimed);
+    EXPECT_TRUE(store.KeepReplayFile(token, replay));
+    EXPECT_EQ(store.QueueReplayCheck(token, "10.0.0.1", 0, 100), TQueueCheck::Queued);
+    return token;
+  };
   TReplayCheckSettings settings;
   settings.GameRoot = folder.string();
-  settings.Harness = FakeHarness(folder, "exec sleep 60");
-  settings.QueueLength = 2;
-  std::atomic<int> verdicts{0}, abandoned{0};
+  settings.Workers = 1;
+  // The fake harness plays "500" to 500 at once, and anything else for ever.
+  settings.Harness = FakeHarness(folder, "if grep -q 500 \"$6\"; then echo replay-score 500; else exec sleep 60; fi");
+  queued(500, "500");
+  queued(400, "500");                                  // plays to another score than its entry's
   const auto start = std::chrono::steady_clock::now();
   {
-    TReplayChecker checker(settings, [&](const std::string&, bool verified, const TReplayPlay& play) {
-      ++verdicts;
-      abandoned += play.Abandoned && !verified;
-    });
-    EXPECT_TRUE(checker.Enqueue("a", 1, "x"));          // taken by the checker at once
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_TRUE(checker.Enqueue("b", 1, "x"));
-    EXPECT_TRUE(checker.Enqueue("c", 1, "x"));
-    EXPECT_FALSE(checker.Enqueue("d", 1, "x"));         // the queue holds two
+    TCheckRunner runner(settings, store);
+    for (int i = 0; i < 500 && store.Best(10, 0, true).empty(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(store.Best(10, 0, true).size(), 1u);
+    EXPECT_EQ(store.Best(10, 0, true)[0].Score, 500);
+    const std::string endless = queued(600, "forever");
+    for (int i = 0; i < 500 && runner.TokensInHand() != std::vector<std::string>{endless}; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(runner.TokensInHand(), std::vector<std::string>{endless});   // under way
+    EXPECT_EQ(store.Best(10, 0, true).size(), 1u);    // the entry of 400 was not verified
   }
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
-  EXPECT_EQ(verdicts, 3);                              // the one under way and the two waiting...
-  EXPECT_EQ(abandoned, 3);                             // ...given up, so that they may be sent again
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(15));
+  TCheckJob back;
+  ASSERT_EQ(store.TakeReplayCheck(back), TTake::Taken);   // waiting again for a checker, not lost
+  EXPECT_EQ(back.Score, 600);
   fs::remove_all(folder);
 }
 
@@ -191,32 +268,28 @@ TEST(ReplayRequest, RefusedBeforeAnythingIsPlayedWhenItCannotBeTheEntrys) {
   const int64_t now = std::time(nullptr);
   const std::string token = store.IssueToken(now);
   ASSERT_EQ(store.Store({"\x80", 500, "", token}, now), TStoreResult::Stored);
-  TReplayCheckSettings settings;
-  settings.GameRoot = folder.string();
-  settings.Harness = FakeHarness(folder, "echo replay-score 500");
-  settings.MaxReplayBytes = 4096;
-  TReplayChecker checker(settings, [&](const std::string& t, bool verified, const TReplayPlay& play) {
-    SettleCheckedReplay(store, t, verified, play);
-  });
+  TReplayIntake intake;
+  intake.MaxReplayBytes = 4096;
   Replay replay;
   replay.finalScore = 400;                             // another score than the entry's
   replay.AddFrame(13000, 13);
   const std::vector<uint8_t> bytes = EncodeReplay(replay);
   const std::string body(bytes.begin(), bytes.end());
 
-  struct Case { TReplayChecker* checker; std::string token, body; int status; };
+  struct Case { TReplayIntake* intake; std::string token, body; int status; };
   const Case cases[] = {
       {nullptr, token, body, 404},                              // a server that does not check replays
-      {&checker, "../../etc", body, 400},
-      {&checker, token, std::string(5000, 'Q'), 413},
-      {&checker, token, "QRPL\x02", 400},
-      {&checker, "0123456789abcdef0123456789abcdef", body, 404}, // no entry with that token
+      {&intake, "../../etc", body, 400},
+      {&intake, token, std::string(5000, 'Q'), 413},
+      {&intake, token, "QRPL\x02", 400},
+      {&intake, "0123456789abcdef0123456789abcdef", body, 404}, // no entry with that token
       // Nothing is read or decoded for a made-up token, however large or broken the body.
-      {&checker, "0123456789abcdef0123456789abcdef", std::string(5000, 'Q'), 404},
-      {&checker, token, body, 200},                             // claims 400 for an entry of 500: not verified
-      {&checker, token, body, 409},                             // and that was its one replay
+      {&intake, "0123456789abcdef0123456789abcdef", std::string(5000, 'Q'), 404},
+      {&intake, token, body, 200},                             // claims 400 for an entry of 500: not verified
+      {&intake, token, body, 409},                             // and that was its one replay
   };
-  for (const Case& c : cases) EXPECT_EQ(AcceptReplay(store, c.checker, c.token, c.body).Status, c.status) << c.token;
+  for (const Case& c : cases)
+    EXPECT_EQ(AcceptReplay(store, c.intake, c.token, "10.0.0.1", c.body).Status, c.status) << c.token;
   ASSERT_EQ(store.Best(10, 0).size(), 1u);
   EXPECT_FALSE(store.Best(10, 0)[0].Verified);
   fs::remove_all(folder);
@@ -251,11 +324,11 @@ TEST(ReplayRequest, OnlyAGameOnAFreshTicketOfOursIsPlayed) {
   TReplayCheckSettings settings;
   settings.GameRoot = folder.string();
   settings.Harness = FakeHarness(folder, "echo replay-score 500");
-  std::atomic<int> verdicts{0};
-  TReplayChecker checker(settings, [&](const std::string& t, bool verified, const TReplayPlay& play) {
-    SettleCheckedReplay(store, t, verified, play);
-    ++verdicts;
-  });
+  settings.Workers = 1;
+  TCheckRunner runner(settings, store);
+  TReplayIntake intake;
+  intake.PerAddress = 0;
+  intake.Queued = [&] { runner.Poke(); };
   auto entry = [&](const char* name) {
     const std::string token = store.IssueToken(now);
     EXPECT_EQ(store.Store({name, 500, "", token}, now), TStoreResult::Stored);
@@ -299,12 +372,13 @@ TEST(ReplayRequest, OnlyAGameOnAFreshTicketOfOursIsPlayed) {
        }), 200, "clocks"},
   };
   for (const Case& c : cases) {
-    const TReplayAnswer answer = AcceptReplay(store, &checker, entry("\x80"), c.body);
+    const TReplayAnswer answer = AcceptReplay(store, &intake, entry("\x80"), "10.0.0.1", c.body);
     EXPECT_EQ(answer.Status, c.status) << c.what << ": " << answer.Text;
     EXPECT_NE(answer.Text.find(c.says), std::string::npos) << c.what << ": " << answer.Text;
   }
-  for (int i = 0; i < 500 && verdicts == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  ASSERT_EQ(verdicts, 1);
+  for (int i = 0; i < 500 && store.Best(100, 0, true).empty(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   EXPECT_EQ(store.Best(100, 0, true).size(), 1u) << "one replay verifies one entry";
   EXPECT_EQ(store.Unverified(100, 0).size(), std::size(cases) - 1);
   fs::remove_all(folder);
