@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/preferences.h"
 #include "core/saved_files.h"
 #include "levelkit/level_set.h"
 #include "platform/platform.h"
@@ -91,6 +92,23 @@ const LevelSetEntry& PlayedLevelSet() {
 }
 const std::vector<uint8_t>* PlayedLevelsDat() { return played.BuiltIn() ? nullptr : &playedLevels; }
 const std::vector<uint8_t>* PlayedDynamicDat() { return played.BuiltIn() ? nullptr : &playedDynamic; }
+
+void RememberLevelSet(const std::string& folder) {
+  if (Preferences.LevelSet == folder) return;
+  Preferences.LevelSet = folder;
+  SavePreferences();
+}
+
+void RestoreLastLevelSet() {
+  // Not for a run that plays one set, nor while a replay is watched (it plays the game's own levels).
+  if (setFixed || SavingSuspended() || Preferences.LevelSet.empty() || !levelkit::IsSetName(Preferences.LevelSet))
+    return;
+  const std::string path = (fs::path(PlayerSetsFolder()) / Preferences.LevelSet).string();
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(path, ec))) return;
+  LevelSetEntry entry;
+  PlayLevelSet(path, entry);
+}
 
 void FixLevelSet(bool fixed) { setFixed = fixed; }
 bool LevelSetFixed() { return setFixed; }

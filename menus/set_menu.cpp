@@ -182,6 +182,7 @@ void TSetMenu::Start(int index) {
     PlayEffect(MenuMoveSound);         // it cannot be played: its error stays on the panel
     return;
   }
+  RememberLevelSet(set.Folder);
   Close();
   ScreenState = ssMainMenu;
   StartGame();

@@ -103,6 +103,14 @@ TEST(LevelSets, AThreeLevelSetIsPlayedToTheEndAndKeepsItsOwnRecords) {
   EXPECT_EQ(fs::file_size(root.Path() / "data" / "records-trio.dat"), 160u);
   EXPECT_EQ(testrun::ReadText(root.Path() / "data" / "records.dat"), builtIn);
   EXPECT_FALSE(fs::exists(root.Path() / "data" / "replays" / "last.qrp"));
+
+  // The next start plays the set chosen last: its records are the ones shown, and the panel offers it first.
+  const auto again = RunSets(root, {Press(kMenuReady, Key::Enter)}, kMenuReady + 5);
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_EQ(again.state["records_set"], "trio");
+  EXPECT_EQ(again.state["level_set"]["folder"], "trio");
+  EXPECT_EQ(again.state["set_menu"]["chosen"], 2);
+  EXPECT_EQ(again.state["records"], end.state["records"]);
 }
 
 TEST(LevelSets, ASetWithAnUnfinishableLevelCannotBeStarted) {
