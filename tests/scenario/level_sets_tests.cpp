@@ -131,6 +131,27 @@ TEST(LevelSets, ASetWithAnUnfinishableLevelCannotBeStarted) {
   EXPECT_FALSE(left.state["set_menu"]["shown"].get<bool>());
 }
 
+TEST(LevelSets, ThePointerChoosesAndStartsASetOrLeavesThePanelBesideIt) {
+  SetRoot root;
+  root.Set("solo", {OneBlockLevel()}, "title=Solo\n");
+  // The second row of the panel is the set: the pointer on it chooses it, a click starts it.
+  const std::vector<std::string> script{Press(kMenuReady, Key::Enter), std::to_string(kMenuReady + 5) + " mouse move 520 256",
+                                        std::to_string(kMenuReady + 8) + " mouse click 0"};
+  const auto chosen = RunSets(root, {script[0], script[1]}, kMenuReady + 7);
+  EXPECT_EQ(chosen.state["set_menu"]["chosen"], 1);
+  const auto started = RunSets(root, script, kMenuReady + 100);
+  ASSERT_EQ(started.exitCode, 0) << started.output;
+  EXPECT_EQ(started.state["screen_state_name"], "ssPlaying");
+  EXPECT_EQ(started.state["level_set"]["folder"], "solo");
+
+  // A click beside the panel, over the menu's side, closes it and starts nothing.
+  const auto left = RunSets(root, {script[0], std::to_string(kMenuReady + 5) + " mouse move 100 560",
+                                   std::to_string(kMenuReady + 8) + " mouse click 0"},
+                            kMenuReady + 12);
+  EXPECT_EQ(left.state["screen_state_name"], "ssMainMenu");
+  EXPECT_FALSE(left.state["set_menu"]["shown"].get<bool>());
+}
+
 TEST(LevelSets, TheLevelsOptionPlaysOneSetWithoutThePanelOrRefusesAFailingOne) {
   SetRoot root;
   const fs::path good = root.Set("solo", {OneBlockLevel()}, "title=Solo\n");
