@@ -31,6 +31,11 @@ std::optional<int> ReadCommandLine(int argc, char** argv, GameCommandLine& line,
       ->check(CLI::IsMember(std::vector<std::string>{"1", "2", "4", "8"}))
       ->needs(watch)
       ->type_name("N");
+  app.add_option("--levels", line.levels,
+                 "play the level set in DIR (level sources 01.txt, 02.txt, ... and an optional set.ini) for this "
+                 "run; a set that fails the level checks is refused with its first error (status 2)")
+      ->type_name("DIR")
+      ->check([](const std::string& dir) { return dir.empty() ? std::string("needs a folder") : std::string(); });
   app.add_flag("--version", line.version, "print the version and exit");
   app.footer([&] {
     return folders(line.root) +

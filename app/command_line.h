@@ -10,6 +10,7 @@ struct GameCommandLine {
   std::string root;                               // --root DIR; empty: found beside the executable or installed
   std::string language;                           // --lang CODE; empty: the preference, else the locale
   std::string watch;                              // --watch FILE: play this replay, then end
+  std::string levels;                             // --levels DIR: play this level set, no set panel
   int speed = 1;                                  // --speed N: the watch's speed at start, 1, 2, 4 or 8
 };
 

@@ -1,6 +1,6 @@
 // The game executable: its command line, the folders it plays from, a clear word when there is no display,
 // then the whole program.
-//   quorvane [--root DIR] [--lang CODE] [--watch FILE.qrp [--speed N]] [--help] [--version]
+//   quorvane [--root DIR] [--lang CODE] [--levels DIR] [--watch FILE.qrp [--speed N]] [--help] [--version]
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "core/language.h"
+#include "core/level_sets.h"
 #include "platform/platform.h"
 #include "shell/main_loop.h"
 #include "shell/replay_watch.h"
@@ -87,6 +88,16 @@ int main(int argc, char** argv) {
   if (chdir(current.c_str()) != 0) {
     std::fprintf(stderr, "quorvane: cannot enter %s\n", current.c_str());
     return 1;
+  }
+  if (!line.levels.empty() && !watching) {
+    // One set for the whole run, compiled now with the build's checks: a set that fails is said and refused.
+    std::error_code ignored;
+    LevelSetEntry set;
+    if (!PlayLevelSet(std::filesystem::absolute(line.levels, ignored).lexically_normal().string(), set)) {
+      std::fprintf(stderr, "quorvane: the level set %s cannot be played: %s\n", line.levels.c_str(), set.Error.c_str());
+      return 2;
+    }
+    FixLevelSet(true);
   }
   SetWatchRealTime(true);                         // a replay watched in the game runs at the game's pace
   if (watching) {

@@ -43,6 +43,8 @@ void ReadOrDie(const char* gamePath, void* record, size_t size) {
 }
 
 bool savingSuspended = false;
+std::string recordsSet;                // "" : the built-in set's records.dat
+std::string recordsFile = kRecordsFile;
 
 void WriteOrDie(const char* gamePath, const void* record, size_t size) {
   if (savingSuspended) return;
@@ -104,6 +106,13 @@ void LoadSavedFiles() {
     Records = DefaultRecords();
     WriteOrDie(kRecordsFile, &Records, sizeof(Records));
   }
+  // A level set chosen before (on the command line) shows its own table.
+  if (!recordsSet.empty()) {
+    const std::string set = recordsSet;
+    recordsSet.clear();
+    recordsFile = kRecordsFile;
+    UseRecordsOf(set);
+  }
 
   // The snapshot is consumed; the first scene set-up sets both values anew before any frame runs.
   if (!savingSuspended && platform::FileExists(kBossFile)) {
@@ -131,9 +140,24 @@ void StoreDraft() {
 
 void SaveRecords() {
   if (savingSuspended) return;
-  WriteOrDie(kRecordsFile, &Records, sizeof(Records));
-  PruneRecordReplays(Records);         // a replay whose entry has left the table goes with it
+  WriteOrDie(recordsFile.c_str(), &Records, sizeof(Records));
+  // A replay whose entry has left the table goes with it. The kept replays are the built-in set's: a player's
+  // set keeps none (its levels may change), so its table prunes nothing.
+  if (recordsSet.empty()) PruneRecordReplays(Records);
 }
+
+void UseRecordsOf(const std::string& setFolder) {
+  if (setFolder == recordsSet) return;
+  recordsSet = setFolder;
+  recordsFile = setFolder.empty() ? std::string(kRecordsFile) : "data\\records-" + setFolder + ".dat";
+  if (!savingSuspended) platform::RemoveStaleTemporaries(recordsFile);
+  if (platform::FileExists(recordsFile))
+    ReadOrDie(recordsFile.c_str(), &Records, sizeof(Records));
+  else
+    Records = DefaultRecords();
+}
+
+const std::string& RecordsSetFolder() { return recordsSet; }
 
 void SuspendSaving(bool on) { savingSuspended = on; }
 bool SavingSuspended() { return savingSuspended; }

@@ -49,7 +49,12 @@ RecordsTable DefaultRecords();
 void LoadSavedFiles();               // reads or creates settings and records, consumes boss.dat
 void StoreSettings();                // writes Settings, then SettingsDraft := Settings
 void StoreDraft();                   // writes SettingsDraft, then Settings := SettingsDraft
-void SaveRecords();                  // writes Records
+void SaveRecords();                  // writes Records into the table of the set being played
+// The records table of a level set: records.dat for the built-in set (folder ""), records-FOLDER.dat for a
+// player's set, in the same 160-byte layout. Records := that table, the default one when it has no file yet
+// (made at its first record); a file that cannot be read ends the program as records.dat does.
+void UseRecordsOf(const std::string& setFolder);
+const std::string& RecordsSetFolder();   // the set whose table Records is
 // While a replay is watched nothing of the player's is written: the calls above change only the memory, and
 // a first start makes no files.
 void SuspendSaving(bool on);

@@ -14,6 +14,7 @@ constexpr StateName kStateNames[] = {
   {ssTypeAddText, "ssTypeAddText"}, {ssSubmitOffer, "ssSubmitOffer"}, {ssSubmitting, "ssSubmitting"},
   {ssSubmitFailed, "ssSubmitFailed"}, {ssBindLeftKey, "ssBindLeftKey"}, {ssBindRightKey, "ssBindRightKey"},
   {ssBindFireKey, "ssBindFireKey"}, {ssMenuFade, "ssMenuFade"}, {ssShareScreen, "ssShareScreen"},
+  {ssChooseSet, "ssChooseSet"},
 };
 }  // namespace
 

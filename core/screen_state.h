@@ -28,6 +28,7 @@ enum : uint8_t {
   ssBindFireKey = 29,
   ssMenuFade = 30,
   ssShareScreen = 31,
+  ssChooseSet = 32,           // "new game" asks which level set to play
 };
 
 extern uint8_t ScreenState;          // 0 at process start

@@ -55,6 +55,10 @@ std::optional<int> ReadHarnessOptions(int argc, char** argv, HarnessOptions& opt
   app.add_option_function<std::string>("--player", [&](const std::string& d) { o.player = Absolute(d); },
                                         "keep the player's files (settings, records, replays) in DIR/data")
       ->type_name("DIR");
+  app.add_option_function<std::string>("--levels", [&](const std::string& d) { o.levels = Absolute(d); },
+                                        "play the level set in DIR for the run (no set panel); a set that fails "
+                                        "the level checks is refused with its first error (status 2)")
+      ->type_name("DIR");
   app.add_option("--lang", o.language, "the language the game speaks (default ru)")
       ->type_name("CODE")
       ->check(std::function<std::string(const std::string&)>([](const std::string& code) {

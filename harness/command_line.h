@@ -15,7 +15,7 @@ struct HarnessOptions {
   int step = 1;
   bool liveSending = false;
   std::string language = "ru";                    // --lang CODE
-  std::string script, state, replay, watch, player;  // files and folders made absolute
+  std::string script, state, replay, watch, player, levels;  // files and folders made absolute
   std::map<int, std::vector<std::string>> shots;  // frame -> picture files
   std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame
 };

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/language.h"
+#include "core/level_sets.h"
 #include "core/game_random.h"
 #include "engine/engine_host.h"
 #include "harness/command_line.h"
@@ -221,6 +222,17 @@ int main(int argc, char** argv) {
         std::filesystem::copy_file(std::filesystem::path(root) / "data" / name, own / name, error);
     platform::SetPlayerFolder(options.player);
   }
+  if (!options.levels.empty()) {
+    if (!options.replay.empty() || !options.watch.empty()) Refuse("--levels does not go with --replay or --watch");
+    LevelSetEntry set;
+    if (!PlayLevelSet(options.levels, set)) {
+      std::fprintf(stderr, "quorvane-harness: the level set %s cannot be played: %s\n", options.levels.c_str(),
+                   set.Error.c_str());
+      return 2;
+    }
+    FixLevelSet(true);
+  }
+  if (!options.replay.empty()) FixLevelSet(true);   // a replay plays the built-in levels
   platform::UseSimulatedDesktop(true);
   SubmissionWaitsForWorker = true;   // a sending's outcome shows at the frame after it starts, however long it takes
   TicketWaitsForWorker = true;       // a game begins on the ticket asked for in the menus, however long it took

@@ -4,11 +4,13 @@
 #include <cstdio>
 
 #include "core/frame_globals.h"
+#include "core/level_sets.h"
 #include "core/saved_files.h"
 #include "core/screen_state.h"
 #include "engine/engine_host.h"
 #include "menus/opt_menu.h"
 #include "platform/platform.h"
+#include "play/game.h"
 #include "shell/main_loop.h"
 #include "texts/texts.h"
 
@@ -69,6 +71,9 @@ bool WriteStateFile(const std::string& file, int frame) {
   json["settings"] = DumpSettings(Settings);
   json["settings_draft"] = DumpSettings(SettingsDraft);
   json["records"] = DumpRecords();
+  json["records_set"] = RecordsSetFolder();       // whose table "records" is: "" for the built-in set
+  const LevelSetEntry& set = PlayedLevelSet();
+  json["level_set"] = Json{{"folder", set.Folder}, {"title", set.Title}, {"levels", PlayedLevelCount()}};
   json["shell"] = DumpShell();
   DumpScreensState(json);
   DumpGameState(json);

@@ -8,6 +8,7 @@
 #include "menus/help_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "menus/set_menu.h"
 
 namespace {
 // The question the dialog asks now: the state's name while it is one of its questions or the wait.
@@ -29,6 +30,15 @@ void DumpRecordsAndDialogsState(Json& dump) {
   records["selected"] = unsigned{RecordsMenu.Selected};
   records["slide"] = RecordsMenu.Slide;
   records["shown"] = RecordsMenu.Shown;
+
+  Json& sets = dump["set_menu"] = Json::object();
+  sets["shown"] = SetMenu.Shown;
+  sets["chosen"] = SetMenu.Chosen;
+  sets["top"] = SetMenu.Top;
+  sets["sets"] = Json::array();
+  for (const LevelSetEntry& set : SetMenu.Sets)
+    sets["sets"].push_back(Json{{"folder", set.Folder}, {"title", set.Title}, {"author", set.Author},
+                                {"levels", set.LevelCount}, {"error", set.Error}});
 
   Json& input = dump["record_input"] = Json::object();
   input["selected"] = unsigned{RecordInputMenu.Selected};

@@ -61,6 +61,14 @@ void DumpScreensState(Json& json) {
   handles["game_over_picture"] = GameOverPicture.Mesh;
   handles["congrats_picture"] = CongratsPicture.Mesh;
   handles["menu_music"] = MenuMusic;
+  // Whether the end-of-game pictures are on screen now.
+  const auto shown = [](int32_t mesh) {
+    for (const EngineMeshView& view : iHostMeshes())
+      if (view.handle == mesh) return view.visible;
+    return false;
+  };
+  json["end_pictures"] = Json{{"game_over_visible", shown(GameOverPicture.Mesh)},
+                              {"congrats_visible", shown(CongratsPicture.Mesh)}};
   handles["game_music"] = GameMusic;
   handles["menu_move_sound"] = MenuMoveSound;
   handles["click_sound"] = ClickSound;

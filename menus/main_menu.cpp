@@ -12,6 +12,7 @@
 #include "menus/help_menu.h"
 #include "menus/opt_menu.h"
 #include "menus/records_menu.h"
+#include "menus/set_menu.h"
 #include "platform/platform.h"
 
 TMainMenu MainMenu;
@@ -142,7 +143,7 @@ void TMainMenu::PointerClicked(int x, int y) {
 
 void TMainMenu::DoItem(uint8_t item) {
   switch (item) {
-    case 1: StartGame(); break;
+    case 1: NewGame(); break;
     case 2: ToggleOptions(); break;
     case 3: ToggleRecords(); break;
     case 4: ToggleHelp(); break;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/frame_globals.h"
+#include "core/level_sets.h"
 #include "core/music.h"
 #include "core/preferences.h"
 #include "core/printed_line.h"
@@ -314,16 +315,22 @@ void CheckForRecord() {
 
 void AcceptEntry() {
   InsertRecord(Records, InsertRank, RecordInputMenu.NameField, Game.GetScore());
-  KeepRecordReplay(Game.GetScore());   // beside the records, and ready to go with the sending
+  const bool builtInSet = PlayedLevelSet().BuiltIn();
+  if (builtInSet) KeepRecordReplay(Game.GetScore());   // beside the records, and ready to go with the sending
   // The second text is kept for the next entry and for the sending. The options' copy takes it too, so that
   // the next time the settings are stored (a new game stores them) it is written rather than undone.
   Settings.AddText.Assign(RecordInputMenu.AddTextField);
   SettingsDraft.AddText = Settings.AddText;
   ScreenState = ssSubmitOffer;
   RecordInputMenu.HideEntry();
-  ExitMenu.Show();
   SaveRecords();
-  if (Preferences.OnlineScores == "no") DeclineSubmission();   // the player said no to online scores for good
+  // The score server checks scores against the built-in levels only: a record of a player's set stays here,
+  // and the records panel opens as after a no; so it does when the player said no to online scores for good.
+  if (!builtInSet || Preferences.OnlineScores == "no") {
+    DeclineSubmission();
+    return;
+  }
+  ExitMenu.Show();
 }
 
 void CancelEntry() {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "core/level_sets.h"
 #include "core/music.h"
 #include "core/replay_store.h"
 #include "core/saved_files.h"
@@ -59,6 +60,15 @@ void PrintTable(const TRecordsMenu& m) {
     if (watchable) line += kReplayMark.CStr();
     iPrint(line.c_str(), iVector2{static_cast<float>(place.X), static_cast<float>(place.Y)},
            iVector2{kLineScale, kLineScale}, kLineSize, TextFont);
+  }
+  if (!RecordsSetFolder().empty()) {
+    // A player's set has a table of its own: its title above the rows.
+    const TextPlace place = RecordLinePlace(0, m.Slide);
+    std::string title = texts::ToFontCode(PlayedLevelSet().Title);
+    while (!title.empty() && iPrintWidth(title.c_str(), 0.35f, TextFont) > 11.5f) title.pop_back();
+    iPrintColorSet(kHintColour.r, kHintColour.g, kHintColour.b, kHintColour.a);
+    iPrint(title.c_str(), iVector2{static_cast<float>(place.X), static_cast<float>(place.Y + 0.1L)},
+           iVector2{0.35f, 0.35f}, kLineSize, TextFont);
   }
   if (m.AnyReplay()) {
     const TextPlace place = RecordLinePlace(11, m.Slide);
@@ -119,7 +129,8 @@ void TRecordsMenu::Build() {
 void TRecordsMenu::Open() {
   Shown = true;
   Slide = 1;
-  ReplayFiles = RecordReplayFiles(Records);
+  // Replays are kept for the built-in set's table only.
+  ReplayFiles = RecordsSetFolder().empty() ? RecordReplayFiles(Records) : std::array<std::string, 10>{};
   if (Row != 0 && ReplayFiles[Row - 1].empty()) Row = 0;
 }
 

@@ -3,6 +3,7 @@
 #include "play/game.h"
 
 #include "core/game_random.h"
+#include "core/level_sets.h"
 #include "core/music.h"
 #include "core/scene_globals.h"
 #include "engine/engine.h"
@@ -49,6 +50,22 @@ TimeBonusStep TimeBonusFrame(long double levelTime) {
 int32_t ScoreAfterPenalty(int32_t score) { return score - 10 >= 0 ? score - 10 : score; }
 
 std::string GameFile(const char* gamePath) { return platform::ResolvePath(gamePath); }
+
+// The levels of the set being played: the built-in files of data/, or a player's set compiled in memory.
+int32_t PlayedLevelCount() {
+  const std::vector<uint8_t>* levels = PlayedLevelsDat();
+  return levels ? LevelCountOf(*levels) : ReadLevelCount(GameFile("data\\Levels.dat"));
+}
+
+void PlayedLevelGrid(int32_t level, int32_t grid[kGridRows][kGridColumns]) {
+  const std::vector<uint8_t>* levels = PlayedLevelsDat();
+  levels ? LevelGridOf(*levels, level, grid) : ReadLevelGrid(GameFile("data\\Levels.dat"), level, grid);
+}
+
+std::vector<MovingBlockSpec> PlayedLevelPaths(int32_t level) {
+  const std::vector<uint8_t>* dynamic = PlayedDynamicDat();
+  return dynamic ? LevelPathsOf(*dynamic, level) : ReadLevelPaths(GameFile("data\\Dynamic.dat"), level);
+}
 
 // ---- Counters ------------------------------------------------------------------------------------------------
 
@@ -101,7 +118,7 @@ void TGame::ClearBlocks() {
 void TGame::BuildBlocks() {
   Paths.clear();
   const int32_t level = GetLevel();
-  for (MovingBlockSpec& spec : ReadLevelPaths(GameFile("data\\Dynamic.dat"), level)) {
+  for (MovingBlockSpec& spec : PlayedLevelPaths(level)) {
     const Waypoint first = spec.Path.Waypoints[0];
     Paths.push_back(std::move(spec.Path));
     TBlock& block = Blocks.emplace_back();
@@ -189,7 +206,7 @@ void TGame::StartLevel() {
   iRender();
 
   SetLevel(GetLevel() + 1);
-  ReadLevelGrid(GameFile("data\\Levels.dat"), GetLevel(), Grid);
+  PlayedLevelGrid(GetLevel(), Grid);
 
   for (TEnemy& enemy : Enemies) enemy.Active = false;
 

@@ -192,3 +192,7 @@ TimeBonusStep TimeBonusFrame(long double levelTime);
 int32_t ScoreAfterPenalty(int32_t score);
 // The real file of a game path, e.g. "data\\Levels.dat".
 std::string GameFile(const char* gamePath);
+// The levels of the set being played (core/level_sets.h): how many, a level's grid and its moving blocks.
+int32_t PlayedLevelCount();
+void PlayedLevelGrid(int32_t level, int32_t grid[kGridRows][kGridColumns]);
+std::vector<MovingBlockSpec> PlayedLevelPaths(int32_t level);

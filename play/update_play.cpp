@@ -149,7 +149,7 @@ bool TGame::UpdateComplete() {
   }
   LevelComplete = false;
   // The last level won (or a level past the end of the file): the congratulations, then as a game over.
-  if (GetLevel() >= ReadLevelCount(GameFile("data\\Levels.dat"))) {
+  if (GetLevel() >= PlayedLevelCount()) {
     CongratsPicture.Show();
     GameOverPending = true;
   } else {

@@ -15,6 +15,7 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "menus/set_menu.h"
 #include "menus/submission_screens.h"
 #include "online/game_ticket.h"
 #include "platform/platform.h"
@@ -120,6 +121,7 @@ void RunScreens(uint32_t now) {
   HelpMenu.Update();
   MainMenu.Update();
   RecordsMenu.Update();
+  SetMenu.Update();
   if (DialogState(ScreenState)) ExitMenu.Update();
   if ((ScreenState == ssPlaying || ScreenState == ssPaused || ScreenState == ssGameMenu) && !Game.GameOverPending) {
     DrawPlayOverlay();

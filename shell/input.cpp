@@ -14,6 +14,7 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "menus/set_menu.h"
 #include "platform/platform.h"
 #include "play/game.h"
 #include "shell/main_loop.h"
@@ -57,6 +58,7 @@ void StateKeys() {
     case ssBindRightKey:
     case ssBindFireKey: OptMenu.HandleKeys(); break;
     case ssRecords: RecordsMenu.HandleKeys(); break;
+    case ssChooseSet: SetMenu.HandleKeys(); break;
     case ssNameEntry:
     case ssTypeName:
     case ssTypeAddText: RecordInputMenu.HandleKeys(); break;
@@ -109,7 +111,8 @@ enum class PointerEvent { Moved, Clicked };
 void RoutePointer(PointerEvent event) {
   const int x = PointerPixelX, y = PointerPixelY;
   const bool clicked = event == PointerEvent::Clicked;
-  if (MenuBackdropShown && ScreenState != ssQuitConfirm && ScreenState != ssClearRecordsConfirm)
+  if (MenuBackdropShown && ScreenState != ssQuitConfirm && ScreenState != ssClearRecordsConfirm &&
+      ScreenState != ssChooseSet)
     clicked ? MainMenu.PointerClicked(x, y) : MainMenu.PointerMoved(x, y);
   switch (ScreenState) {
     case ssOptions:
@@ -124,6 +127,7 @@ void RoutePointer(PointerEvent event) {
     case ssSubmitOffer:
     case ssSubmitFailed: clicked ? ExitMenu.PointerClicked(x, y) : ExitMenu.PointerMoved(x, y); break;
     case ssRecords: clicked ? RecordsMenu.PointerClicked(x, y) : RecordsMenu.PointerMoved(x, y); break;
+    case ssChooseSet: clicked ? SetMenu.PointerClicked(x, y) : SetMenu.PointerMoved(x, y); break;
     case ssNameEntry:
     case ssTypeName:
     case ssTypeAddText:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/language.h"
+#include "core/level_sets.h"
 #include "core/preferences.h"
 #include "core/saved_files.h"
 #include "engine/engine.h"
@@ -192,6 +193,7 @@ void RunMainBlock() {
   LoadSavedFiles();
   LoadPreferences();
   StartChosenLanguage();
+  RestoreLastLevelSet();             // the records panel shows the set played last
   ConnectRoutes();
   InstallReplayRecorder();
   FillWindowParams();

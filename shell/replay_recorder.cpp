@@ -6,6 +6,7 @@
 
 #include "core/frame_globals.h"
 #include "core/game_random.h"
+#include "core/level_sets.h"
 #include "core/replay_store.h"
 #include "core/saved_files.h"
 #include "core/screen_state.h"
@@ -134,7 +135,8 @@ void EndReplayFrame() {
   recording = false;
   replay.finalScore = scoreInPlay;
   ++finished;
-  if (!SavingSuspended()) KeepLastReplay(EncodeReplay(replay), replay.finalScore, ReplayId(replay));  // not a watched one
+  // A game of a player's level set is not kept: its replay plays back only on the levels it was played on.
+  if (!SavingSuspended() && PlayedLevelSet().BuiltIn()) KeepLastReplay(EncodeReplay(replay), replay.finalScore, ReplayId(replay));  // not a watched one
   lastFinished = std::move(replay);
   replay = Replay{};
 }

@@ -11,6 +11,7 @@
 
 #include "common/whole_number.h"
 #include "core/frame_globals.h"
+#include "core/level_sets.h"
 #include "core/game_random.h"
 #include "core/music.h"
 #include "core/pointer.h"
@@ -327,6 +328,7 @@ void StartWatch(Replay replay, WatchAfter after, const WatchTitle& title) {
   iHostDeviceFilterSet(FilterDevice);
   SetReplayBeginHook(BeginFromReplay);
   SetRecordCheckDetour(GameEnded);
+  PlayBuiltInLevels();               // replays are kept of the built-in levels only
   // From the records panel the game starts at once; at the start of the program, once the main menu is up.
   if (!programWatch && (ScreenState == ssRecords || ScreenState == ssMainMenu)) StartGame();
 }

@@ -18,6 +18,7 @@
 #include "menus/opt_menu.h"
 #include "menus/record_input_menu.h"
 #include "menus/records_menu.h"
+#include "menus/set_menu.h"
 #include "online/conn_thread.h"
 #include "platform/platform.h"
 #include "play/game.h"
@@ -124,6 +125,7 @@ void FirstSetup() {
   MainMenu.Init();
   HelpMenu.Init();
   RecordsMenu.Init();
+  SetMenu.Build();
   OptMenu.Init();
   RecordInputMenu.Init();
   ExitMenu.Init();
@@ -169,6 +171,7 @@ void Rebuild() {
   LoadDigits();
   MainMenu.Build();
   RecordsMenu.Build();
+  SetMenu.Build();
   RecordInputMenu.Build();
   OptMenu.Build();
   HelpMenu.Build();

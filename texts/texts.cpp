@@ -160,6 +160,8 @@ const std::vector<PrintSlot>& PrintSlots() {
       {"print.entry.name", 17},    {"print.entry.comment", 12},   {"print.level", 8},
       {"print.level_complete", 16}, {"keyboard.letters", 32},   {"print.watch", 6},
       {"print.watch_paused", 5},   {"print.records.watch_hint", 33},
+      {"print.sets.title", 28},    {"print.sets.builtin", 36},    {"print.sets.levels", 16},
+      {"print.sets.hint", 44},
   };
   return slots;
 }

@@ -33,12 +33,14 @@ TEST(HarnessStateDump, HoldsTheKeysInOrderWithTheirKindsOfValue) {
   ASSERT_FALSE(play.is_discarded());
   ASSERT_FALSE(menu.is_discarded());
 
-  const Keys top = {"frame", "screen_state", "screen_state_name", "language", "settings", "settings_draft", "records", "shell",
+  const Keys top = {"frame", "screen_state", "screen_state_name", "language", "settings", "settings_draft", "records",
+                    "records_set", "level_set", "shell",
                     "scene_created", "menu_backdrop_shown", "light_level", "light_rising", "light_colour",
                     "button_fade", "fade_in", "quit_after_fade", "cursor_frame", "ornament_phase", "clock_second",
                     "pointer_x", "pointer_y", "pointer_pixel_x", "pointer_pixel_y", "pointer_has_position",
-                    "mouse_click_state", "modifier_mask", "restart_engine", "hidden_by_boss_key", "handles", "sounds",
-                    "main_menu", "panels", "records_menu", "record_input", "help_menu", "exit_dialog", "opt_menu",
+                    "mouse_click_state", "modifier_mask", "restart_engine", "hidden_by_boss_key", "handles",
+                    "end_pictures", "sounds",
+                    "main_menu", "panels", "records_menu", "set_menu", "record_input", "help_menu", "exit_dialog", "opt_menu",
                     "engine_sounds", "game", "share_screen", "replay", "watch"};
   EXPECT_EQ(KeysOf(menu), top);
   EXPECT_EQ(KeysOf(play), top);
