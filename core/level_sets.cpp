@@ -72,12 +72,24 @@ void PlayBuiltInLevels() {
   UseRecordsOf("");
 }
 
-bool PlayLevelSet(const std::string& folder, LevelSetEntry& entry) {
+namespace {
+levelkit::CompiledSet Compiled(const std::string& folder, LevelSetEntry& entry) {
   levelkit::CompiledSet set = levelkit::CompileSet(folder);
-  for (const std::string& note : set.Notes) std::fprintf(stderr, "quorvane: %s/%s\n", folder.c_str(), note.c_str());
   entry = EntryOf(folder, set);
   if (!levelkit::IsSetName(entry.Folder) && entry.Error.empty())
     entry.Error = "the set's folder name '" + entry.Folder + "' is not 1 to 32 of A-Z a-z 0-9 _ -";
+  return set;
+}
+}  // namespace
+
+bool CheckLevelSet(const std::string& folder, LevelSetEntry& entry) {
+  Compiled(folder, entry);
+  return entry.Playable();
+}
+
+bool PlayLevelSet(const std::string& folder, LevelSetEntry& entry) {
+  levelkit::CompiledSet set = Compiled(folder, entry);
+  for (const std::string& note : set.Notes) std::fprintf(stderr, "quorvane: %s/%s\n", folder.c_str(), note.c_str());
   if (!entry.Playable()) return false;
   played = entry;
   playedLevels = std::move(set.LevelsDat);

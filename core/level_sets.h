@@ -31,6 +31,8 @@ void PlayBuiltInLevels();
 // when it cannot be played.
 bool PlayLevelSet(const std::string& folder, LevelSetEntry& entry);
 const LevelSetEntry& PlayedLevelSet();
+// The same checks without playing it (and without reading any saved file): true when it can be played.
+bool CheckLevelSet(const std::string& folder, LevelSetEntry& entry);
 // The compiled level files of the set being played; null for the built-in set, read from data/.
 const std::vector<uint8_t>* PlayedLevelsDat();
 const std::vector<uint8_t>* PlayedDynamicDat();

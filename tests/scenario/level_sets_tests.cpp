@@ -166,6 +166,14 @@ TEST(LevelSets, TheLevelsOptionPlaysOneSetWithoutThePanelOrRefusesAFailingOne) {
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.output.find("02.txt:3: the type-1 block at column 10, row 2 cannot be reached"), std::string::npos)
       << refused.output;
+
+  // The game says it before it looks for a display.
+  const testrun::Outcome game =
+      testrun::Run({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", QUORVANE_GAME_DIR "/quorvane", "--root",
+                    root.Path().string(), "--levels", bad.string()},
+                   root.Path() / "game-run");
+  EXPECT_EQ(game.status, 2) << game.err;
+  EXPECT_NE(game.err.find("02.txt:3: the type-1 block"), std::string::npos) << game.err;
 }
 
 }  // namespace
