@@ -70,6 +70,18 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  // One set for the whole run, compiled now with the build's checks: a set that fails is said and refused,
+  // display or not.
+  std::string levelsFolder;
+  if (!line.levels.empty() && line.watch.empty()) {
+    std::error_code ignored;
+    levelsFolder = std::filesystem::absolute(line.levels, ignored).lexically_normal().string();
+    LevelSetEntry set;
+    if (!CheckLevelSet(levelsFolder, set)) {
+      std::fprintf(stderr, "quorvane: the level set %s cannot be played: %s\n", line.levels.c_str(), set.Error.c_str());
+      return 2;
+    }
+  }
   if (!display) {
     std::fprintf(stderr, "quorvane: no display: %s\n", why.c_str());
     return 1;
@@ -95,10 +107,8 @@ int main(int argc, char** argv) {
   CommandLineWindow.Height = line.windowHeight;
   CommandLineWindow.Windowed = line.windowed;
   if (!line.levels.empty() && !watching) {
-    // One set for the whole run, compiled now with the build's checks: a set that fails is said and refused.
-    std::error_code ignored;
     LevelSetEntry set;
-    if (!PlayLevelSet(std::filesystem::absolute(line.levels, ignored).lexically_normal().string(), set)) {
+    if (!PlayLevelSet(levelsFolder, set)) {          // checked above, and changed since
       std::fprintf(stderr, "quorvane: the level set %s cannot be played: %s\n", line.levels.c_str(), set.Error.c_str());
       return 2;
     }

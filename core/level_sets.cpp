@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "core/preferences.h"
 #include "core/saved_files.h"
 #include "levelkit/level_set.h"
 #include "platform/platform.h"
@@ -71,12 +72,24 @@ void PlayBuiltInLevels() {
   UseRecordsOf("");
 }
 
-bool PlayLevelSet(const std::string& folder, LevelSetEntry& entry) {
+namespace {
+levelkit::CompiledSet Compiled(const std::string& folder, LevelSetEntry& entry) {
   levelkit::CompiledSet set = levelkit::CompileSet(folder);
-  for (const std::string& note : set.Notes) std::fprintf(stderr, "quorvane: %s/%s\n", folder.c_str(), note.c_str());
   entry = EntryOf(folder, set);
   if (!levelkit::IsSetName(entry.Folder) && entry.Error.empty())
     entry.Error = "the set's folder name '" + entry.Folder + "' is not 1 to 32 of A-Z a-z 0-9 _ -";
+  return set;
+}
+}  // namespace
+
+bool CheckLevelSet(const std::string& folder, LevelSetEntry& entry) {
+  Compiled(folder, entry);
+  return entry.Playable();
+}
+
+bool PlayLevelSet(const std::string& folder, LevelSetEntry& entry) {
+  levelkit::CompiledSet set = Compiled(folder, entry);
+  for (const std::string& note : set.Notes) std::fprintf(stderr, "quorvane: %s/%s\n", folder.c_str(), note.c_str());
   if (!entry.Playable()) return false;
   played = entry;
   playedLevels = std::move(set.LevelsDat);
@@ -91,6 +104,23 @@ const LevelSetEntry& PlayedLevelSet() {
 }
 const std::vector<uint8_t>* PlayedLevelsDat() { return played.BuiltIn() ? nullptr : &playedLevels; }
 const std::vector<uint8_t>* PlayedDynamicDat() { return played.BuiltIn() ? nullptr : &playedDynamic; }
+
+void RememberLevelSet(const std::string& folder) {
+  if (Preferences.LevelSet == folder) return;
+  Preferences.LevelSet = folder;
+  SavePreferences();
+}
+
+void RestoreLastLevelSet() {
+  // Not for a run that plays one set, nor while a replay is watched (it plays the game's own levels).
+  if (setFixed || SavingSuspended() || Preferences.LevelSet.empty() || !levelkit::IsSetName(Preferences.LevelSet))
+    return;
+  const std::string path = (fs::path(PlayerSetsFolder()) / Preferences.LevelSet).string();
+  std::error_code ec;
+  if (!fs::is_directory(fs::symlink_status(path, ec))) return;
+  LevelSetEntry entry;
+  PlayLevelSet(path, entry);
+}
 
 void FixLevelSet(bool fixed) { setFixed = fixed; }
 bool LevelSetFixed() { return setFixed; }

@@ -31,9 +31,16 @@ void PlayBuiltInLevels();
 // when it cannot be played.
 bool PlayLevelSet(const std::string& folder, LevelSetEntry& entry);
 const LevelSetEntry& PlayedLevelSet();
+// The same checks without playing it (and without reading any saved file): true when it can be played.
+bool CheckLevelSet(const std::string& folder, LevelSetEntry& entry);
 // The compiled level files of the set being played; null for the built-in set, read from data/.
 const std::vector<uint8_t>* PlayedLevelsDat();
 const std::vector<uint8_t>* PlayedDynamicDat();
+
+// The set chosen on the panel is remembered (level_set of data/preferences.ini) and played again from the next
+// start on, its records shown by the records panel; one that is gone or no longer compiles leaves the game's own.
+void RememberLevelSet(const std::string& folder);
+void RestoreLastLevelSet();            // at start, after the preferences and saved files are read
 
 // One set for the whole run (--levels DIR, or a replay that plays the built-in levels): "new game" asks for
 // no set.

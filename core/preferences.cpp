@@ -8,6 +8,7 @@
 
 #include "common/whole_number.h"
 #include "core/saved_files.h"
+#include "levelkit/level_set.h"
 #include "platform/platform.h"
 
 TPreferences Preferences;
@@ -19,7 +20,8 @@ const std::string kShownName = "data/preferences.ini";
 struct IntRange { int TPreferences::*Field; int Min, Max; };
 struct YesNo { bool TPreferences::*Field; };
 struct Word { std::string TPreferences::*Field; std::vector<std::string_view> Allowed; };  // empty: a code
-using KeyKind = std::variant<IntRange, YesNo, Word>;
+struct SetName { std::string TPreferences::*Field; };             // a level set's folder name, or empty
+using KeyKind = std::variant<IntRange, YesNo, Word, SetName>;
 
 struct PreferenceKey {
   std::string_view Name;
@@ -38,6 +40,7 @@ const PreferenceKey kKeys[] = {
   {"pad_rumble",          YesNo{&TPreferences::PadRumble}},
   {"pad_dead_zone",       IntRange{&TPreferences::PadDeadZone, 0, 32000}},
   {"online_scores",       Word{&TPreferences::OnlineScores, {"ask", "yes", "no"}}},
+  {"level_set",           SetName{&TPreferences::LevelSet}},
 };
 
 std::string_view Trim(std::string_view text) {
@@ -58,6 +61,7 @@ bool IsLanguageWord(std::string_view value) {
 std::string ValueText(const TPreferences& preferences, const KeyKind& kind) {
   if (const auto* range = std::get_if<IntRange>(&kind)) return std::to_string(preferences.*(range->Field));
   if (const auto* yesNo = std::get_if<YesNo>(&kind)) return preferences.*(yesNo->Field) ? "yes" : "no";
+  if (const auto* set = std::get_if<SetName>(&kind)) return preferences.*(set->Field);
   return preferences.*(std::get<Word>(kind).Field);
 }
 
@@ -72,6 +76,12 @@ std::string Apply(const KeyKind& kind, std::string_view value, TPreferences& int
   if (const auto* yesNo = std::get_if<YesNo>(&kind)) {
     if (value != "yes" && value != "no") return "yes or no";
     into.*(yesNo->Field) = value == "yes";
+    return {};
+  }
+  if (const auto* set = std::get_if<SetName>(&kind)) {
+    if (!value.empty() && !levelkit::IsSetName(std::string(value)))
+      return "nothing or a level set's folder name (1 to 32 of A-Z a-z 0-9 _ -)";
+    into.*(set->Field) = std::string(value);
     return {};
   }
   const Word& word = std::get<Word>(kind);

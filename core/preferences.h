@@ -18,6 +18,7 @@ struct TPreferences {
   bool PadRumble = true;                   // pad_rumble
   int  PadDeadZone = 8000;                 // pad_dead_zone: stick travel ignored around the centre
   std::string OnlineScores = "ask";        // online_scores: ask, yes, no
+  std::string LevelSet;                    // level_set: the folder of the player's set chosen last ("": the game's own)
 
   bool operator==(const TPreferences&) const = default;
 };

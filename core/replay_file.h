@@ -6,7 +6,14 @@
 //   i32 final score, u32 frame count, the enemies as the game found them (below), then per frame:
 //   varint counter delta, varint tick delta, varint event count, and the events (u8 kind and its values);
 //   after the last frame (from version 3) the game's ticket: u8 length and that many bytes (none: 0).
-// Version 3 also adds the pad's events; a file of version 2 (keyboard and mouse only, no ticket) still reads.
+//
+// Versions (the reader takes kOldestReplayVersion to kReplayVersion; the writer writes kReplayVersion):
+//   2  the layout above without the ticket; keyboard and mouse events only.
+//   3  adds the ticket after the last frame: the score server's game ticket the game was played on, so that the
+//      server can tell a game it chose (seed and all) from one made up, and the pad's events (kinds 8 to 12).
+//      Version 3 is also the version that new
+//      event kinds join: a kind is added to ReplayEventKind with its values in the event encoding, and an older
+//      reader refuses a file holding a kind it does not know. Fields a later version adds go after the ticket.
 //
 // Every number is little-endian; a varint is 7 bits a byte, low bits first. The reader refuses anything that
 // a recording cannot have made (see the limits below) with a message, and never allocates more than the

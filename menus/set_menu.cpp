@@ -23,6 +23,7 @@ const MenuPicture kFrame{1, 0, 1000003, 0, 500, 400, 320, 120, 2};
 
 constexpr int kLeft = 352;               // screen pixels: the text's left end
 constexpr int kRight = 796;              // and the most it may reach
+constexpr int kArrowX = 780;             // the scroll arrows
 constexpr int kHeadingY = 150;
 constexpr int kFirstRowY = 196;          // the middle of a set's first line
 constexpr int kRowPitch = 58;            // one set: two lines
@@ -47,9 +48,9 @@ std::string Fitted(const std::string& fontText, float scale, float width) {
   return cut + "...";
 }
 
-void Print(const std::string& fontText, int x, int y, float scale, const iColor4& colour) {
+void Print(const std::string& fontText, int x, int y, float scale, const iColor4& colour, int right = kRight) {
   iPrintColorSet(colour.r, colour.g, colour.b, colour.a);
-  iPrint(Fitted(fontText, scale, TextX(kRight) - TextX(x)).c_str(), iVector2{TextX(x), TextY(y)},
+  iPrint(Fitted(fontText, scale, TextX(right) - TextX(x)).c_str(), iVector2{TextX(x), TextY(y)},
          iVector2{scale, scale}, kSize, TextFont);
 }
 
@@ -94,7 +95,7 @@ void TSetMenu::Update() {
     const int y = kFirstRowY + row * kRowPitch;
     const bool chosen = Top + row == Chosen;
     std::string title = (chosen ? "> " : "  ") + texts::ToFontCode(set.Title);
-    Print(title, kLeft, y, kTitleScale, chosen ? kChosenColour : kTitleColour);
+    Print(title, kLeft, y, kTitleScale, chosen ? kChosenColour : kTitleColour, kArrowX - 6);   // clear of the arrows
     std::string detail;
     if (!set.Error.empty()) {
       // The error on two lines: as many words as fit on the first, the rest (cut if need be) below.
@@ -115,9 +116,10 @@ void TSetMenu::Update() {
     if (!set.Description.empty()) detail += (detail.empty() ? "" : ". ") + texts::ToFontCode(set.Description);
     Print("  " + detail, kLeft, y + kLinePitch, kSmallScale, kDetailColour);
   }
-  if (Top > 0) Print("^", kRight - 14, kFirstRowY, kTitleScale, kHintColour);
+  // Arrows beside the first and last rows when the list goes on above or below.
+  if (Top > 0) Print("^", kArrowX, kFirstRowY, kTitleScale, kHintColour);
   if (Top + kSetRowsShown < static_cast<int>(Sets.size()))
-    Print("v", kRight - 14, kFirstRowY + (kSetRowsShown - 1) * kRowPitch, kTitleScale, kHintColour);
+    Print("v", kArrowX, kFirstRowY + (kSetRowsShown - 1) * kRowPitch, kTitleScale, kHintColour);
   Print(texts::Printed("print.sets.hint"), kLeft, kFirstRowY + kSetRowsShown * kRowPitch - 8, kSmallScale,
         kHintColour);
   iPrintColorSet(1, 1, 1, 1);
@@ -182,6 +184,7 @@ void TSetMenu::Start(int index) {
     PlayEffect(MenuMoveSound);         // it cannot be played: its error stays on the panel
     return;
   }
+  RememberLevelSet(set.Folder);
   Close();
   SetScreenState(ssMainMenu);
   StartGame();

@@ -5,7 +5,7 @@
                                      (defaults: build/game, build/screen-sheet, ru)
 
 Drives the headless harness (GAME_DIR/quorvane-harness) through the menus, the help pages, both options pages
-with keys being bound, the records panel, a won game (level caption, HUD, pause, the leave question, the
+with keys being bound, the level-set panel (with a set of the player's and one that fails), the records panel, a won game (level caption, HUD, pause, the leave question, the
 level-complete caption, the congratulations, the name entry in its three states, the send offer, the sending
 and its failure), a lost game, the quit question and the closing screen. Each shot is checked against the
 screen state the harness reports for that frame, so a sheet never shows the wrong screen under a right label.
@@ -41,8 +41,9 @@ SHOTS_PER_SHEET = 15
 class Run:
     """One harness run: input events by frame, shots by frame with the screen state each must show."""
 
-    def __init__(self, name, levels=None, dead_server=False):
+    def __init__(self, name, levels=None, dead_server=False, sets=None):
         self.name, self.levels, self.dead_server = name, levels, dead_server
+        self.sets = sets or {}                           # the player's level sets: folder -> {file: text}
         self.events, self.shots = [], []
 
     def key(self, frame, how, code):
@@ -127,6 +128,28 @@ def options():
     return run
 
 
+def level_source(rows):
+    """A level source whose rows (from 1) hold the given texts, the others empty."""
+    return "# a level\n" + "".join(rows.get(r, "." * 20) + "\n" for r in range(1, 21))
+
+
+def level_sets():
+    # Two sets of the player's beside the game's own: one to play, one with a level that cannot be finished.
+    good = level_source({5: "..1111111111111111.."})
+    walled = level_source({2: ".........1..........", 4: "X" * 20})
+    sets = {
+        "moon_walk": {"01.txt": good, "02.txt": good,
+                      "set.ini": "title=Moon walk\nauthor=Ann\ndescription=Two levels around the craters\n"},
+        "walled_in": {"01.txt": good, "02.txt": walled},
+    }
+    run = Run("sets", sets=sets)
+    f = run.press(MENU_READY, ENTER) + 1
+    run.shot(f, "Наборы уровней", "ssChooseSet")
+    f = run.press(f + 1, DOWN, DOWN) + 1
+    run.shot(f, "Наборы уровней: набор с ошибкой", "ssChooseSet", lambda s: s["set_menu"]["chosen"] == 2)
+    return run
+
+
 def records_and_quit():
     run = Run("records")
     f = run.press(MENU_READY, DOWN, DOWN, ENTER) + 36
@@ -194,7 +217,7 @@ def lost_game():
     return run
 
 
-def link_working_folder(game, root, levels):
+def link_working_folder(game, root, levels, sets=None):
     """A working folder that shares the generated files (linked in) but keeps its own saved files."""
     os.makedirs(os.path.join(root, "data"))
     for name in os.listdir(game):
@@ -209,11 +232,16 @@ def link_working_folder(game, root, levels):
     if levels:
         with open(os.path.join(root, "data", "Levels.dat"), "wb") as out:
             out.write(levels)
+    for folder, files in (sets or {}).items():
+        os.makedirs(os.path.join(root, "levels", folder))
+        for name, text in files.items():
+            with open(os.path.join(root, "levels", folder, name), "w") as out:
+                out.write(text)
 
 
 def shoot(game, run, work, shots_dir, first_index, language):
     root = os.path.join(work, run.name)
-    link_working_folder(game, root, run.levels)
+    link_working_folder(game, root, run.levels, run.sets)
     online = "http://127.0.0.1:1" if run.dead_server else "http://127.0.0.1:8642"
     with open(os.path.join(root, "data", "online.ini"), "w") as out:
         out.write(f"ScoreServer={online}\nScoreKey=Q\nSymbolAlphabet=0123456789abcdefghjkmnpqrstvwxyz\n")
@@ -322,7 +350,7 @@ def sheets(game, out, language):
     os.makedirs(shots_dir)
     shots = []
     with tempfile.TemporaryDirectory(prefix="quorvane-sheet-") as work:
-        for run in (menus_and_help(), options(), records_and_quit(), won_game(language), lost_game()):
+        for run in (menus_and_help(), options(), level_sets(), records_and_quit(), won_game(language), lost_game()):
             shots += shoot(game, run, work, shots_dir, len(shots) + 1, language)
     # The loading picture shows while the engine opens, before the first frame a shot can take.
     shots.append((language_file(game, language, "data/loading.jpg"), "Загрузка (data/loading.jpg)"))

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/language.h"
+#include "core/level_sets.h"
 #include "core/preferences.h"
 #include "core/display_override.h"
 #include "core/saved_files.h"
@@ -289,6 +290,7 @@ void RunMainBlock() {
   LoadPreferences();
   StartChosenLanguage();
   if (CommandLineWindow.Windowed >= 0) OverrideDisplayModeForThisRun(CommandLineWindow.Windowed == 1);
+  RestoreLastLevelSet();             // the records panel shows the set played last
   ConnectRoutes();
   InstallReplayRecorder();
   // Pads SDL does not know may be described in the player's own mapping file.

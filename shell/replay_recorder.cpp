@@ -132,7 +132,9 @@ void BeginReplay() {
   std::string ticket;
   if (beginHook) {
     beginHook();                       // a playback: the replay's own seed is in place
-  } else if (std::optional<TGameTicket> ready = TakeGameTicket()) {
+  } else if (std::optional<TGameTicket> ready =
+                 // A game of a player's level set is never sent: the ticket waits for a game of the game's own.
+                 PlayedLevelSet().BuiltIn() ? TakeGameTicket() : std::nullopt) {
     RandSeed = ready->Seed;            // the game the score server chose
     ticket = ready->Id;
     SetTicketSeed(true, ready->Seed);

@@ -24,12 +24,14 @@ TEST(PreferencesText, EveryKeyReadsWhatItWritesAndBadLinesKeepTheirDefaults) {
   chosen.PadRumble = false;
   chosen.PadDeadZone = 0;
   chosen.OnlineScores = "no";
+  chosen.LevelSet = "moon_walk";
   const TPreferencesRead again = ParsePreferences(FormatPreferences(chosen), "p.ini");
   EXPECT_TRUE(again.Messages.empty());
   EXPECT_EQ(again.Values, chosen);
 
   struct Case { const char* Line; const char* Message; };   // each line alone: one message, nothing changed
   const Case cases[] = {
+    {"level_set=../../etc", "level_set takes nothing or a level set's folder name"},
     {"window_width=wide", "p.ini, line 2: window_width takes a whole number from 0 to 16384; using the default 0"},
     {"window_width=16385", "line 2: window_width takes a whole number from 0 to 16384"},
     {"window_height=-5", "window_height takes a whole number from 0 to 16384"},

@@ -103,6 +103,14 @@ TEST(LevelSets, AThreeLevelSetIsPlayedToTheEndAndKeepsItsOwnRecords) {
   EXPECT_EQ(fs::file_size(root.Path() / "data" / "records-trio.dat"), 160u);
   EXPECT_EQ(testrun::ReadText(root.Path() / "data" / "records.dat"), builtIn);
   EXPECT_FALSE(fs::exists(root.Path() / "data" / "replays" / "last.qrp"));
+
+  // The next start plays the set chosen last: its records are the ones shown, and the panel offers it first.
+  const auto again = RunSets(root, {Press(kMenuReady, Key::Enter)}, kMenuReady + 5);
+  ASSERT_EQ(again.exitCode, 0) << again.output;
+  EXPECT_EQ(again.state["records_set"], "trio");
+  EXPECT_EQ(again.state["level_set"]["folder"], "trio");
+  EXPECT_EQ(again.state["set_menu"]["chosen"], 2);
+  EXPECT_EQ(again.state["records"], end.state["records"]);
 }
 
 TEST(LevelSets, ASetWithAnUnfinishableLevelCannotBeStarted) {
@@ -123,6 +131,27 @@ TEST(LevelSets, ASetWithAnUnfinishableLevelCannotBeStarted) {
   EXPECT_FALSE(left.state["set_menu"]["shown"].get<bool>());
 }
 
+TEST(LevelSets, ThePointerChoosesAndStartsASetOrLeavesThePanelBesideIt) {
+  SetRoot root;
+  root.Set("solo", {OneBlockLevel()}, "title=Solo\n");
+  // The second row of the panel is the set: the pointer on it chooses it, a click starts it.
+  const std::vector<std::string> script{Press(kMenuReady, Key::Enter), std::to_string(kMenuReady + 5) + " mouse move 520 256",
+                                        std::to_string(kMenuReady + 8) + " mouse click 0"};
+  const auto chosen = RunSets(root, {script[0], script[1]}, kMenuReady + 7);
+  EXPECT_EQ(chosen.state["set_menu"]["chosen"], 1);
+  const auto started = RunSets(root, script, kMenuReady + 100);
+  ASSERT_EQ(started.exitCode, 0) << started.output;
+  EXPECT_EQ(started.state["screen_state_name"], "ssPlaying");
+  EXPECT_EQ(started.state["level_set"]["folder"], "solo");
+
+  // A click beside the panel, over the menu's side, closes it and starts nothing.
+  const auto left = RunSets(root, {script[0], std::to_string(kMenuReady + 5) + " mouse move 100 560",
+                                   std::to_string(kMenuReady + 8) + " mouse click 0"},
+                            kMenuReady + 12);
+  EXPECT_EQ(left.state["screen_state_name"], "ssMainMenu");
+  EXPECT_FALSE(left.state["set_menu"]["shown"].get<bool>());
+}
+
 TEST(LevelSets, TheLevelsOptionPlaysOneSetWithoutThePanelOrRefusesAFailingOne) {
   SetRoot root;
   const fs::path good = root.Set("solo", {OneBlockLevel()}, "title=Solo\n");
@@ -137,6 +166,14 @@ TEST(LevelSets, TheLevelsOptionPlaysOneSetWithoutThePanelOrRefusesAFailingOne) {
   EXPECT_EQ(refused.exitCode, 2);
   EXPECT_NE(refused.output.find("02.txt:3: the type-1 block at column 10, row 2 cannot be reached"), std::string::npos)
       << refused.output;
+
+  // The game says it before it looks for a display.
+  const testrun::Outcome game =
+      testrun::Run({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", QUORVANE_GAME_DIR "/quorvane", "--root",
+                    root.Path().string(), "--levels", bad.string()},
+                   root.Path() / "game-run");
+  EXPECT_EQ(game.status, 2) << game.err;
+  EXPECT_NE(game.err.find("02.txt:3: the type-1 block"), std::string::npos) << game.err;
 }
 
 }  // namespace
