@@ -11,9 +11,9 @@
 //   2  the layout above without the ticket; keyboard and mouse events only.
 //   3  adds the ticket after the last frame: the score server's game ticket the game was played on, so that the
 //      server can tell a game it chose (seed and all) from one made up, and the pad's events (kinds 8 to 12).
-//      Version 3 is also the version that new
-//      event kinds join: a kind is added to ReplayEventKind with its values in the event encoding, and an older
-//      reader refuses a file holding a kind it does not know. Fields a later version adds go after the ticket.
+//      Version 3 is also the version that new event kinds join: a kind is added to ReplayEventKind with its
+//      values in the event encoding, and an older reader refuses a file holding a kind it does not know. Fields a
+//      later version adds go after the ticket.
 //
 // Every number is little-endian; a varint is 7 bits a byte, low bits first. The reader refuses anything that
 // a recording cannot have made (see the limits below) with a message, and never allocates more than the
