@@ -34,7 +34,7 @@ TEST(HarnessStateDump, HoldsTheKeysInOrderWithTheirKindsOfValue) {
   ASSERT_FALSE(menu.is_discarded());
 
   const Keys top = {"frame", "screen_state", "screen_state_name", "language", "settings", "settings_draft", "records",
-                    "records_set", "level_set", "shell",
+                    "records_set", "level_set", "shell", "window", "pad",
                     "scene_created", "menu_backdrop_shown", "light_level", "light_rising", "light_colour",
                     "button_fade", "fade_in", "quit_after_fade", "cursor_frame", "ornament_phase", "clock_second",
                     "pointer_x", "pointer_y", "pointer_pixel_x", "pointer_pixel_y", "pointer_has_position",
@@ -60,7 +60,7 @@ TEST(HarnessStateDump, HoldsTheKeysInOrderWithTheirKindsOfValue) {
       {Json::json_pointer("/main_menu/buttons/0"),
        {"face_mesh", "glow_mesh", "face_texture", "glow_alpha", "fade_dir", "visible", "enabled"}},
       {Json::json_pointer("/record_input"),
-       {"selected", "insert_rank", "name_field", "name", "add_text_field", "add_text", "cursor_on"}},
+       {"selected", "insert_rank", "name_field", "name", "add_text_field", "add_text", "cursor_on", "pad_on_letter"}},
       {Json::json_pointer("/opt_menu"),
        {"selected", "page", "tab_focus", "slide", "shown", "music_dragging", "effects_dragging",
         "display_mode_changed", "key_rows", "key_rows_text", "key_rows_place"}},
@@ -74,7 +74,7 @@ TEST(HarnessStateDump, HoldsTheKeysInOrderWithTheirKindsOfValue) {
       {Json::json_pointer("/game/bat"), {"x", "y", "size", "mode", "exploding", "move_dir", "mouse_dir"}},
       {Json::json_pointer("/game/balls/0"), {"alive", "flying", "x", "y", "angle", "speed", "kind", "stuck"}},
       {Json::json_pointer("/share_screen"),
-       {"valid", "button_count", "countdown", "text_size", "exit_active", "background_shown", "buttons",
+       {"valid", "button_count", "countdown", "text_size", "exit_active", "pad_focus", "background_shown", "buttons",
         "countdown_printed", "shell_opens"}},
       {Json::json_pointer("/replay"), {"recording", "games_recorded", "last_ended_at_frame", "last_frames", "last_score"}},
   };
