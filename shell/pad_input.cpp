@@ -118,6 +118,7 @@ void HandlePad() {
       break;
     }
     case ssMainMenu:
+    case ssChooseSet:
     case ssOptions:
     case ssBindBossKey:
     case ssBindLeftKey:

@@ -152,6 +152,26 @@ TEST(LevelSets, ThePointerChoosesAndStartsASetOrLeavesThePanelBesideIt) {
   EXPECT_FALSE(left.state["set_menu"]["shown"].get<bool>());
 }
 
+TEST(LevelSets, ThePadAloneChoosesAndStartsASetOrLeavesThePanel) {
+  SetRoot root;
+  root.Set("solo", {OneBlockLevel()}, "title=Solo\n");
+  auto pad = [](int frame, const std::string& what) { return std::to_string(frame) + " pad " + what; };
+  const std::vector<std::string> open{pad(kMenuReady - 20, "attach"), pad(kMenuReady, "press a"),
+                                      pad(kMenuReady + 5, "press dpdown")};
+  std::vector<std::string> start = open;
+  start.push_back(pad(kMenuReady + 8, "press a"));
+  const auto started = RunSets(root, start, kMenuReady + 100);
+  ASSERT_EQ(started.exitCode, 0) << started.output;
+  EXPECT_EQ(started.state["screen_state_name"], "ssPlaying");
+  EXPECT_EQ(started.state["level_set"]["folder"], "solo");
+
+  std::vector<std::string> leave = open;
+  leave.push_back(pad(kMenuReady + 8, "press b"));
+  const auto left = RunSets(root, leave, kMenuReady + 12);
+  EXPECT_EQ(left.state["screen_state_name"], "ssMainMenu");
+  EXPECT_FALSE(left.state["set_menu"]["shown"].get<bool>());
+}
+
 TEST(LevelSets, TheLevelsOptionPlaysOneSetWithoutThePanelOrRefusesAFailingOne) {
   SetRoot root;
   const fs::path good = root.Set("solo", {OneBlockLevel()}, "title=Solo\n");
