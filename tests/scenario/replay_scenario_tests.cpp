@@ -100,6 +100,8 @@ TEST(ReplayScenario, AnAlteredOrForeignReplayIsRefusedOrDoesNotPlayBack) {
 // 127.0.0.1 that plays replays back in the test's game folder.
 #include <httplib.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <thread>
 
@@ -137,7 +139,18 @@ TEST(ReplayServer, AGamePlayedOnItsTicketIsVerifiedAndNothingElseIs) {
   fs::remove(game.Path() / "data" / "preferences.ini");
   std::ofstream(game.Path() / "data" / "preferences.ini") << "online_scores=yes\n";
 
-  const auto played = game.Run(PlayedGame(0), kPlayFrom + 1200, kStep, 11, "", 120);
+  // Played with the pad beside the keys and the mouse: the stick steers the bat a while and the right shoulder
+  // fires, so that the server's playback has the pad's events to follow too.
+  std::vector<std::string> script = PlayedGame(0);
+  script.push_back(At(kStart - 20, "pad attach"));
+  for (int f = kPlayFrom + 20; f < kPlayFrom + 1100; f += 240) {
+    script.push_back(At(f, "pad axis leftx 24000"));
+    script.push_back(At(f + 60, "pad axis leftx -16000"));
+    script.push_back(At(f + 120, "pad axis leftx 0"));
+    script.push_back(At(f + 130, "pad press rightshoulder"));
+  }
+  std::stable_sort(script.begin(), script.end(), [](const std::string& a, const std::string& b) { return std::stoi(a) < std::stoi(b); });
+  const auto played = game.Run(script, kPlayFrom + 1200, kStep, 11, "", 120);
   ASSERT_EQ(played.exitCode, 0) << played.output;
   const int score = played.state["replay"]["last_score"];
   ASSERT_GT(score, 0);
@@ -146,6 +159,9 @@ TEST(ReplayServer, AGamePlayedOnItsTicketIsVerifiedAndNothingElseIs) {
   std::string error;
   ASSERT_TRUE(DecodeReplay(reinterpret_cast<const uint8_t*>(replay.data()), replay.size(), decoded, error)) << error;
   ASSERT_EQ(decoded.ticket.size(), 32u) << "the game was played on a ticket";
+  EXPECT_TRUE(std::any_of(decoded.events.begin(), decoded.events.end(),
+                          [](const ReplayEvent& e) { return e.kind == ReplayEventKind::PadAxis; }))
+      << "the pad's moves are in the replay";
   EXPECT_EQ(decoded.seed, 11u);
   // The harness plays faster than the clock: a game's length must fit the ticket's age, so the sending waits
   // as long as the game lasted.
