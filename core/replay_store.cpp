@@ -92,15 +92,8 @@ std::array<std::string, 10> RecordReplayFiles(const RecordsTable& records) {
 void PruneRecordReplays(const RecordsTable& records) {
   std::map<int64_t, int> entries;                 // score -> entries of the table with that score
   for (const RecordEntry& entry : records.Entries) ++entries[entry.Score];
-  std::map<int64_t, std::vector<std::pair<fs::file_time_type, fs::path>>> kept;
   std::error_code error;
-  for (const fs::directory_entry& file : fs::directory_iterator(platform::ResolvePath(kReplayFolder), error)) {
-    const int64_t score = RecordReplayScore(file.path().filename().string());
-    if (score < 0 || !file.is_regular_file(error)) continue;
-    kept[score].emplace_back(file.last_write_time(error), file.path());
-  }
-  for (auto& [score, files] : kept) {
-    std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a > b; });  // newest first
+  for (const auto& [score, files] : KeptByScore()) {
     const size_t allowed = entries.contains(score) ? static_cast<size_t>(entries[score]) : 0;
     for (size_t i = allowed; i < files.size(); ++i) fs::remove(files[i].second, error);
   }

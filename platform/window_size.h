@@ -7,7 +7,7 @@
 namespace platform {
 
 struct WindowClient {
-  int width = 800, height = 600;                  // the client area, in the middle of the spec's outer rectangle
+  int width = 800, height = 600;                  // the client area, in the middle of the outer rectangle
   bool maximised = false;                         // shown maximised (the size above comes back when restored)
 };
 // As CreateGameWindow, with a client area of that size (at least 320 x 240; a simulated window takes the size
