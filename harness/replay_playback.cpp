@@ -33,42 +33,12 @@ void BeginFromReplay() {
   platform::HoldClock(false);        // the frame's held time moves to the replay's start
   playbackClock->tick = replay.startTick;
   platform::HoldClock(true);
-  // The menu's animations, which go on after the game, as the recorded game found them.
-  CursorFrame = replay.cursorFrame;
-  CursorFrameTime = replay.startTick - replay.cursorAgeMs;
-  iSpriteTextureReset(CursorSprite);
-  iSpriteTextureSet(CursorSprite, CursorTextures[CursorFrame - 1]);
-  OrnamentPhase = replay.ornamentPhase;
-  // The enemies' motion as the recorded game found it (it carries over from earlier lives and games).
-  for (int i = 0; i < kEnemyCount; ++i) {
-    TEnemy& enemy = Game.Enemies[i];
-    const ReplayEnemy& recorded = replay.enemies[i];
-    enemy.Angle = recorded.angle;
-    enemy.Frame = recorded.frame;
-    enemy.FrameUp = recorded.frameUp;
-    enemy.TurnCountdown = recorded.turnCountdown;
-    enemy.FrameTime = replay.startTick - recorded.frameAgeMs;
-  }
+  // The menu's animations and the enemies' motion as the recorded game found them.
+  RestoreRecordedStart(replay);
   phase = Phase::Playing;
   finishedBefore = FinishedReplays();
 }
 
-void Apply(const ReplayEvent& event) {
-  switch (event.kind) {
-    case ReplayEventKind::KeyDown: iHostKey(event.a, true); break;
-    case ReplayEventKind::KeyUp: iHostKey(event.a, false); break;
-    case ReplayEventKind::ButtonDown: iHostMouseButton(event.a, true); break;
-    case ReplayEventKind::ButtonUp: iHostMouseButton(event.a, false); break;
-    case ReplayEventKind::MouseMove: iHostMouseMove(event.x, event.y); break;
-    case ReplayEventKind::Cursor: platform::SimulateCursor(event.a, event.b); break;
-    case ReplayEventKind::Reseed: break;   // given to the generator before the frame (PlaybackAfterFrame)
-    case ReplayEventKind::PadConnection: iHostPadConnection(event.a != 0, "Recorded pad"); break;
-    case ReplayEventKind::PadButtonDown: iHostPadButton(event.a, true); break;
-    case ReplayEventKind::PadButtonUp: iHostPadButton(event.a, false); break;
-    case ReplayEventKind::PadAxis: iHostPadAxis(event.a, event.b); break;
-    case ReplayEventKind::PadDeadZone: Preferences.PadDeadZone = event.a; break;
-  }
-}
 
 void Finish(bool ended) {
   phase = Phase::Over;
@@ -113,7 +83,7 @@ bool PlaybackBeforeFrame(int) {
   const ReplayFrame& frame = replay.frames[next++];
   playbackClock->counter += frame.counterDelta;
   playbackClock->tick += frame.tickDelta;
-  for (uint32_t i = 0; i < frame.eventCount; ++i) Apply(replay.events[frame.firstEvent + i]);
+  for (uint32_t i = 0; i < frame.eventCount; ++i) FeedReplayEvent(replay.events[frame.firstEvent + i]);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/level_sets.h"
 #include "core/replay_store.h"
 #include "core/saved_files.h"
+#include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "engine/engine.h"
 #include "engine/engine_host.h"
@@ -207,3 +208,37 @@ void EndReplayFrame() {
 bool ReplayRecording() { return recording; }
 int FinishedReplays() { return finished; }
 const Replay& LastFinishedReplay() { return lastFinished; }
+
+void RestoreRecordedStart(const Replay& replay) {
+  CursorFrame = replay.cursorFrame;
+  CursorFrameTime = replay.startTick - replay.cursorAgeMs;
+  iSpriteTextureReset(CursorSprite);
+  iSpriteTextureSet(CursorSprite, CursorTextures[CursorFrame - 1]);
+  OrnamentPhase = replay.ornamentPhase;
+  for (int i = 0; i < kEnemyCount; ++i) {
+    TEnemy& enemy = Game.Enemies[i];
+    const ReplayEnemy& recorded = replay.enemies[i];
+    enemy.Angle = recorded.angle;
+    enemy.Frame = recorded.frame;
+    enemy.FrameUp = recorded.frameUp;
+    enemy.TurnCountdown = recorded.turnCountdown;
+    enemy.FrameTime = replay.startTick - recorded.frameAgeMs;
+  }
+}
+
+void FeedReplayEvent(const ReplayEvent& event) {
+  switch (event.kind) {
+    case ReplayEventKind::KeyDown: iHostKey(event.a, true); break;
+    case ReplayEventKind::KeyUp: iHostKey(event.a, false); break;
+    case ReplayEventKind::ButtonDown: iHostMouseButton(event.a, true); break;
+    case ReplayEventKind::ButtonUp: iHostMouseButton(event.a, false); break;
+    case ReplayEventKind::MouseMove: iHostMouseMove(event.x, event.y); break;
+    case ReplayEventKind::Cursor: platform::SimulateCursor(event.a, event.b); break;
+    case ReplayEventKind::Reseed: break;
+    case ReplayEventKind::PadConnection: iHostPadConnection(event.a != 0, "Recorded pad"); break;
+    case ReplayEventKind::PadButtonDown: iHostPadButton(event.a, true); break;
+    case ReplayEventKind::PadButtonUp: iHostPadButton(event.a, false); break;
+    case ReplayEventKind::PadAxis: iHostPadAxis(event.a, event.b); break;
+    case ReplayEventKind::PadDeadZone: Preferences.PadDeadZone = event.a; break;
+  }
+}

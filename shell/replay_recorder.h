@@ -16,6 +16,12 @@ bool ReplayRecording();
 int  FinishedReplays();                // how many games have been recorded to their end
 const Replay& LastFinishedReplay();
 
+// Playing a recording back (watched in the window or checked by the harness): the state the recorded game
+// found when it began (the menu's animations, the enemies' motion, which carry over from earlier games), and one
+// recorded event handed to the engine as the game saw it. A reseed acts before its frame, not here.
+void RestoreRecordedStart(const Replay& replay);
+void FeedReplayEvent(const ReplayEvent& event);
+
 // Called by BeginReplay before it takes the game's seed, settings and clock (a replay being played back
 // puts its own in place there).
 void SetReplayBeginHook(void (*hook)());

@@ -113,22 +113,6 @@ void ReleaseEverything() {
   MouseClickState = 0;
 }
 
-void ApplyEvent(const ReplayEvent& event) {
-  switch (event.kind) {
-    case ReplayEventKind::KeyDown: iHostKey(event.a, true); break;
-    case ReplayEventKind::KeyUp: iHostKey(event.a, false); break;
-    case ReplayEventKind::ButtonDown: iHostMouseButton(event.a, true); break;
-    case ReplayEventKind::ButtonUp: iHostMouseButton(event.a, false); break;
-    case ReplayEventKind::MouseMove: iHostMouseMove(event.x, event.y); break;
-    case ReplayEventKind::Cursor: platform::SimulateCursor(event.a, event.b); break;
-    case ReplayEventKind::Reseed: break;   // given to the generator before the frame (WatchAfterFrame)
-    case ReplayEventKind::PadConnection: iHostPadConnection(event.a != 0, "Recorded pad"); break;
-    case ReplayEventKind::PadButtonDown: iHostPadButton(event.a, true); break;
-    case ReplayEventKind::PadButtonUp: iHostPadButton(event.a, false); break;
-    case ReplayEventKind::PadAxis: iHostPadAxis(event.a, event.b); break;
-    case ReplayEventKind::PadDeadZone: Preferences.PadDeadZone = event.a; break;   // the player's comes back after
-  }
-}
 
 // The game begins (the menu's fade-out has ended): it gets the replay's settings, seed, clock and the state
 // of everything that carries over into a game, in place of its own.
@@ -152,22 +136,8 @@ void BeginFromReplay() {
     platform::SimulateDesktopSize(replay.desktopWidth, replay.desktopHeight);
   platform::SimulateCursor(0, 0);
   platform::UseRecordedDesktop(true);
-  // The menu's animations, which go on after the game, as the recorded game found them.
-  CursorFrame = replay.cursorFrame;
-  CursorFrameTime = replay.startTick - replay.cursorAgeMs;
-  iSpriteTextureReset(CursorSprite);
-  iSpriteTextureSet(CursorSprite, CursorTextures[CursorFrame - 1]);
-  OrnamentPhase = replay.ornamentPhase;
-  // The enemies' motion as the recorded game found it (it carries over from earlier lives and games).
-  for (int i = 0; i < kEnemyCount; ++i) {
-    TEnemy& enemy = Game.Enemies[i];
-    const ReplayEnemy& recorded = replay.enemies[i];
-    enemy.Angle = recorded.angle;
-    enemy.Frame = recorded.frame;
-    enemy.FrameUp = recorded.frameUp;
-    enemy.TurnCountdown = recorded.turnCountdown;
-    enemy.FrameTime = replay.startTick - recorded.frameAgeMs;
-  }
+  // The menu's animations and the enemies' motion as the recorded game found them.
+  RestoreRecordedStart(replay);
   watch.phase = Phase::Playing;
   watch.finishedBefore = FinishedReplays();
   watch.replayCounts = 0;
@@ -388,7 +358,7 @@ bool WatchBeforeFrame() {
   replayClock.counter += frame.counterDelta;
   replayClock.tick += frame.tickDelta;
   watch.replayCounts += frame.counterDelta;
-  for (uint32_t i = 0; i < frame.eventCount; ++i) ApplyEvent(watch.replay.events[frame.firstEvent + i]);
+  for (uint32_t i = 0; i < frame.eventCount; ++i) FeedReplayEvent(watch.replay.events[frame.firstEvent + i]);
   if (watch.realTime) Pace();
   if (watch.framesPlayed++ == 0) watch.firstFrameWall = WallClock::now();
   watch.lastFrameWall = WallClock::now();
