@@ -161,7 +161,7 @@ const std::vector<PrintSlot>& PrintSlots() {
       {"print.level_complete", 16}, {"keyboard.letters", 32},   {"print.watch", 6},
       {"print.watch_paused", 5},   {"print.records.watch_hint", 33},
       {"print.sets.title", 28},    {"print.sets.builtin", 36},    {"print.sets.levels", 16},
-      {"print.sets.hint", 44},
+      {"print.sets.hint", 44},     {"print.records.default_name", 10},
   };
   return slots;
 }
