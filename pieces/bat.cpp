@@ -321,7 +321,7 @@ void TBita::Update(long double step) {
 
   // Both pad buttons are tested, so that neither keeps a press for a later frame.
   const bool padFire = (iPadButtonClick(PadButton::A) | iPadButtonClick(PadButton::RightShoulder)) != 0;
-  if (iKeyClick(Settings.KeyFire) || MouseClickState == 1 || padFire) Fire();
+  if (iKeyClick(Settings.KeyFire) || Pointer.MouseClickState == 1 || padFire) Fire();
 
   iParticleEmitterLocationSet(TrailEmitter, iVector3{static_cast<float>(X * 3.12L), static_cast<float>((Y - 1.2L) * 3), 1.5f});
   iParticleEmitterEmit(TrailEmitter, 100, 1.0f);

@@ -37,8 +37,8 @@ iVector3 EmitterAt(long double x, long double y) {
 void PrintCaption(const char* key, const std::string& after, long double x, long double scale, long double alpha) {
   iPrintColorSet(1, 1, 0, static_cast<float>(alpha));
   const float s = static_cast<float>(scale);
-  iPrint((texts::Printed(key) + after).c_str(), iVector2{PrintedLineX(key, static_cast<float>(x), s, TextFont), 0},
-         iVector2{s, s}, 0.2f, TextFont);
+  iPrint((texts::Printed(key) + after).c_str(), iVector2{PrintedLineX(key, static_cast<float>(x), s, Scene.TextFont), 0},
+         iVector2{s, s}, 0.2f, Scene.TextFont);
   iPrintColorSet(1, 1, 1, 1);
 }
 
@@ -51,15 +51,15 @@ void SetGameOverRoute(GameOverRoute route) { RouteAfterGameOver = route; }
 void TGame::StartGameOver() {
   ResetBatAndBalls();
   GameOverPending = true;
-  GameOverPicture.Show();
+  Scene.GameOverPicture.Show();
   PlayEffectUnlessPlaying(GameOverSound);
 }
 
 void TGame::EndOfGameWait() {
-  GameOverPicture.Hide();
-  CongratsPicture.Hide();
+  Scene.GameOverPicture.Hide();
+  Scene.CongratsPicture.Hide();
   if (RouteAfterGameOver) RouteAfterGameOver();
-  iSpriteShow(CursorSprite);
+  iSpriteShow(Scene.CursorSprite);
   GameOverPending = false;
   GameOverTimer = kGameOverWait;
 }
@@ -151,11 +151,11 @@ bool TGame::UpdateComplete() {
   LevelComplete = false;
   // The last level won (or a level past the end of the file): the congratulations, then as a game over.
   if (GetLevel() >= PlayedLevelCount()) {
-    CongratsPicture.Show();
+    Scene.CongratsPicture.Show();
     GameOverPending = true;
   } else {
     HidePlayfield();
-    LoadingPicture.Show();
+    Scene.LoadingPicture.Show();
     ClearBlocks();
     SetScreenState(ssGameSetup);
   }
