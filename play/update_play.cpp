@@ -29,10 +29,6 @@ constexpr long double kSlideStep = 0.2L;
 constexpr long double kDroneStep = 0.15L;
 constexpr long double kHurryUpSeconds = 10;
 
-iVector3 EmitterAt(long double x, long double y) {
-  return iVector3{static_cast<float>(3.12L * x), static_cast<float>(3 * y), 1.5f};
-}
-
 // The caption of `key` (and `after` it), centred where the game's own wording is at this scale.
 void PrintCaption(const char* key, const std::string& after, long double x, long double scale, long double alpha) {
   iPrintColorSet(1, 1, 0, static_cast<float>(alpha));
