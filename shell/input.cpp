@@ -19,7 +19,7 @@
 #include "platform/platform.h"
 #include "play/game.h"
 #include "shell/dialog_answers.h"
-#include "shell/main_loop.h"
+#include "core/window_flags.h"
 #include "shell/window_size.h"
 
 namespace {
