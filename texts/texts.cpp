@@ -161,7 +161,7 @@ const std::vector<PrintSlot>& PrintSlots() {
       {"print.level_complete", 16}, {"keyboard.letters", 32},   {"print.watch", 6},
       {"print.watch_paused", 5},   {"print.records.watch_hint", 33},
       {"print.sets.title", 28},    {"print.sets.builtin", 36},    {"print.sets.levels", 16},
-      {"print.sets.hint", 44},
+      {"print.sets.hint", 44},     {"print.records.default_name", 10},
       // The level editor's lines, each printed in a place of its own.
       {"print.editor.caption", 16}, {"print.editor.level", 9}, {"print.editor.set", 5}, {"print.editor.lane", 14},
       {"print.editor.blocks", 22}, {"print.editor.obstacles", 21}, {"print.editor.moving", 12},
