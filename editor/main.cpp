@@ -116,6 +116,9 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& o) {
 
 editor::Screen screen;
 bool stopRequested = false;
+long inputsSeen = 0;                               // every key, button and pointer move fed to the engine
+
+void CountInput(EngineInputKind, int, bool, float, float) { ++inputsSeen; }
 
 void EditorWindowProcedure(const platform::Message& message) {
   switch (message.kind) {
@@ -261,6 +264,10 @@ int main(int argc, char** argv) {
   int status = 0;
   int frame = 0;
   size_t nextEvent = 0;
+  constexpr int kQuietFrames = 3, kIdleWaitMs = 250;
+  int quietFrames = 0;
+  long inputsBefore = 0;
+  iHostInputWatchSet(CountInput);
   if (i3ImpactOpen(platform::NativeWindow(window), 0) && i3ImpactSettings(0)) {
     while (i3ImpactIsRendering()) {
       platform::Message message;
@@ -287,6 +294,13 @@ int main(int argc, char** argv) {
       while (nextEvent < events.size() && events[nextEvent].frame <= frame) ApplyEvent(events[nextEvent++]);
       const bool goOn = screen.Frame();
       i3ImpactRender();
+      // Nothing happens without the player: once a few frames have gone by without input, the editor waits for
+      // the next event (or a moment, for the games it started) instead of drawing the same picture again.
+      if (!headless) {
+        quietFrames = inputsSeen == inputsBefore ? quietFrames + 1 : 0;
+        inputsBefore = inputsSeen;
+        if (quietFrames > kQuietFrames) platform::WaitMessage(kIdleWaitMs);
+      }
       if (auto shots = o.shots.find(frame); shots != o.shots.end())
         for (const std::string& file : shots->second)
           if (!iHostScreenshot(file.c_str())) {
