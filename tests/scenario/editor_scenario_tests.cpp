@@ -259,4 +259,44 @@ TEST(LevelEditor, KeepsTheSetsListInItsFilesAndPlaysOnlyALevelThatCanBeFinished)
   fs::remove_all(scratch);
 }
 
+// A set the game refuses still opens: a moving block over a grid block is shown with its error and the cell
+// marked, an unknown cell is read as empty (said in a message), and erasing the moving block mends it.
+TEST(LevelEditor, OpensLevelsTheGameRefusesAndMendsThemByErasing) {
+  const fs::path scratch = testrun::FreshFolder("editor-refused");
+  const fs::path set = scratch / "broken";
+  fs::create_directories(set);
+  std::string grid;
+  for (int r = 1; r <= 20; ++r) grid += r == 5 ? "..1111111111111111..\n" : "....................\n";
+  {
+    std::ofstream(set / "01.txt") << "# Over the wall\n# a second comment\n" << grid << "move 12  1,9,500  10,3,500\n";
+    std::string bad = grid;
+    bad[3] = 'Q';                                          // row 1, column 4
+    std::ofstream(set / "02.txt") << "# Odd cell\n" << bad;
+  }
+  EditorScript s;
+  const int opened = s.Dump();
+  s.Click(1, 9, 1);                                        // the right button on a waypoint erases the moving block
+  const int mended = s.Dump();
+  const EditorRun run = RunEditor(scratch, set, s, {opened, mended});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.states.size(), 2u) << run.err;
+
+  const json& a = run.states.at(opened);
+  EXPECT_EQ(a["level_count"], 2);
+  EXPECT_EQ(a["levels"][0]["paths"], json::parse(R"([{"type": 12, "waypoints": [[1, 9, 500], [10, 3, 500]]}])"));
+  EXPECT_NE(a["shown"]["error"].get<std::string>().find("01.txt:23: the moving block passes over the grid block"),
+            std::string::npos) << a["shown"]["error"];
+  EXPECT_EQ(a["shown"]["fault_cells"], json::parse("[[5, 5]]"));
+  EXPECT_EQ(a["levels"][1]["grid"][0], "....................");
+  EXPECT_EQ(a["levels"][1]["error"], "");
+  EXPECT_NE(a["messages"].dump().find("02.txt:2: 'Q' at column 4"), std::string::npos) << a["messages"];
+
+  const json& b = run.states.at(mended);
+  EXPECT_EQ(b["levels"][0]["grid"][4], "..1111111111111111..");
+  EXPECT_TRUE(b["levels"][0]["paths"].empty());
+  EXPECT_EQ(b["shown"]["error"], "");
+  EXPECT_EQ(b["undo_steps"], 1);
+  fs::remove_all(scratch);
+}
+
 }  // namespace
