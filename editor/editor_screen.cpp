@@ -288,8 +288,8 @@ void Screen::PointerInput(int x, int y) {
     }
   }
   if (Inside(x, y, kPanelX, kMovingY - 11, 120, 22)) return ToggleMoving();
-  if (Inside(x, y, 692, kMovingY - 11, 18, 22)) return ChangeLeg(-1);
-  if (Inside(x, y, 774, kMovingY - 11, 22, 22)) return ChangeLeg(1);
+  if (Inside(x, y, 692, kMovingY - 11, 18, 22)) return ChangeLeg(-1, false);
+  if (Inside(x, y, 774, kMovingY - 11, 22, 22)) return ChangeLeg(1, false);
   // The level list.
   for (int r = 0; r < kListRows; ++r)
     if (Inside(x, y, kPanelX, kListY + r * kListPitch - kListPitch / 2, 240, kListPitch) &&
@@ -347,8 +347,8 @@ void Screen::KeyInput() {
       else Choose(digit);
     }
   if (iKeyClick(Key::M)) ToggleMoving();
-  if (iKeyClick(kKeyLeftBracket) | iKeyClick(kKeyMinus)) ChangeLeg(-1);
-  if (iKeyClick(kKeyRightBracket) | iKeyClick(kKeyEquals)) ChangeLeg(1);
+  if (iKeyClick(kKeyLeftBracket) | iKeyClick(kKeyMinus)) ChangeLeg(-1, true);
+  if (iKeyClick(kKeyRightBracket) | iKeyClick(kKeyEquals)) ChangeLeg(1, true);
   if (iKeyClick(Key::Left)) cursorColumn_ = std::max(1, cursorColumn_ - 1);
   if (iKeyClick(Key::Right)) cursorColumn_ = std::min(kGrid, cursorColumn_ + 1);
   if (iKeyClick(Key::Up)) cursorRow_ = std::max(1, cursorRow_ - 1);
@@ -401,10 +401,35 @@ void Screen::ToggleMoving() {
   moving_ = !moving_;
 }
 
-void Screen::ChangeLeg(int by) {
+void Screen::ChangeLeg(int by, bool fromKeys) {
+  // Not drawing a path: the leg of the waypoint under the pointer changes (from the keys, the one on the keyboard's
+  // cell when the pointer is on none), one step of undo.
+  if (building_path_.empty()) {
+    if (Inside(pointerX_, pointerY_, kGridX, kGridY, kGrid * kCellW, kGrid * kCellH)) {
+      const int column = (pointerX_ - kGridX) / kCellW + 1, row = (pointerY_ - kGridY) / kCellH + 1;
+      if (WaypointAt(column, row)) return ChangeWaypointLeg(column, row, by);
+    }
+    if (fromKeys && WaypointAt(cursorColumn_, cursorRow_)) return ChangeWaypointLeg(cursorColumn_, cursorRow_, by);
+  }
   legMs_ = std::clamp(legMs_ + by * kLegStepMs, kShortestLegMs, kLongestLegMs);
   // The leg being drawn takes the new length at once.
   if (!building_path_.empty()) building_path_.back().DurationMs = legMs_;
+}
+
+levelkit::LevelWaypoint* Screen::WaypointAt(int column, int row) {
+  for (auto& path : Doc.Shown().Paths)
+    if (path.Waypoints.size() > 1)                 // a block standing still has no leg
+      for (auto& p : path.Waypoints)
+        if (p.Column == column && p.Row == row) return &p;
+  return nullptr;
+}
+
+void Screen::ChangeWaypointLeg(int column, int row, int by) {
+  Doc.Begin();
+  levelkit::LevelWaypoint* p = WaypointAt(column, row);
+  // A leg written shorter than the editor's steps stays as it is going down.
+  p->DurationMs = std::clamp(p->DurationMs + by * kLegStepMs, std::min(p->DurationMs, kShortestLegMs), kLongestLegMs);
+  Doc.End();
 }
 
 void Screen::PutAt(int column, int row) {

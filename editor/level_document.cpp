@@ -324,7 +324,6 @@ void Document::ShowLevel(int index) {
 
 bool PutBlock(Level& level, int column, int row, int type) {
   if (column < 1 || column > kGrid || row < 1 || row > kLowestRow || type < 0 || type > kSteelType) return false;
-  if (type >= 7 && type <= 9 && row == kLowestRow) return false;
   int& cell = level.Cells[row - 1][column - 1];
   if (cell == type) return false;
   cell = type;

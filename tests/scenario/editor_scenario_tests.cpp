@@ -16,8 +16,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kCtrl = Key::LeftCtrl, kShift = Key::LeftShift;
-constexpr int kKeyS = 31, kKeyY = 21, kKeyD = 32, kKeyF2 = 60, kKeyRightBracket = 27, kKeyPageUp = 201,
-              kKeyPageDown = 209, kKeyDelete = 211, kKeyB = 48, kKeyO = 24, kKeyX = 45;
+constexpr int kKeyS = 31, kKeyY = 21, kKeyD = 32, kKeyF2 = 60, kKeyLeftBracket = 26, kKeyRightBracket = 27,
+              kKeyPageUp = 201, kKeyPageDown = 209, kKeyDelete = 211, kKeyB = 48, kKeyO = 24, kKeyX = 45;
 
 // The editor's grid on its 800 x 600 picture: the middle of a cell (column and row 1..20).
 int CellX(int column) { return 14 + (column - 1) * 26 + 13; }
@@ -41,9 +41,8 @@ public:
     Add("mouse move " + std::to_string(CellX(column)) + " " + std::to_string(CellY(row)), 1);
     return Add("mouse click " + std::to_string(button));
   }
-  EditorScript& ClickAt(int x, int y) {
-    Add("mouse move " + std::to_string(x) + " " + std::to_string(y), 1);
-    return Add("mouse click 0");
+  EditorScript& Move(int column, int row) {
+    return Add("mouse move " + std::to_string(CellX(column)) + " " + std::to_string(CellY(row)));
   }
   // A drag through the cells named, button held from the first to the last.
   EditorScript& Drag(const std::vector<std::pair<int, int>>& cells, int button = 0) {
@@ -113,15 +112,20 @@ TEST(LevelEditor, DrawsMarksTheWalledInBlockUndoesAddsAMovingBlockAndSavesWhatTh
   const int walledIn = s.Dump();
   s.Ctrl(Key::Z);
   const int undone = s.Dump();
+  s.Ctrl(kKeyY);
+  const int redone = s.Dump();
+  s.Ctrl(Key::Z);
   // A moving type-1 block between two waypoints, its first leg made longer while it is drawn.
   s.Key(Key::M).Key(Key::Digit1).Click(3, 8).Key(kKeyRightBracket).Click(15, 8).Key(Key::Enter).Key(Key::M);
+  // Its second leg made shorter afterwards: the pointer on the waypoint, then [.
+  s.Move(15, 8).Key(kKeyLeftBracket);
   // The title, then save.
   s.Key(kKeyF2).Shifted(kKeyB).Key(kKeyO).Key(kKeyX).Key(Key::Enter).Ctrl(kKeyS);
   const int saved = s.Dump();
 
-  const EditorRun run = RunEditor(scratch, set, s, {drawn, walledIn, undone, saved});
+  const EditorRun run = RunEditor(scratch, set, s, {drawn, walledIn, undone, redone, saved});
   ASSERT_EQ(run.status, 0) << run.err;
-  ASSERT_EQ(run.states.size(), 4u) << run.err;
+  ASSERT_EQ(run.states.size(), 5u) << run.err;
 
   const json& a = run.states.at(drawn);
   EXPECT_EQ(Row(a, 5), "..222222222222222...");
@@ -142,12 +146,13 @@ TEST(LevelEditor, DrawsMarksTheWalledInBlockUndoesAddsAMovingBlockAndSavesWhatTh
   EXPECT_EQ(c["shown"]["error"], "");
   EXPECT_TRUE(c["shown"]["fault_cells"].empty());
   EXPECT_EQ(c["redo_steps"], 1);
+  EXPECT_EQ(run.states.at(redone)["levels"][0], b["levels"][0]) << "redo brings the block and its fault back";
 
   const json& d = run.states.at(saved);
   EXPECT_EQ(d["unsaved"], false);
   const json& level = d["levels"][0];
   EXPECT_EQ(level["title"], "Box");
-  EXPECT_EQ(level["paths"], json::parse(R"([{"type": 1, "waypoints": [[3, 8, 1250], [15, 8, 1250]]}])"));
+  EXPECT_EQ(level["paths"], json::parse(R"([{"type": 1, "waypoints": [[3, 8, 1250], [15, 8, 1000]]}])"));
   EXPECT_EQ(level["error"], "");
 
   // Only the level sources are in the folder: no temporary file of the save is left.
@@ -180,7 +185,7 @@ TEST(LevelEditor, DrawsMarksTheWalledInBlockUndoesAddsAMovingBlockAndSavesWhatTh
   EXPECT_EQ(back[0].Paths[0].BlockType, 1);
   ASSERT_EQ(back[0].Paths[0].Waypoints.size(), 2u);
   EXPECT_EQ(back[0].Paths[0].Waypoints[1].Column, 15);
-  EXPECT_EQ(back[0].Paths[0].Waypoints[1].DurationMs, 1250);
+  EXPECT_EQ(back[0].Paths[0].Waypoints[1].DurationMs, 1000);
   fs::remove_all(scratch);
 }
 
