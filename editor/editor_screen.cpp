@@ -38,7 +38,8 @@ constexpr int kListButtonsY = kListY + kListRows * kListPitch + 12;
 constexpr int kActionsY = kListButtonsY + 28;                         // undo, redo, save, play
 constexpr int kTitleY = 466;                                          // the title line, under the grid
 constexpr int kVerdictY = 494;
-constexpr int kHintY = 566;
+constexpr int kStatusY = 549;                                         // the last word to the player
+constexpr int kHintY = 568;
 constexpr int kMostQuads = 1400;
 constexpr int kLegStepMs = 250, kShortestLegMs = 250, kLongestLegMs = 20000;
 
@@ -287,8 +288,8 @@ void Screen::PointerInput(int x, int y) {
     }
   }
   if (Inside(x, y, kPanelX, kMovingY - 11, 120, 22)) return ToggleMoving();
-  if (Inside(x, y, 700, kMovingY - 11, 18, 22)) return ChangeLeg(-1);
-  if (Inside(x, y, 772, kMovingY - 11, 22, 22)) return ChangeLeg(1);
+  if (Inside(x, y, 692, kMovingY - 11, 18, 22)) return ChangeLeg(-1, false);
+  if (Inside(x, y, 774, kMovingY - 11, 22, 22)) return ChangeLeg(1, false);
   // The level list.
   for (int r = 0; r < kListRows; ++r)
     if (Inside(x, y, kPanelX, kListY + r * kListPitch - kListPitch / 2, 240, kListPitch) &&
@@ -346,8 +347,8 @@ void Screen::KeyInput() {
       else Choose(digit);
     }
   if (iKeyClick(Key::M)) ToggleMoving();
-  if (iKeyClick(kKeyLeftBracket) | iKeyClick(kKeyMinus)) ChangeLeg(-1);
-  if (iKeyClick(kKeyRightBracket) | iKeyClick(kKeyEquals)) ChangeLeg(1);
+  if (iKeyClick(kKeyLeftBracket) | iKeyClick(kKeyMinus)) ChangeLeg(-1, true);
+  if (iKeyClick(kKeyRightBracket) | iKeyClick(kKeyEquals)) ChangeLeg(1, true);
   if (iKeyClick(Key::Left)) cursorColumn_ = std::max(1, cursorColumn_ - 1);
   if (iKeyClick(Key::Right)) cursorColumn_ = std::min(kGrid, cursorColumn_ + 1);
   if (iKeyClick(Key::Up)) cursorRow_ = std::max(1, cursorRow_ - 1);
@@ -400,10 +401,35 @@ void Screen::ToggleMoving() {
   moving_ = !moving_;
 }
 
-void Screen::ChangeLeg(int by) {
+void Screen::ChangeLeg(int by, bool fromKeys) {
+  // Not drawing a path: the leg of the waypoint under the pointer changes (from the keys, the one on the keyboard's
+  // cell when the pointer is on none), one step of undo.
+  if (building_path_.empty()) {
+    if (Inside(pointerX_, pointerY_, kGridX, kGridY, kGrid * kCellW, kGrid * kCellH)) {
+      const int column = (pointerX_ - kGridX) / kCellW + 1, row = (pointerY_ - kGridY) / kCellH + 1;
+      if (WaypointAt(column, row)) return ChangeWaypointLeg(column, row, by);
+    }
+    if (fromKeys && WaypointAt(cursorColumn_, cursorRow_)) return ChangeWaypointLeg(cursorColumn_, cursorRow_, by);
+  }
   legMs_ = std::clamp(legMs_ + by * kLegStepMs, kShortestLegMs, kLongestLegMs);
   // The leg being drawn takes the new length at once.
   if (!building_path_.empty()) building_path_.back().DurationMs = legMs_;
+}
+
+levelkit::LevelWaypoint* Screen::WaypointAt(int column, int row) {
+  for (auto& path : Doc.Shown().Paths)
+    if (path.Waypoints.size() > 1)                 // a block standing still has no leg
+      for (auto& p : path.Waypoints)
+        if (p.Column == column && p.Row == row) return &p;
+  return nullptr;
+}
+
+void Screen::ChangeWaypointLeg(int column, int row, int by) {
+  Doc.Begin();
+  levelkit::LevelWaypoint* p = WaypointAt(column, row);
+  // A leg written shorter than the editor's steps stays as it is going down.
+  p->DurationMs = std::clamp(p->DurationMs + by * kLegStepMs, std::min(p->DurationMs, kShortestLegMs), kLongestLegMs);
+  Doc.End();
 }
 
 void Screen::PutAt(int column, int row) {
@@ -474,7 +500,7 @@ void Screen::Play() {
     std::ofstream source(fs::path(folder) / "01.txt", std::ios::binary);
     source << FormatLevel(Doc.Shown());
   }
-  PlayRequest play{folder, {GameProgram, "--levels", folder, "--windowed", "--lang", Language}};
+  PlayRequest play{folder, {GameProgram, "--levels", folder, "--play", "--windowed", "--lang", Language}};
   plays_.push_back(play);
   if (!StartsPrograms) {
     Say(texts::Text("print.editor.playing"), false);
@@ -633,10 +659,10 @@ void Screen::Draw() {
   }
   // Moving blocks: the switch and the leg's length.
   Text((moving_ ? "[x] " : "[ ] ") + P("print.editor.moving"), kPanelX, kMovingY, kSmallScale, moving_ ? kChosen : kPlain,
-       700);
-  Text("-", 704, kMovingY, kScale, kGood);
-  Text(Replace(P("print.editor.leg"), std::to_string(legMs_)), 716, kMovingY, kSmallScale, kPlain, 774);
-  Text("+", 778, kMovingY, kScale, kGood);
+       692);
+  Text("-", 696, kMovingY, kScale, kGood);
+  Text(Replace(P("print.editor.leg"), std::to_string(legMs_)), 708, kMovingY, kSmallScale, kPlain, 778);
+  Text("+", 780, kMovingY, kScale, kGood);
   if (!building_path_.empty())
     Text(Replace(P("print.editor.path"), std::to_string(building_path_.size())), kPanelX, kMovingY + 20, kSmallScale,
          kChosen);
@@ -697,7 +723,13 @@ void Screen::Draw() {
       split = space;
     }
     Text(error.substr(0, split), kGridX, kVerdictY, kScale, kError, 790);
-    if (split < error.size()) Text(error.substr(split + 1), kGridX, kVerdictY + 20, kScale, kError, 790);
+    int y = kVerdictY + 19;
+    if (split < error.size()) {
+      Text(error.substr(split + 1), kGridX, y, kScale, kError, 790);
+      y += 19;
+    }
+    if (!verdict_.Cells.empty())
+      Text(Replace(P("print.editor.marked"), std::to_string(verdict_.Cells.size())), kGridX, y, kSmallScale, kDetail);
   }
   // What the pointer is over: a moving block's path, else the last word to the player.
   std::string detail;
@@ -707,8 +739,8 @@ void Screen::Draw() {
       for (const auto& p : path.Waypoints)
         if (p.Column == column && p.Row == row) detail = PathText(path);
   }
-  if (!detail.empty()) Text(detail, kGridX, kVerdictY + 44, kSmallScale, kDetail, 790);
-  else if (!status_.empty()) Text(texts::ToFontCode(status_), kGridX, kVerdictY + 44, kSmallScale, statusProblem_ ? kError : kDetail, 790);
+  if (!detail.empty()) Text(detail, kGridX, kStatusY, kSmallScale, kDetail, 790);
+  else if (!status_.empty()) Text(texts::ToFontCode(status_), kGridX, kStatusY, kSmallScale, statusProblem_ ? kError : kDetail, 790);
   Text(P("print.editor.hint.1"), kGridX, kHintY, kSmallScale, kGood, 790);
   Text(P("print.editor.hint.2"), kGridX, kHintY + 18, kSmallScale, kGood, 790);
   iPrintColorSet(1, 1, 1, 1);

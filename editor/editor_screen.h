@@ -55,7 +55,9 @@ private:
   // Actions
   void Choose(int type);
   void ToggleMoving();
-  void ChangeLeg(int by);
+  void ChangeLeg(int by, bool fromKeys);
+  levelkit::LevelWaypoint* WaypointAt(int column, int row);   // of a moving block of the shown level
+  void ChangeWaypointLeg(int column, int row, int by);
   void PutAt(int column, int row);
   void EraseCell(int column, int row);
   void FinishPath();

@@ -9,8 +9,10 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <sstream>
 
+#include "common/whole_number.h"
 #include "levelkit/level_set.h"
 
 namespace editor {
@@ -51,13 +53,21 @@ void ReadLeniently(const std::string& text, Level& level) {
     if (line.rfind("move", 0) == 0) {
       std::istringstream words(line.substr(4));
       levelkit::LevelPath path;
-      if (!(words >> path.BlockType) || path.BlockType < 1 || path.BlockType > levelkit::kHighestMovingType) continue;
+      std::string type;
+      words >> type;
+      const auto parsedType = ParseWhole<int>(type, 1, levelkit::kHighestMovingType);
+      if (!parsedType) continue;
+      path.BlockType = *parsedType;
       std::string word;
       while (words >> word) {
-        levelkit::LevelWaypoint p;
-        if (std::sscanf(word.c_str(), "%d,%d,%d", &p.Column, &p.Row, &p.DurationMs) != 3) continue;
-        if (p.Column < 1 || p.Column > kGrid || p.Row < 1 || p.Row > kLowestRow || p.DurationMs < 1) continue;
-        path.Waypoints.push_back(p);
+        // COLUMN,ROW,MS with each number in its range; anything else is left out.
+        const size_t c1 = word.find(','), c2 = c1 == std::string::npos ? c1 : word.find(',', c1 + 1);
+        if (c2 == std::string::npos) continue;
+        const std::string_view w(word);
+        const auto column = ParseWhole<int>(w.substr(0, c1), 1, kGrid);
+        const auto row = ParseWhole<int>(w.substr(c1 + 1, c2 - c1 - 1), 1, kLowestRow);
+        const auto ms = ParseWhole<int>(w.substr(c2 + 1), 1, std::numeric_limits<int32_t>::max());
+        if (column && row && ms) path.Waypoints.push_back(levelkit::LevelWaypoint{*column, *row, *ms});
       }
       if (!path.Waypoints.empty()) level.Paths.push_back(path);
       continue;
@@ -314,7 +324,6 @@ void Document::ShowLevel(int index) {
 
 bool PutBlock(Level& level, int column, int row, int type) {
   if (column < 1 || column > kGrid || row < 1 || row > kLowestRow || type < 0 || type > kSteelType) return false;
-  if (type >= 7 && type <= 9 && row == kLowestRow) return false;
   int& cell = level.Cells[row - 1][column - 1];
   if (cell == type) return false;
   cell = type;

@@ -86,8 +86,8 @@ private:
   bool changedSinceSave_ = false;
 };
 
-// Cell edits of the shown level. A cell in the bat's lane takes no block; a type-7..9 block is refused in the
-// last row above the lane (its reserves would fall into it). True when the level changed.
+// Cell edits of the shown level. A cell in the bat's lane takes no block (a type-7..9 block in the row above it
+// is taken, and the checks say why it cannot stay). True when the level changed.
 bool PutBlock(Level& level, int column, int row, int type);
 // Removes the grid block and every moving block passing a waypoint through the cell.
 bool EraseAt(Level& level, int column, int row);

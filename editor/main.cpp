@@ -24,6 +24,7 @@
 #include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "harness/script.h"
+#include "levelkit/level_set.h"
 #include "platform/platform.h"
 #include "platform/window_size.h"
 #include "texts/texts.h"
@@ -116,6 +117,9 @@ std::optional<int> ReadOptions(int argc, char** argv, Options& o) {
 
 editor::Screen screen;
 bool stopRequested = false;
+long inputsSeen = 0;                               // every key, button and pointer move fed to the engine
+
+void CountInput(EngineInputKind, int, bool, float, float) { ++inputsSeen; }
 
 void EditorWindowProcedure(const platform::Message& message) {
   switch (message.kind) {
@@ -222,6 +226,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvane-editor: the level set %s cannot be opened: %s\n", set.c_str(), error.c_str());
     return 2;
   }
+  // The game lists only sets whose folder name it can use in a file name (records-NAME.dat).
+  if (!levelkit::IsSetName(fs::path(set).filename().string()))
+    notes.push_back("the game lists only sets whose folder name is 1 to 32 letters, digits, _ and -; this one plays "
+                    "with quorvane --levels " + set);
   for (const std::string& note : notes) {
     std::fprintf(stderr, "quorvane-editor: %s\n", note.c_str());
     screen.Messages.push_back(note);
@@ -261,6 +269,10 @@ int main(int argc, char** argv) {
   int status = 0;
   int frame = 0;
   size_t nextEvent = 0;
+  constexpr int kQuietFrames = 3, kIdleWaitMs = 250;
+  int quietFrames = 0;
+  long inputsBefore = 0;
+  iHostInputWatchSet(CountInput);
   if (i3ImpactOpen(platform::NativeWindow(window), 0) && i3ImpactSettings(0)) {
     while (i3ImpactIsRendering()) {
       platform::Message message;
@@ -287,6 +299,13 @@ int main(int argc, char** argv) {
       while (nextEvent < events.size() && events[nextEvent].frame <= frame) ApplyEvent(events[nextEvent++]);
       const bool goOn = screen.Frame();
       i3ImpactRender();
+      // Nothing happens without the player: once a few frames have gone by without input, the editor waits for
+      // the next event (or a moment, for the games it started) instead of drawing the same picture again.
+      if (!headless) {
+        quietFrames = inputsSeen == inputsBefore ? quietFrames + 1 : 0;
+        inputsBefore = inputsSeen;
+        if (quietFrames > kQuietFrames) platform::WaitMessage(kIdleWaitMs);
+      }
       if (auto shots = o.shots.find(frame); shots != o.shots.end())
         for (const std::string& file : shots->second)
           if (!iHostScreenshot(file.c_str())) {

@@ -16,8 +16,8 @@ using nlohmann::json;
 namespace {
 
 constexpr int kCtrl = Key::LeftCtrl, kShift = Key::LeftShift;
-constexpr int kKeyS = 31, kKeyY = 21, kKeyD = 32, kKeyF2 = 60, kKeyRightBracket = 27, kKeyPageUp = 201,
-              kKeyPageDown = 209, kKeyDelete = 211, kKeyB = 48, kKeyO = 24, kKeyX = 45;
+constexpr int kKeyS = 31, kKeyY = 21, kKeyD = 32, kKeyF2 = 60, kKeyLeftBracket = 26, kKeyRightBracket = 27,
+              kKeyPageUp = 201, kKeyPageDown = 209, kKeyDelete = 211, kKeyB = 48, kKeyO = 24, kKeyX = 45;
 
 // The editor's grid on its 800 x 600 picture: the middle of a cell (column and row 1..20).
 int CellX(int column) { return 14 + (column - 1) * 26 + 13; }
@@ -41,9 +41,8 @@ public:
     Add("mouse move " + std::to_string(CellX(column)) + " " + std::to_string(CellY(row)), 1);
     return Add("mouse click " + std::to_string(button));
   }
-  EditorScript& ClickAt(int x, int y) {
-    Add("mouse move " + std::to_string(x) + " " + std::to_string(y), 1);
-    return Add("mouse click 0");
+  EditorScript& Move(int column, int row) {
+    return Add("mouse move " + std::to_string(CellX(column)) + " " + std::to_string(CellY(row)));
   }
   // A drag through the cells named, button held from the first to the last.
   EditorScript& Drag(const std::vector<std::pair<int, int>>& cells, int button = 0) {
@@ -113,15 +112,20 @@ TEST(LevelEditor, DrawsMarksTheWalledInBlockUndoesAddsAMovingBlockAndSavesWhatTh
   const int walledIn = s.Dump();
   s.Ctrl(Key::Z);
   const int undone = s.Dump();
+  s.Ctrl(kKeyY);
+  const int redone = s.Dump();
+  s.Ctrl(Key::Z);
   // A moving type-1 block between two waypoints, its first leg made longer while it is drawn.
   s.Key(Key::M).Key(Key::Digit1).Click(3, 8).Key(kKeyRightBracket).Click(15, 8).Key(Key::Enter).Key(Key::M);
+  // Its second leg made shorter afterwards: the pointer on the waypoint, then [.
+  s.Move(15, 8).Key(kKeyLeftBracket);
   // The title, then save.
   s.Key(kKeyF2).Shifted(kKeyB).Key(kKeyO).Key(kKeyX).Key(Key::Enter).Ctrl(kKeyS);
   const int saved = s.Dump();
 
-  const EditorRun run = RunEditor(scratch, set, s, {drawn, walledIn, undone, saved});
+  const EditorRun run = RunEditor(scratch, set, s, {drawn, walledIn, undone, redone, saved});
   ASSERT_EQ(run.status, 0) << run.err;
-  ASSERT_EQ(run.states.size(), 4u) << run.err;
+  ASSERT_EQ(run.states.size(), 5u) << run.err;
 
   const json& a = run.states.at(drawn);
   EXPECT_EQ(Row(a, 5), "..222222222222222...");
@@ -142,12 +146,13 @@ TEST(LevelEditor, DrawsMarksTheWalledInBlockUndoesAddsAMovingBlockAndSavesWhatTh
   EXPECT_EQ(c["shown"]["error"], "");
   EXPECT_TRUE(c["shown"]["fault_cells"].empty());
   EXPECT_EQ(c["redo_steps"], 1);
+  EXPECT_EQ(run.states.at(redone)["levels"][0], b["levels"][0]) << "redo brings the block and its fault back";
 
   const json& d = run.states.at(saved);
   EXPECT_EQ(d["unsaved"], false);
   const json& level = d["levels"][0];
   EXPECT_EQ(level["title"], "Box");
-  EXPECT_EQ(level["paths"], json::parse(R"([{"type": 1, "waypoints": [[3, 8, 1250], [15, 8, 1250]]}])"));
+  EXPECT_EQ(level["paths"], json::parse(R"([{"type": 1, "waypoints": [[3, 8, 1250], [15, 8, 1000]]}])"));
   EXPECT_EQ(level["error"], "");
 
   // Only the level sources are in the folder: no temporary file of the save is left.
@@ -180,7 +185,7 @@ TEST(LevelEditor, DrawsMarksTheWalledInBlockUndoesAddsAMovingBlockAndSavesWhatTh
   EXPECT_EQ(back[0].Paths[0].BlockType, 1);
   ASSERT_EQ(back[0].Paths[0].Waypoints.size(), 2u);
   EXPECT_EQ(back[0].Paths[0].Waypoints[1].Column, 15);
-  EXPECT_EQ(back[0].Paths[0].Waypoints[1].DurationMs, 1250);
+  EXPECT_EQ(back[0].Paths[0].Waypoints[1].DurationMs, 1000);
   fs::remove_all(scratch);
 }
 
@@ -246,16 +251,64 @@ TEST(LevelEditor, KeepsTheSetsListInItsFilesAndPlaysOnlyALevelThatCanBeFinished)
   ASSERT_EQ(c["plays"].size(), 1u);
   const json& play = c["plays"][0];
   const std::string folder = play["folder"];
-  EXPECT_EQ(play["arguments"], json::array({std::string(QUORVANE_GAME_DIR) + "/quorvane", "--levels", folder,
+  EXPECT_EQ(play["arguments"], json::array({std::string(QUORVANE_GAME_DIR) + "/quorvane", "--levels", folder, "--play",
                                             "--windowed", "--lang", "en"}));
   const levelkit::CompiledSet one = levelkit::CompileSet(folder);
   EXPECT_EQ(one.Error, "");
   EXPECT_EQ(one.LevelCount, 1);
+  // The game so started (its headless twin, with the same set and --play) is in play once its opening is over,
+  // without a key pressed.
+  testrun::PrivateRoot root("editor_play");
+  const testrun::ScriptedRun game =
+      testrun::RunScripted(root.Path(), {}, 7, 1, 450, "--levels '" + folder + "' --play --lang en");
+  EXPECT_EQ(game.exitCode, 0) << game.output;
+  EXPECT_EQ(game.state["screen_state_name"], "ssPlaying") << game.output;
+  EXPECT_EQ(game.state["level_set"]["levels"], 1);
   fs::remove_all(folder);
 
   const json& d = run.states.at(warned);
   EXPECT_EQ(d["unsaved"], true);
   EXPECT_NE(d["messages"].back().get<std::string>().find("not saved"), std::string::npos);
+  fs::remove_all(scratch);
+}
+
+// A set the game refuses still opens: a moving block over a grid block is shown with its error and the cell
+// marked, an unknown cell is read as empty (said in a message), and erasing the moving block mends it.
+TEST(LevelEditor, OpensLevelsTheGameRefusesAndMendsThemByErasing) {
+  const fs::path scratch = testrun::FreshFolder("editor-refused");
+  const fs::path set = scratch / "broken";
+  fs::create_directories(set);
+  std::string grid;
+  for (int r = 1; r <= 20; ++r) grid += r == 5 ? "..1111111111111111..\n" : "....................\n";
+  {
+    std::ofstream(set / "01.txt") << "# Over the wall\n# a second comment\n" << grid << "move 12  1,9,500  10,3,500\n";
+    std::string bad = grid;
+    bad[3] = 'Q';                                          // row 1, column 4
+    std::ofstream(set / "02.txt") << "# Odd cell\n" << bad;
+  }
+  EditorScript s;
+  const int opened = s.Dump();
+  s.Click(1, 9, 1);                                        // the right button on a waypoint erases the moving block
+  const int mended = s.Dump();
+  const EditorRun run = RunEditor(scratch, set, s, {opened, mended});
+  ASSERT_EQ(run.status, 0) << run.err;
+  ASSERT_EQ(run.states.size(), 2u) << run.err;
+
+  const json& a = run.states.at(opened);
+  EXPECT_EQ(a["level_count"], 2);
+  EXPECT_EQ(a["levels"][0]["paths"], json::parse(R"([{"type": 12, "waypoints": [[1, 9, 500], [10, 3, 500]]}])"));
+  EXPECT_NE(a["shown"]["error"].get<std::string>().find("01.txt:23: the moving block passes over the grid block"),
+            std::string::npos) << a["shown"]["error"];
+  EXPECT_EQ(a["shown"]["fault_cells"], json::parse("[[5, 5]]"));
+  EXPECT_EQ(a["levels"][1]["grid"][0], "....................");
+  EXPECT_EQ(a["levels"][1]["error"], "");
+  EXPECT_NE(a["messages"].dump().find("02.txt:2: 'Q' at column 4"), std::string::npos) << a["messages"];
+
+  const json& b = run.states.at(mended);
+  EXPECT_EQ(b["levels"][0]["grid"][4], "..1111111111111111..");
+  EXPECT_TRUE(b["levels"][0]["paths"].empty());
+  EXPECT_EQ(b["shown"]["error"], "");
+  EXPECT_EQ(b["undo_steps"], 1);
   fs::remove_all(scratch);
 }
 
