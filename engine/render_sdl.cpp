@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <unordered_map>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -190,18 +192,39 @@ static void DrawGlow(const GlowSprite& glow, uint8_t* pixels, int pitch, int lef
   }
 }
 
-// The glow layer: every glowing particle added up on the CPU, then added to the picture in one copy, within
-// `region` of the picture.
-static void DrawGlowLayer(RenderContext& context, const DrawList& list, const SDL_Rect& region) {
+// The pixels a software renderer draws on, when the engine may add the glows into them itself: 32-bit pixels
+// whose bytes run blue, green, red, then alpha or nothing. Null otherwise (a texture drawn on, a graphics device).
+static SDL_Surface* GlowableSurface(SDL_Surface* surface) {
+  if (!surface || SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
+  const SDL_PixelFormat* format = surface->format;
+  return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000u && format->Gmask == 0xFF00u && format->Bmask == 0xFFu
+             ? surface
+             : nullptr;
+}
+
+// Every glowing particle, added with saturation within `region` of the picture. Adding each glow straight
+// into the picture gives the same pixels as adding them up first and the sum then (each channel ends at
+// min(255, picture + every glow)), so a picture the engine can write costs only the glows' own pixels; on
+// any other the glows are added up on the CPU in a layer that is then added to the picture in one copy.
+static void DrawGlows(RenderContext& context, const DrawList& list, const SDL_Rect& region, SDL_Surface* picture) {
+  SDL_Rect all{int(list.glowX0), int(list.glowY0), int(list.glowX1 - list.glowX0), int(list.glowY1 - list.glowY0)};
+  SDL_Rect box;
+  if (!SDL_IntersectRect(&all, &region, &box)) return;
+  if (picture) {
+    SDL_RenderFlush(context.renderer);   // what lies under the glows is drawn first
+    if (SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) != 0) return;
+    uint8_t* pixels = static_cast<uint8_t*>(picture->pixels) + size_t(box.y) * picture->pitch + size_t(box.x) * 4;
+    for (const GlowSprite& glow : list.glows)
+      DrawGlow(glow, pixels, picture->pitch, box.x, box.y, box.x + box.w, box.y + box.h);
+    if (SDL_MUSTLOCK(picture)) SDL_UnlockSurface(picture);
+    return;
+  }
   if (!context.glowLayer) {
     context.glowLayer =
         SDL_CreateTexture(context.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenW, kScreenH);
     if (!context.glowLayer) return;
     SDL_SetTextureBlendMode(context.glowLayer, SDL_BLENDMODE_ADD);
   }
-  SDL_Rect all{int(list.glowX0), int(list.glowY0), int(list.glowX1 - list.glowX0), int(list.glowY1 - list.glowY0)};
-  SDL_Rect box;
-  if (!SDL_IntersectRect(&all, &region, &box)) return;
   void* locked = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(context.glowLayer, &box, &locked, &pitch) != 0) return;
@@ -238,8 +261,10 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
 }
 
 // Clears the regions of the picture (parts that do not overlap) and draws the quads that reach into them;
-// the caller presents or reads the picture. Returns the geometry calls made.
-static int DrawRegions(RenderContext& context, const DrawList& list, const std::vector<SDL_Rect>& regions) {
+// the caller presents or reads the picture. `picture`: the surface drawn on, when the engine may write it
+// (GlowableSurface). Returns the geometry calls made.
+static int DrawRegions(RenderContext& context, const DrawList& list, const std::vector<SDL_Rect>& regions,
+                       SDL_Surface* picture = nullptr) {
   const bool whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &kWholePicture);
   SDL_SetRenderDrawColor(context.renderer, 0, 0, 0, 255);
   SDL_RenderSetClipRect(context.renderer, nullptr);
@@ -255,7 +280,7 @@ static int DrawRegions(RenderContext& context, const DrawList& list, const std::
     const DrawQuad& first = list.quads[i];
     if (!first.source) {
       SDL_RenderSetClipRect(context.renderer, nullptr);
-      for (const SDL_Rect& region : regions) DrawGlowLayer(context, list, region);
+      for (const SDL_Rect& region : regions) DrawGlows(context, list, region, picture);
       ++batches;
       ++i;
       continue;
@@ -295,8 +320,8 @@ static void NoteFrame(const DrawList& list, int batches, double redrawn) {
 }
 
 // Clears and draws the whole picture.
-static void DrawQuads(RenderContext& context, const DrawList& list) {
-  NoteFrame(list, DrawRegions(context, list, {kWholePicture}), double(kScreenW) * kScreenH);
+static void DrawQuads(RenderContext& context, const DrawList& list, SDL_Surface* picture = nullptr) {
+  NoteFrame(list, DrawRegions(context, list, {kWholePicture}, picture), double(kScreenW) * kScreenH);
 }
 
 static bool IsSoftware(RenderContext& context) {
@@ -456,7 +481,7 @@ bool DrawWindowFrame() {
   HashTiles(list, tiles);
   std::vector<SDL_Rect> regions = PartsToDraw(list, context.shownTiles, context.tilesShown, tiles);
   if (regions.empty()) return false;
-  int batches = DrawRegions(context, list, regions);
+  int batches = DrawRegions(context, list, regions, GlowableSurface(SDL_GetWindowSurface(context.window)));
   NoteRedrawn(list, batches, regions);
   SDL_RenderFlush(context.renderer);
   SDL_UpdateWindowSurfaceRects(context.window, regions.data(), int(regions.size()));
@@ -468,13 +493,14 @@ bool DrawWindowFrame() {
 
 static double RealSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
-// Waits for the next display period unless the present already did (vsync); never spins.
+// Waits for the next display period unless the present already did (vsync); never spins. One sleep of the
+// whole wait wakes the game once a frame (a sleep in whole milliseconds would take two).
 void PaceFrame() {
   double now = RealSeconds();
   double next = Engine.nextFrameTime + Engine.displayPeriod;
   if (now > next + Engine.displayPeriod || now < Engine.nextFrameTime - 1.0) next = now;   // fell behind: resync
   while (now + 0.0005 < next) {
-    SDL_Delay(Uint32(std::max(1.0, (next - now) * 1000.0 - 0.5)));
+    std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
     now = RealSeconds();
   }
   Engine.nextFrameTime = next;
@@ -499,7 +525,7 @@ bool iHostScreenshotAtSize(const char* pngFile, int width, int height) {
   }
   static DrawList list;
   BuildDrawList(list, true, Engine.printedSinceRender ? Engine.prints : Engine.shownPrints);
-  DrawQuads(*ScreenshotContext, list);
+  DrawQuads(*ScreenshotContext, list, GlowableSurface(ScreenshotContext->surface));
   SDL_RenderPresent(ScreenshotContext->renderer);
   ++Engine.stats.framesDrawn;
   SDL_Surface* picture = ScreenshotContext->surface;
