@@ -25,7 +25,12 @@ struct RenderContext {
   SDL_Renderer* renderer = nullptr;
   SDL_Window* window = nullptr;                         // the window whose surface a software renderer draws on
   SDL_Surface* surface = nullptr;                       // the picture of a screenshot context
-  std::unordered_map<uint64_t, SDL_Texture*> textures;  // by TextureSource serial
+  struct Uploaded {
+    SDL_Texture* texture;                               // null: the picture could not be made a texture
+    double lastShown;                                   // real seconds when a frame last held the picture
+  };
+  std::unordered_map<uint64_t, Uploaded> textures;      // by TextureSource serial
+  double nextEviction = 0;                              // real seconds of the next look for pictures out of sight
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   SDL_Texture* glowLayer = nullptr;                     // 800 x 600, rewritten where glows are each frame
@@ -92,7 +97,8 @@ RenderContext* CreateWindowContext(SDL_Window* window) {
 
 void DestroyRenderContext(RenderContext*& context) {
   if (!context) return;
-  for (auto& [serial, texture] : context->textures) SDL_DestroyTexture(texture);
+  for (auto& [serial, uploaded] : context->textures)
+    if (uploaded.texture) SDL_DestroyTexture(uploaded.texture);
   if (context->glowLayer) SDL_DestroyTexture(context->glowLayer);
   if (context->picture) SDL_DestroyTexture(context->picture);
   SDL_DestroyRenderer(context->renderer);
@@ -103,9 +109,11 @@ void DestroyRenderContext(RenderContext*& context) {
 
 void DestroyScreenshotContext() { DestroyRenderContext(ScreenshotContext); }
 
+static double RealSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
 // The visible box of a picture as a texture of this renderer.
 static SDL_Texture* TextureFor(RenderContext& context, TextureSource& source) {
-  if (auto found = context.textures.find(source.serial); found != context.textures.end()) return found->second;
+  if (auto found = context.textures.find(source.serial); found != context.textures.end()) return found->second.texture;
   const Image* image = ImageWithPixels(source);
   SDL_Texture* texture = nullptr;
   if (image && image->trimW > 0) {
@@ -120,7 +128,7 @@ static SDL_Texture* TextureFor(RenderContext& context, TextureSource& source) {
       SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
   }
-  context.textures[source.serial] = texture;
+  context.textures[source.serial] = RenderContext::Uploaded{texture, RealSeconds()};
   if (texture && context.window) {   // the window's renderer keeps its own copy
     DropPixels(source);
     context.dropped = true;
@@ -338,6 +346,33 @@ static bool WorthDrawingInParts(const std::vector<SDL_Rect>& regions) {
   return regions.size() <= kMostParts && area <= 0.5 * kScreenW * kScreenH;
 }
 
+// A picture no frame of the window has held for this long is let go by the window's renderer (the menu's
+// pictures during play, play's in the menu); should it come back, it is decoded and handed over again.
+constexpr double kUnshownSeconds = 3;
+
+// Notes the pictures the frame holds, shown or not, and lets go of those out of sight for kUnshownSeconds.
+static void EvictUnshownTextures(RenderContext& context, const DrawList& list) {
+  const double now = RealSeconds();
+  const uint64_t* last = nullptr;
+  for (const DrawQuad& quad : list.quads) {
+    if (!quad.source || (last && *last == quad.source->serial)) continue;   // runs of one picture: noted once
+    last = &quad.source->serial;
+    if (auto found = context.textures.find(quad.source->serial); found != context.textures.end())
+      found->second.lastShown = now;
+  }
+  if (now < context.nextEviction) return;
+  context.nextEviction = now + 1;
+  for (auto it = context.textures.begin(); it != context.textures.end();) {
+    if (now - it->second.lastShown < kUnshownSeconds) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = context.textures.erase(it);
+    context.dropped = true;
+  }
+}
+
 // The pictures decoded and let go while a screen loads leave holes in the heap that the C library keeps
 // unless asked to give them back.
 static void ReturnFreedMemory(RenderContext& context) {
@@ -460,8 +495,12 @@ bool DrawWindowFrame() {
   BuildDrawList(list, true, Engine.prints);
   struct AfterFrame {
     RenderContext& context;
-    ~AfterFrame() { ReturnFreedMemory(context); }
-  } afterFrame{context};
+    const DrawList& list;
+    ~AfterFrame() {
+      EvictUnshownTextures(context, list);
+      ReturnFreedMemory(context);
+    }
+  } afterFrame{context, list};
   int outW = kScreenW, outH = kScreenH;
   SDL_GetRendererOutputSize(context.renderer, &outW, &outH);
   if (outW != kScreenW || outH != kScreenH) return DrawScaledFrame(context, list, outW, outH);
@@ -490,8 +529,6 @@ bool DrawWindowFrame() {
   Engine.redrawNeeded = false;
   return true;
 }
-
-static double RealSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
 // Waits for the next display period unless the present already did (vsync); never spins. One sleep of the
 // whole wait wakes the game once a frame (a sleep in whole milliseconds would take two).
