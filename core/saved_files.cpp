@@ -12,6 +12,7 @@
 #include "core/screen_state.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
+#include "texts/texts.h"
 
 static_assert(std::endian::native == std::endian::little, "the saved files are raw little-endian records");
 
@@ -24,7 +25,6 @@ constexpr const char* kRecordsFile = "data\\records.dat";
 constexpr const char* kBossFile = "data\\boss.dat";
 
 // The default player name: "ИВАН" in the fonts' code (capital Cyrillic letters at their CP866 codes).
-constexpr char kDefaultName[] = {'\x88', '\x82', '\x80', '\x8D'};
 
 struct BossSnapshot {                  // data/boss.dat, 8 bytes; only bytes 1 and 2 mean something
   uint8_t Unused0;
@@ -78,8 +78,10 @@ GameSettings DefaultSettings() {
 
 RecordsTable DefaultRecords() {
   RecordsTable table{};
+  // The name is the language's ("ИВАН" in Russian): a new table speaks the language of the run that made it.
+  const std::string& name = texts::Printed("print.records.default_name");
   for (int i = 0; i < 10; ++i) {       // entry i + 1 scores 11000 - 1000 (i + 1): 10000 down to 1000
-    table.Entries[i].Name.Assign(std::string(kDefaultName, sizeof(kDefaultName)));
+    table.Entries[i].Name.Assign(name);
     table.Entries[i].Score = 10000 - 1000 * i;
   }
   return table;

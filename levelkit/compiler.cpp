@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <optional>
 #include <sstream>
 
@@ -147,7 +148,11 @@ bool PathStaysPut(const LevelPath& path) {
 
 }  // namespace
 
-bool ParseLevel(const std::string& text, const std::string& file, LevelSource& level, std::string& error) {
+bool ParseLevel(const std::string& text, const std::string& file, LevelSource& level, std::string& error,
+                std::vector<LevelCell>* faultCells) {
+  auto mark = [faultCells](int column, int row) {
+    if (faultCells) faultCells->push_back(LevelCell{column, row});
+  };
   level = LevelSource{};
   level.File = file;
   int rows = 0, lineNo = 0, lastLine = 0;
@@ -187,11 +192,13 @@ bool ParseLevel(const std::string& text, const std::string& file, LevelSource& l
       }
       const int row = rows + 1;
       if (value != 0 && row > kLowestBlockRow) {
+        mark(c + 1, row);
         error = at + "a block in row " + std::to_string(row) + ", the bat's lane (rows below " +
                 std::to_string(kLowestBlockRow) + " stay empty)";
         return false;
       }
       if (value >= kReserveTypesFrom && value <= kHighestCountedType && row == kLowestBlockRow) {
+        mark(c + 1, row);
         error = at + "a type-" + std::to_string(value) + " block in row " + std::to_string(row) +
                 " would drop its reserves into the bat's lane";
         return false;
@@ -209,13 +216,22 @@ bool ParseLevel(const std::string& text, const std::string& file, LevelSource& l
   for (const LevelPath& path : level.Paths)
     for (auto [c, r] : CellsOnPath(path))
       if (level.Cells[r - 1][c - 1] != 0) {
+        mark(c, r);
         error = Where(file, path.Line) + "the moving block passes over the grid block at " + CellName(c, r);
         return false;
       }
   return true;
 }
 
-bool CheckLevelPlayable(const LevelSource& level, std::string& error) {
+bool CheckLevelPlayable(const LevelSource& level, std::string& error, std::vector<LevelCell>* faultCells) {
+  // The first fault is the error; with faultCells every later one is looked for too, for its cells.
+  bool failed = false;
+  auto fault = [&](const std::string& message, std::initializer_list<LevelCell> cells) {
+    if (!failed) error = message;
+    failed = true;
+    if (faultCells) faultCells->insert(faultCells->end(), cells);
+    return faultCells == nullptr;          // true: stop at the first
+  };
   // Walls: type-10 grid blocks and unbreakable moving blocks that never leave their cell.
   bool wall[kGridSize][kGridSize] = {};
   for (int r = 0; r < kGridSize; ++r)
@@ -252,9 +268,11 @@ bool CheckLevelPlayable(const LevelSource& level, std::string& error) {
       ++counted;
       const std::string at = Where(level.File, level.RowLine[r]);
       if (!reached[r][c]) {
-        error = at + "the type-" + std::to_string(v) + " block at " + CellName(c + 1, r + 1) +
-                " cannot be reached by the ball (walled in)";
-        return false;
+        if (fault(at + "the type-" + std::to_string(v) + " block at " + CellName(c + 1, r + 1) +
+                      " cannot be reached by the ball (walled in)",
+                  {LevelCell{c + 1, r + 1}}))
+          return false;
+        continue;
       }
       if (v < kReserveTypesFrom) continue;
       // Its reserves land on the empty cells around it: each of those must be reachable too.
@@ -262,11 +280,11 @@ bool CheckLevelPlayable(const LevelSource& level, std::string& error) {
         for (int dc = -1; dc <= 1; ++dc) {
           const int nr = r + dr, nc = c + dc;
           if ((dr == 0 && dc == 0) || nr < 0 || nr >= kGridSize || nc < 0 || nc >= kGridSize) continue;
-          if (level.Cells[nr][nc] == 0 && !reached[nr][nc]) {
-            error = at + "a reserve of the type-" + std::to_string(v) + " block at " + CellName(c + 1, r + 1) +
-                    " would land at " + CellName(nc + 1, nr + 1) + ", which the ball cannot reach";
+          if (level.Cells[nr][nc] == 0 && !reached[nr][nc] &&
+              fault(at + "a reserve of the type-" + std::to_string(v) + " block at " + CellName(c + 1, r + 1) +
+                        " would land at " + CellName(nc + 1, nr + 1) + ", which the ball cannot reach",
+                    {LevelCell{c + 1, r + 1}, LevelCell{nc + 1, nr + 1}}))
             return false;
-          }
         }
     }
   for (const LevelPath& path : level.Paths) {
@@ -275,11 +293,14 @@ bool CheckLevelPlayable(const LevelSource& level, std::string& error) {
     bool any = false;
     for (const LevelWaypoint& p : path.Waypoints) any = any || reached[p.Row - 1][p.Column - 1];
     if (!any) {
-      error = Where(level.File, path.Line) + "the moving type-" + std::to_string(path.BlockType) +
-              " block never comes where the ball can reach it";
-      return false;
+      const std::string message = Where(level.File, path.Line) + "the moving type-" +
+                                  std::to_string(path.BlockType) + " block never comes where the ball can reach it";
+      if (fault(message, {})) return false;
+      if (faultCells)
+        for (const LevelWaypoint& p : path.Waypoints) faultCells->push_back(LevelCell{p.Column, p.Row});
     }
   }
+  if (failed) return false;
   if (counted == 0) {
     error = Where(level.File, level.RowLine[0]) + "the level has no block of type 1 to 9: it would end at once";
     return false;

@@ -38,12 +38,22 @@ struct LevelSource {
   std::vector<LevelPath> Paths;
 };
 
-// Parses one level source. On a fault, false and error = "file:line: reason".
-bool ParseLevel(const std::string& text, const std::string& file, LevelSource& level, std::string& error);
+// A grid cell named by a fault, numbered as in files (column and row 1..20).
+struct LevelCell {
+  int Column = 0, Row = 0;
+  bool operator==(const LevelCell&) const = default;
+};
+
+// Parses one level source. On a fault, false and error = "file:line: reason"; with `faultCells`, the cells the
+// fault lies in are added there (none for a fault of the text itself, such as a short row).
+bool ParseLevel(const std::string& text, const std::string& file, LevelSource& level, std::string& error,
+                std::vector<LevelCell>* faultCells = nullptr);
 // Proves the level can be finished: every counted block (static, reserve landing cell or moving) can be
 // reached by the ball from below the grid through empty cells and breakable blocks. On a fault, false and
-// error = "file:line: reason".
-bool CheckLevelPlayable(const LevelSource& level, std::string& error);
+// error = "file:line: reason" (the first fault); with `faultCells`, every cell at fault is added there, not
+// only the first one's: each walled-in block, each reserve landing cell out of reach, the waypoints of each
+// moving block out of reach.
+bool CheckLevelPlayable(const LevelSource& level, std::string& error, std::vector<LevelCell>* faultCells = nullptr);
 // Reads every *.txt of the folder in file-name order, parses and checks each.
 bool LoadLevelFolder(const std::string& folder, std::vector<LevelSource>& levels, std::string& error);
 

@@ -2,6 +2,7 @@
 // operations that open it, accept the entry into the records table or cancel it.
 #include "menus/record_input_menu.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -122,13 +123,21 @@ std::string TypeKey(const std::string& field, int code, bool shift) {
 }
 
 
-namespace {
-constexpr unsigned char kFirstCapital = 0x80, kLastCapital = 0x9F;   // А .. Я in the fonts' code
-constexpr unsigned char kFirstSmall = 0xA0, kLastSmall = 0xBF;       // the same letters + 32
-}  // namespace
+LetterRange CapitalsOf(std::string_view keyboardLetters) {
+  LetterRange range{0xFF, 0};
+  for (const char c : keyboardLetters) {
+    const auto letter = static_cast<unsigned char>(c);
+    const bool capital = (letter >= 0x80 && letter <= 0x9F) || (letter >= 'A' && letter <= 'Z');
+    if (!capital) continue;
+    range.First = std::min(range.First, letter);
+    range.Last = std::max(range.Last, letter);
+  }
+  return range.First <= range.Last ? range : LetterRange{'A', 'Z'};
+}
 
-PadFieldEdit PadEditField(const std::string& field, bool onLetter, PadEdit edit) {
+PadFieldEdit PadEditField(const std::string& field, bool onLetter, PadEdit edit, LetterRange capitals) {
   PadFieldEdit out{field, onLetter && !field.empty()};
+  const unsigned char firstSmall = capitals.First + 32, lastSmall = capitals.Last + 32;
   switch (edit) {
     case PadEdit::Next:
     case PadEdit::Previous: {
@@ -137,15 +146,15 @@ PadFieldEdit PadEditField(const std::string& field, bool onLetter, PadEdit edit)
         // A blank after the letters becomes the first (or last) letter; a full field has no blank: its last
         // letter is the one that changes.
         if (out.field.size() < kFieldBytes) {
-          out.field.push_back(static_cast<char>(next ? kFirstCapital : kLastCapital));
+          out.field.push_back(static_cast<char>(next ? capitals.First : capitals.Last));
           out.onLetter = true;
           return out;
         }
         out.onLetter = true;
       }
       const auto letter = static_cast<unsigned char>(out.field.back());
-      const bool small = letter >= kFirstSmall && letter <= kLastSmall;
-      const unsigned char first = small ? kFirstSmall : kFirstCapital, last = small ? kLastSmall : kLastCapital;
+      const bool small = letter >= firstSmall && letter <= lastSmall;
+      const unsigned char first = small ? firstSmall : capitals.First, last = small ? lastSmall : capitals.Last;
       if (letter < first || letter > last || (next ? letter == last : letter == first)) {
         out.field.pop_back();        // past either end lies the blank: the letter goes
         out.onLetter = false;
@@ -338,7 +347,7 @@ void TRecordInputMenu::HandlePad(bool up, bool down, bool left, bool right, bool
   for (const auto& [pressed, edit] : {std::pair{up, PadEdit::Next}, std::pair{down, PadEdit::Previous},
                                       std::pair{left, PadEdit::Back}, std::pair{right, PadEdit::Forward}}) {
     if (!pressed) continue;
-    const PadFieldEdit edited = PadEditField(field, PadOnLetter, edit);
+    const PadFieldEdit edited = PadEditField(field, PadOnLetter, edit, CapitalsOf(texts::Printed("keyboard.letters")));
     field = edited.field;
     PadOnLetter = edited.onLetter;
     CursorOn = true;                 // the change shows at once

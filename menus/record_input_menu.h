@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "sprites/mesh_sprite.h"
 
@@ -67,16 +68,23 @@ bool IsLetterKey(int code);          // 16 .. 27, 30 .. 40, 44 .. 52
 uint8_t NextEntrySelection(uint8_t selected, bool up);
 // The state that belongs to a selection: the two fields take typing, the two buttons do not.
 uint8_t EntryStateFor(uint8_t selected);
+// The capitals of the language's alphabet in the fonts' code, the small letters 32 above them (А .. Я and
+// а .. я in Russian, A .. Z and a .. z in English): the first and last letter of the keyboard's letter keys.
+struct LetterRange {
+  unsigned char First, Last;
+};
+LetterRange CapitalsOf(std::string_view keyboardLetters);
 // The pad's edit of a field: the letter under its cursor (the last one when `onLetter`, else the blank place
-// after the letters) steps through the alphabet (А .. Я, or а .. я for a small letter) with the blank between
-// its ends, and a letter stepped onto the blank is gone; Forward leaves a letter for the blank after it (none
-// after the tenth); Back deletes the last letter. A field never holds anything but letters.
+// after the letters) steps through the alphabet (`capitals`, or the small letters for a small letter) with
+// the blank between its ends, and a letter stepped onto the blank is gone; Forward leaves a letter for the
+// blank after it (none after the tenth); Back deletes the last letter. A field never holds anything but
+// letters.
 enum class PadEdit { Next, Previous, Forward, Back };
 struct PadFieldEdit {
   std::string field;
   bool onLetter;
   bool operator==(const PadFieldEdit&) const = default;
 };
-PadFieldEdit PadEditField(const std::string& field, bool onLetter, PadEdit edit);
+PadFieldEdit PadEditField(const std::string& field, bool onLetter, PadEdit edit, LetterRange capitals);
 // The first text-space x of the score line: -5.7 - 0.3 d, d the number of digits of score div 1000.
 long double ScoreCaptionX(int32_t score);

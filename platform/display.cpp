@@ -41,7 +41,7 @@ bool DisplayAvailable(std::string& why) {
     std::string named = !wayland.empty() ? "WAYLAND_DISPLAY=" + wayland : "";
     if (!x11.empty()) named += (named.empty() ? "" : " nor ") + std::string("DISPLAY=") + x11;
     why = chosen ? "SDL_VIDEODRIVER=" + Named("SDL_VIDEODRIVER") + " cannot be opened (" + SDL_GetError() + ")"
-                 : "nothing answers at " + named + "; start the game from a desktop session";
+                 : "nothing answers at " + named + " (" + SDL_GetError() + "); start the game from a desktop session";
     return false;
   }
   return true;

@@ -286,9 +286,9 @@ void MainLoop() {
 void RunMainBlock() {
   platform::InstallHotKeySignals();
   iHostPathResolverSet(EnginePath);
-  LoadSavedFiles();
   LoadPreferences();
-  StartChosenLanguage();
+  StartChosenLanguage();             // first: a records table made now bears the language's default name
+  LoadSavedFiles();
   if (CommandLineWindow.Windowed >= 0) OverrideDisplayModeForThisRun(CommandLineWindow.Windowed == 1);
   RestoreLastLevelSet();             // the records panel shows the set played last
   ConnectRoutes();

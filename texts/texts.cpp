@@ -161,7 +161,18 @@ const std::vector<PrintSlot>& PrintSlots() {
       {"print.level_complete", 16}, {"keyboard.letters", 32},   {"print.watch", 6},
       {"print.watch_paused", 5},   {"print.records.watch_hint", 33},
       {"print.sets.title", 28},    {"print.sets.builtin", 36},    {"print.sets.levels", 16},
-      {"print.sets.hint", 44},
+      {"print.sets.hint", 44},     {"print.records.default_name", 10},
+      // The level editor's lines, each printed in a place of its own.
+      {"print.editor.caption", 16}, {"print.editor.level", 9}, {"print.editor.set", 5}, {"print.editor.lane", 14},
+      {"print.editor.blocks", 22}, {"print.editor.obstacles", 21}, {"print.editor.moving", 12},
+      {"print.editor.leg", 4}, {"print.editor.path", 41}, {"print.editor.levels", 17}, {"print.editor.new", 5},
+      {"print.editor.copy", 5}, {"print.editor.up", 4}, {"print.editor.down", 4}, {"print.editor.delete", 5},
+      {"print.editor.undo", 8}, {"print.editor.redo", 7}, {"print.editor.save", 9}, {"print.editor.play", 6},
+      {"print.editor.title", 9}, {"print.editor.ok", 25}, {"print.editor.marked", 38}, {"print.editor.hint.1", 85},
+      {"print.editor.hint.2", 87},
+      {"print.editor.last_level", 39}, {"print.editor.nothing_to_undo", 16}, {"print.editor.nothing_to_redo", 18},
+      {"print.editor.not_saved", 13}, {"print.editor.saved", 14}, {"print.editor.fix_first", 66},
+      {"print.editor.not_played", 27}, {"print.editor.playing", 28}, {"print.editor.unsaved", 75},
   };
   return slots;
 }

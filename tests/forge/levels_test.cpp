@@ -99,6 +99,40 @@ TEST(LevelSources, RefusesWhatTheGameCannotPlay) {
   }
 }
 
+// The editor marks the cells at fault: every one of them, not only the first fault's, where the level has several.
+TEST(LevelSources, NamesEveryCellAtFault) {
+  using Cells = std::vector<levelkit::LevelCell>;
+  struct Case {
+    const char* Name;
+    std::string Text;
+    Cells Expected;
+  };
+  const Case cases[] = {
+      {"two blocks walled in",
+       Source({{2, "XXX.....XXX........."}, {3, "X3X.....X1X........."}, {4, "XXX.....XXX........."}}),
+       Cells{{2, 3}, {10, 3}}},
+      {"a reserve landing cell out of reach",
+       Source({{5, "...................."}, {2, "XXXXXXX............."}, {3, "XX.XXXX............."},
+               {4, "XXX8XXX............."}}),
+       Cells{{4, 4}, {3, 3}}},
+      {"a moving block out of reach: its waypoints",
+       Source({{2, "XXXXX..............."}, {3, "X...X..............."}, {4, "XXXXX..............."}},
+              "move 2  2,3,400  4,3,400\n"),
+       Cells{{2, 3}, {4, 3}}},
+      // On its way the block stands between cells and covers each one it overlaps: (5, 5) is the first block so met.
+      {"a path over a grid block", Source({}, "move 12  1,9,500  10,3,500\n"), Cells{{5, 5}}},
+      {"a block in the bat's lane", Source({{17, "..1................."}}), Cells{{3, 17}}},
+  };
+  for (const Case& c : cases) {
+    LevelSource level;
+    std::string error;
+    Cells cells;
+    const bool parsed = levelkit::ParseLevel(c.Text, "t.txt", level, error, &cells);
+    if (parsed) EXPECT_FALSE(levelkit::CheckLevelPlayable(level, error, &cells)) << c.Name;
+    EXPECT_EQ(cells, c.Expected) << c.Name << ": " << error;
+  }
+}
+
 TEST(LevelSources, AcceptsNarrowGatesMovingGuardsAndEdgeValues) {
   const std::string texts[] = {
       // A fortress with a one-cell gate and a sentry gliding through it.

@@ -20,3 +20,4 @@ quorvane_fuzz_target(score_payload SEEDS "source/tests/fuzz/seeds/score_payload/
 quorvane_fuzz_target(score_reply   SEEDS "source/tests/fuzz/seeds/score_reply/*" OPTIONS "-max_len=1024")
 quorvane_fuzz_target(replay        SEEDS "source/tests/fuzz/seeds/replay/*" OPTIONS "-max_len=8192")
 quorvane_fuzz_target(set_ini       SEEDS "source/tests/fuzz/seeds/set_ini/*" OPTIONS "-max_len=4096")
+quorvane_fuzz_target(editor_level SEEDS "source/levels/*.txt" SOURCES editor/level_document.cpp)

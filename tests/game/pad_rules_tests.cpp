@@ -5,6 +5,7 @@
 #include <string>
 
 #include "menus/record_input_menu.h"
+#include "texts/texts.h"
 #include "pieces/bat.h"
 #include "shell/pad_input.h"
 
@@ -66,14 +67,28 @@ TEST(PadRules, ThePadEditsAFieldLetterByLetterAndNeverLeavesABlankInIt) {
       {A, true, PadEdit::Back, {"", false}, "the last letter deleted leaves the blank"},
       {"", false, PadEdit::Back, {"", false}, "nothing to delete"},
   };
-  for (const Case& c : cases) EXPECT_EQ(PadEditField(c.field, c.onLetter, c.edit), c.expected) << c.what;
+  const LetterRange cyrillic = CapitalsOf(texts::ToFontCode(*texts::FindLanguage("ru")->Find("keyboard.letters")));
+  for (const Case& c : cases) EXPECT_EQ(PadEditField(c.field, c.onLetter, c.edit, cyrillic), c.expected) << c.what;
 
   // Three letters made from an empty field: up, right, up up, right, down.
   PadFieldEdit edit{"", false};
   for (PadEdit step : {PadEdit::Next, PadEdit::Forward, PadEdit::Next, PadEdit::Next, PadEdit::Forward,
                        PadEdit::Previous})
-    edit = PadEditField(edit.field, edit.onLetter, step);
+    edit = PadEditField(edit.field, edit.onLetter, step, cyrillic);
   EXPECT_EQ(edit.field, A + B + YA);
+}
+
+TEST(PadRules, InEnglishThePadStepsThroughTheLatinAlphabet) {
+  const LetterRange latin = CapitalsOf(texts::ToFontCode(*texts::FindLanguage("en")->Find("keyboard.letters")));
+  EXPECT_EQ(latin.First, 'A');
+  EXPECT_EQ(latin.Last, 'Z');
+  struct Case { std::string field; bool onLetter; PadEdit edit; PadFieldEdit expected; };
+  const Case cases[] = {
+      {"", false, PadEdit::Next, {"A", true}},   {"", false, PadEdit::Previous, {"Z", true}},
+      {"Z", true, PadEdit::Next, {"", false}},   {"a", true, PadEdit::Next, {"b", true}},
+      {"z", true, PadEdit::Next, {"", false}},   {"A\x80", true, PadEdit::Next, {"A", false}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PadEditField(c.field, c.onLetter, c.edit, latin), c.expected) << c.field;
 }
 
 }  // namespace

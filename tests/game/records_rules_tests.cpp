@@ -117,6 +117,19 @@ TEST(Typing, InEnglishTheKeysTypeTheLatinLettersOfAUsKeyboard) {
   EXPECT_EQ(KeyName(16), "\x89");
 }
 
+TEST(DefaultRecords, ANewTableBearsTheNameOfTheRunsLanguage) {
+  const std::pair<const char*, std::string> cases[] = {{"ru", "\x88\x82\x80\x8D"}, {"en", "IVAN"}};   // ИВАН
+  for (const auto& [language, name] : cases) {
+    ASSERT_TRUE(texts::SetLanguage(language));
+    const RecordsTable table = DefaultRecords();
+    for (int i = 0; i < 10; ++i) {
+      EXPECT_EQ(table.Entries[i].Name.Text(), name) << language;
+      EXPECT_EQ(table.Entries[i].Score, 10000 - 1000 * i);
+    }
+  }
+  ASSERT_TRUE(texts::SetLanguage("ru"));
+}
+
 TEST(NameEntry, UpAndDownWalkTheFourControlsAndTheFieldsTakeTyping) {
   struct Case { uint8_t from; bool up; uint8_t to; uint8_t state; } cases[] = {
     {1, true, 1, ssTypeName},    {1, false, 2, ssTypeAddText}, {2, true, 1, ssTypeName},

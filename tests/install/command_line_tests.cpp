@@ -1,4 +1,4 @@
-// The four programs' command lines: --help lists the options and ends at once; a bad command line ends with
+// The five programs' command lines: --help lists the options and ends at once; a bad command line ends with
 // status 2, naming the option at fault, with the usage line.
 #include <gtest/gtest.h>
 
@@ -22,6 +22,7 @@ std::vector<Program> Programs() {
       {"quorvane-harness", (game / "quorvane-harness").string(), {"--seed N", "--shot N:FILE.png", "--state-at"}},
       {"quorvane-scores", (game / "quorvane-scores").string(), {"--listen HOST:PORT", "--db FILE|URL", "--check-memory"}},
       {"forge", QUORVANE_FORGE_BIN, {"--out DIR", "--levels DIR", "--icons DIR"}},
+      {"quorvane-editor", QUORVANE_EDITOR_BIN, {"SET_FOLDER", "--script FILE", "--dump-at N:FILE.json", "Ctrl+S"}},
   };
 }
 
@@ -60,6 +61,8 @@ TEST(CommandLines, ABadCommandLineEndsWithStatusTwoNamingTheOption) {
       {{scores, "--key", "QQ"}, "--key"},
       {{QUORVANE_FORGE_BIN, "--levels", "levels"}, "--out"},
       {{QUORVANE_FORGE_BIN, "--out", "x", "--levels", "y", "--fast"}, "--fast"},
+      {{QUORVANE_EDITOR_BIN, "--shot", "12"}, "--shot"},
+      {{QUORVANE_EDITOR_BIN, "--lang", "xx"}, "--lang"},
   };
   for (const Case& c : cases) {
     const testrun::Outcome refused = testrun::Run(c.argv, scratch);

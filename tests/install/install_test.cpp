@@ -124,7 +124,8 @@ TEST(Install, TheInstalledGamePlaysWithThePlayersFilesAtHomeAndWritesNothingInTh
   // The usual places under the prefix; the generator's files only, none of a player's.
   for (const char* file : {"bin/quorvane", "share/quorvane/data/Levels.dat", "share/quorvane/data/MainMenu.dat",
                            "share/quorvane/sound", "share/quorvane/wdata/config.ini",
-                           "share/applications/org.quorvane.quorvane.desktop",
+                           "share/applications/org.quorvane.quorvane.desktop", "bin/quorvane-editor",
+                           "share/applications/org.quorvane.editor.desktop", "share/man/man6/quorvane-editor.6",
                            "share/metainfo/org.quorvane.quorvane.metainfo.xml",
                            "share/icons/hicolor/16x16/apps/quorvane.png",
                            "share/icons/hicolor/48x48/apps/quorvane.png",
@@ -134,9 +135,11 @@ TEST(Install, TheInstalledGamePlaysWithThePlayersFilesAtHomeAndWritesNothingInTh
     EXPECT_FALSE(fs::exists(prefix / "share/quorvane/data" / file)) << file;
 
   if (e2e::ToolExists("desktop-file-validate")) {
-    const auto check = testrun::Run({"/usr/bin/desktop-file-validate",
-                                     (prefix / "share/applications/org.quorvane.quorvane.desktop").string()}, folder);
-    EXPECT_EQ(check.status, 0) << check.out << check.err;
+    for (const char* entry : {"org.quorvane.quorvane.desktop", "org.quorvane.editor.desktop"}) {
+      const auto check = testrun::Run({"/usr/bin/desktop-file-validate",
+                                       (prefix / "share/applications" / entry).string()}, folder);
+      EXPECT_EQ(check.status, 0) << entry << ": " << check.out << check.err;
+    }
   }
   if (e2e::ToolExists("appstreamcli")) {
     const auto check = testrun::Run({"/usr/bin/appstreamcli", "validate", "--no-net",
@@ -243,7 +246,9 @@ TEST(Install, TheDebianPackageHoldsTheGameItsDataAndItsLibraries) {
                            "./usr/share/quorvane/wdata/config.ini", "./usr/share/applications/org.quorvane.quorvane.desktop",
                            "./usr/share/metainfo/org.quorvane.quorvane.metainfo.xml",
                            "./usr/share/icons/hicolor/48x48/apps/quorvane.png", "./usr/share/man/man6/quorvane.6",
-                           "./usr/share/mime/packages/org.quorvane.quorvane.xml"})
+                           "./usr/share/mime/packages/org.quorvane.quorvane.xml", "./usr/bin/quorvane-editor",
+                           "./usr/share/applications/org.quorvane.editor.desktop",
+                           "./usr/share/man/man6/quorvane-editor.6"})
     EXPECT_TRUE(Has(contents, file)) << file;
   EXPECT_FALSE(Has(contents, "settings.dat")) << contents;
 

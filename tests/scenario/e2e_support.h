@@ -188,13 +188,36 @@ public:
   bool Ready() const { return ready_; }
 
 private:
+  // A display counts once a client gets an answer from it: on a busy machine an Xvfb has been seen to name its
+  // display and still refuse the game's connection, so one that does not answer is replaced (three tries).
   void Start() {
     if (const char* display = std::getenv("DISPLAY")) previous_ = display;
-    int pipeEnds[2];
-    if (access("/usr/bin/Xvfb", X_OK) != 0 || pipe(pipeEnds) != 0) {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) {
       ready_ = !previous_.empty();
       return;
     }
+    for (int attempt = 0; attempt < 3 && !ready_; ++attempt) {
+      const std::string number = SpawnServer();
+      if (!number.empty()) {
+        setenv("DISPLAY", (":" + number).c_str(), 1);
+        ready_ = Answers();
+      }
+      if (!ready_ && server_ > 0) {
+        kill(server_, SIGTERM);
+        waitpid(server_, nullptr, 0);
+        server_ = -1;
+      }
+    }
+    if (!ready_) {
+      previous_.empty() ? unsetenv("DISPLAY") : setenv("DISPLAY", previous_.c_str(), 1);
+      ready_ = !previous_.empty();
+    }
+  }
+
+  // Starts Xvfb on the first free display and returns its number ("" when it did not start).
+  std::string SpawnServer() {
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0) return "";
     const std::string fd = std::to_string(pipeEnds[1]);
     const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
                           "tcp", nullptr};
@@ -212,12 +235,21 @@ private:
     char c;
     while (server_ > 0 && read(pipeEnds[0], &c, 1) == 1 && c != '\n') number += c;
     close(pipeEnds[0]);
-    if (server_ > 0 && !number.empty()) {
-      setenv("DISPLAY", (":" + number).c_str(), 1);
-      ready_ = true;
-    } else {
-      ready_ = !previous_.empty();
+    return server_ > 0 ? number : "";
+  }
+
+  // Whether DISPLAY answers a client within a few seconds (without xprop the named display is taken on trust).
+  static bool Answers() {
+    if (!ToolExists("xprop")) return true;
+    const fs::path scratch = fs::temp_directory_path() / ("quorvane-display-" + std::to_string(getpid()));
+    const auto end = std::chrono::steady_clock::now() + 10s;
+    bool answered = false;
+    while (!answered && std::chrono::steady_clock::now() < end) {
+      answered = testrun::Run({"/usr/bin/xprop", "-root", "-len", "0"}, scratch).status == 0;
+      if (!answered) std::this_thread::sleep_for(100ms);
     }
+    fs::remove_all(scratch);
+    return answered;
   }
 
   pid_t server_ = -1, manager_ = -1;

@@ -236,3 +236,40 @@ TEST(RecordsScenario, YesSendsTheRecordToTheScoreServerWhichStoresItOnce) {
   EXPECT_EQ(replay->status, 409) << replay->body;
 }
 }  // namespace
+
+namespace {
+// In English the same keys type Latin letters (Shift for the capital, plain ASCII bytes): the name is stored in
+// records.dat, shown on the records panel, and sent; the server's table page shows it beside a Russian name sent
+// by a game in Russian.
+TEST(RecordsScenario, InEnglishALatinNameIsStoredShownAndSentToStandBesideARussianOne) {
+  RecordsRoot root(LowTable());
+  ScoreServerProcess server;
+  ASSERT_TRUE(server.Start(QUORVANE_SCORES_BIN, (root.Path() / "scores.sqlite").string()));
+  root.WithOnlineSettings("ScoreServer=" + server.Base() + "\n");
+  const int send = kAccept + 8;
+  const auto script = With(TypeAndAccept(), {At(kAccept + 2, "mouse move 500 350"), Press(kAccept + 4, kLeft),
+                                             Press(send, kEnter)});
+
+  const auto english = root.Run(script, send + 10, 1, 7, "--lang en");
+  ASSERT_EQ(english.exitCode, 0) << english.output;
+  EXPECT_EQ(english.state["language"], "en");
+  EXPECT_EQ(english.state["screen_state_name"], "ssRecords");
+  EXPECT_TRUE(english.state["records_menu"]["shown"].get<bool>());
+  // The keys of Р, о and б on a Russian keyboard are H, J and the comma on a US one; the comma types nothing.
+  EXPECT_EQ(english.state["records"][7]["name"], "Hj");
+  auto expected = LowTable();
+  expected.insert(expected.begin() + 7, Entry{{'H', 'j'}, 0});
+  expected.pop_back();
+  EXPECT_EQ(root.RecordsFile(), TableBytes(expected));
+
+  const auto russian = root.Run(script, send + 10);
+  ASSERT_EQ(russian.exitCode, 0) << russian.output;
+  EXPECT_EQ(russian.state["records"][7]["name"], "Роб");
+
+  httplib::Client client("127.0.0.1", server.Port);
+  auto page = client.Get("/cgi/version.pl?prg=Quorvane&show&type=0");
+  ASSERT_TRUE(page);
+  EXPECT_NE(page->body.find("<td class=\"name\">Hj</td><td class=\"score\">0"), std::string::npos) << page->body;
+  EXPECT_NE(page->body.find("<td class=\"name\">Роб</td>"), std::string::npos) << page->body;
+}
+}  // namespace
