@@ -43,6 +43,10 @@ std::optional<int> ReadCommandLine(int argc, char** argv, GameCommandLine& line,
                  "run; a set that fails the level checks is refused with its first error (status 2)")
       ->type_name("DIR")
       ->check([](const std::string& dir) { return dir.empty() ? std::string("needs a folder") : std::string(); });
+  app.add_flag("--play", line.play,
+               "with --levels: start a new game of the set at once, without the menu (the level editor plays a "
+               "level this way)")
+      ->needs("--levels");
   app.add_flag("--version", line.version, "print the version and exit");
   app.footer([&] {
     return folders(line.root) +

@@ -13,6 +13,7 @@ struct GameCommandLine {
   int windowed = -1;                              // --windowed 1, --fullscreen 0, for this run
   std::string watch;                              // --watch FILE: play this replay, then end
   std::string levels;                             // --levels DIR: play this level set, no set panel
+  bool play = false;                              // --play (with --levels): its first level starts at once
   int speed = 1;                                  // --speed N: the watch's speed at start, 1, 2, 4 or 8
 };
 

@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     FixLevelSet(true);
+    StartGameAtOnce(line.play);
   }
   SetWatchRealTime(true);                         // a replay watched in the game runs at the game's pace
   if (watching) {

@@ -500,7 +500,7 @@ void Screen::Play() {
     std::ofstream source(fs::path(folder) / "01.txt", std::ios::binary);
     source << FormatLevel(Doc.Shown());
   }
-  PlayRequest play{folder, {GameProgram, "--levels", folder, "--windowed", "--lang", Language}};
+  PlayRequest play{folder, {GameProgram, "--levels", folder, "--play", "--windowed", "--lang", Language}};
   plays_.push_back(play);
   if (!StartsPrograms) {
     Say(texts::Text("print.editor.playing"), false);

@@ -24,6 +24,7 @@
 #include "engine/engine.h"
 #include "engine/engine_host.h"
 #include "harness/script.h"
+#include "levelkit/level_set.h"
 #include "platform/platform.h"
 #include "platform/window_size.h"
 #include "texts/texts.h"
@@ -225,6 +226,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quorvane-editor: the level set %s cannot be opened: %s\n", set.c_str(), error.c_str());
     return 2;
   }
+  // The game lists only sets whose folder name it can use in a file name (records-NAME.dat).
+  if (!levelkit::IsSetName(fs::path(set).filename().string()))
+    notes.push_back("the game lists only sets whose folder name is 1 to 32 letters, digits, _ and -; this one plays "
+                    "with quorvane --levels " + set);
   for (const std::string& note : notes) {
     std::fprintf(stderr, "quorvane-editor: %s\n", note.c_str());
     screen.Messages.push_back(note);

@@ -59,6 +59,8 @@ std::optional<int> ReadHarnessOptions(int argc, char** argv, HarnessOptions& opt
                                         "play the level set in DIR for the run (no set panel); a set that fails "
                                         "the level checks is refused with its first error (status 2)")
       ->type_name("DIR");
+  app.add_flag("--play", o.play, "with --levels: a new game of the set starts at once, as the game's --play")
+      ->needs("--levels");
   app.add_option("--lang", o.language, "the language the game speaks (default ru)")
       ->type_name("CODE")
       ->check(std::function<std::string(const std::string&)>([](const std::string& code) {

@@ -17,6 +17,7 @@ struct HarnessOptions {
   std::string language = "ru";                    // --lang CODE
   int windowWidth = 0, windowHeight = 0;          // --window WxH; 0: the game's own choice
   std::string script, state, replay, watch, player, levels;  // files and folders made absolute
+  bool play = false;                              // --play: with --levels, a new game at once
   std::map<int, std::vector<std::string>> shots;  // frame -> picture files
   std::map<int, std::vector<std::string>> states; // frame -> state dumps taken after that frame
 };

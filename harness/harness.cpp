@@ -246,6 +246,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     FixLevelSet(true);
+    StartGameAtOnce(options.play);
   }
   if (!options.replay.empty()) FixLevelSet(true);   // a replay plays the built-in levels
   platform::UseSimulatedDesktop(true);

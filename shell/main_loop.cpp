@@ -9,10 +9,13 @@
 #include "core/level_sets.h"
 #include "core/preferences.h"
 #include "core/display_override.h"
+#include "core/frame_globals.h"
 #include "core/saved_files.h"
+#include "core/screen_state.h"
 #include "core/window_flags.h"
 #include "engine/engine.h"
 #include "engine/engine_host.h"
+#include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "online/conn_thread.h"
 #include "platform/platform.h"
@@ -32,6 +35,7 @@ TWindowClient WindowClient{};
 namespace {
 constexpr const char* kPadMappingsFile = "data\\gamecontrollerdb.txt";
 
+bool startAtOnce = false;            // --play: "new game" as soon as the main menu takes input
 FrameHook beforeFrame = nullptr;
 FrameHook afterFrame = nullptr;
 int frameNumber = 0;
@@ -141,6 +145,11 @@ void PassLoop(bool noSkip, platform::Window* window) {
     if (noSkip || !i3ImpactIsSkippingRunPhase()) {
       ++frameNumber;
       if (beforeFrame) beforeFrame(frameNumber);
+      // --play: "new game" once the opening is over and the main menu takes input, as a player would choose it.
+      if (startAtOnce) {
+        if (ScreenState == ssGameSetup || ScreenState == ssPlaying) startAtOnce = false;
+        else if (ScreenState == ssMainMenu && (LightLevel <= 0 || LightLevel >= 200)) StartGame();
+      }
       platform::HoldClock(true);        // the whole frame sees one time
       FrameDispatch();
       WindowParams.BossKey = Settings.BossKey;
@@ -176,6 +185,8 @@ bool FatalWaitFailure() {
 std::string EnginePath(const char* gamePath) { return platform::ResolvePath(gamePath ? gamePath : ""); }
 }  // namespace
 
+
+void StartGameAtOnce(bool on) { startAtOnce = on; }
 
 void SetFrameHook(FrameHook before, FrameHook after) {
   beforeFrame = before;

@@ -21,6 +21,9 @@ extern TWindowParams WindowParams;
 using FrameHook = void (*)(int frame);
 void SetFrameHook(FrameHook before, FrameHook after);
 
+// The first time the main menu takes input, a new game starts as if the player had chosen it (--play).
+void StartGameAtOnce(bool on);
+
 void FillWindowParams();             // the start values, centred on the desktop
 void MainLoop();                     // returns when the engine stops rendering and no restart is pending
 void RunMainBlock();                 // the whole program: saved files, window parameters, main loop, after-exit opens

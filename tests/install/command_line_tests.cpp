@@ -50,6 +50,7 @@ TEST(CommandLines, ABadCommandLineEndsWithStatusTwoNamingTheOption) {
   const Case cases[] = {
       {{(game / "quorvane").string(), "--fast"}, "--fast"},
       {{(game / "quorvane").string(), "--root"}, "--root"},
+      {{(game / "quorvane").string(), "--play"}, "--levels"},
       {{harness, "--frames", "0"}, "--frames"},
       {{harness, "--seed", "4294967296"}, "--seed"},
       {{harness, "--step", "1x"}, "--step"},

@@ -251,11 +251,19 @@ TEST(LevelEditor, KeepsTheSetsListInItsFilesAndPlaysOnlyALevelThatCanBeFinished)
   ASSERT_EQ(c["plays"].size(), 1u);
   const json& play = c["plays"][0];
   const std::string folder = play["folder"];
-  EXPECT_EQ(play["arguments"], json::array({std::string(QUORVANE_GAME_DIR) + "/quorvane", "--levels", folder,
+  EXPECT_EQ(play["arguments"], json::array({std::string(QUORVANE_GAME_DIR) + "/quorvane", "--levels", folder, "--play",
                                             "--windowed", "--lang", "en"}));
   const levelkit::CompiledSet one = levelkit::CompileSet(folder);
   EXPECT_EQ(one.Error, "");
   EXPECT_EQ(one.LevelCount, 1);
+  // The game so started (its headless twin, with the same set and --play) is in play once its opening is over,
+  // without a key pressed.
+  testrun::PrivateRoot root("editor_play");
+  const testrun::ScriptedRun game =
+      testrun::RunScripted(root.Path(), {}, 7, 1, 450, "--levels '" + folder + "' --play --lang en");
+  EXPECT_EQ(game.exitCode, 0) << game.output;
+  EXPECT_EQ(game.state["screen_state_name"], "ssPlaying") << game.output;
+  EXPECT_EQ(game.state["level_set"]["levels"], 1);
   fs::remove_all(folder);
 
   const json& d = run.states.at(warned);
