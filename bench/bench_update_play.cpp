@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   Game.LevelIntro = false;
   Game.BatEntering = false;
   SetScreenState(ssPlaying);
-  FrameStep = 1;
+  Frames.FrameStep = 1;
   std::printf("blocks %zu, balls %d, fragments %d, explosions %d\n", Game.Blocks.size(), kBallCount, kFragmentCount,
               kExplosionCount);
 
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
     FillPools(static_cast<uint32_t>(i));
     fakeSeconds += 0.013;
     const auto start = std::chrono::steady_clock::now();
-    Game.UpdatePlay(FrameStep);
+    Game.UpdatePlay(Frames.FrameStep);
     const auto end = std::chrono::steady_clock::now();
     micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
     if (Game.LevelComplete || ScreenState != ssPlaying) {  // keep playing the same level

@@ -7,21 +7,7 @@
 #include "core/scene_globals.h"
 #include "core/units.h"
 
-long double FrameStep = 0;
-long double CounterFrequencyInverse = 0;
-int64_t LastCounter = 0;
-int32_t LightLevel = 0;
-uint8_t LightRising = 1;
-iVector3 LightDirection = {1, -1, 1};
-iColor4 LightColour = {2, 2, 2, 0.3f};
-long double ButtonFade[kButtonFadeCount] = {};
-uint8_t FadeIn = 0;
-uint8_t QuitAfterFade = 0;
-uint8_t MenuBackdropShown = 0;
-long double OrnamentPhase = 0;
-int32_t CursorFrame = 1;
-uint32_t CursorFrameTime = 0;
-long double ClockPulsePhase = 0;
+TFrames Frames;
 
 long double FrameStepFromCounters(int64_t counter, int64_t lastCounter, long double frequencyInverse) {
   long double elapsed = static_cast<long double>(counter - lastCounter) * frequencyInverse;

@@ -23,13 +23,13 @@ int32_t EffectPlays(int sound) {
 float VolumeFromSetting(int32_t setting) { return static_cast<float>(setting) / 300.0f + 0.66f; }
 
 void PlayMusic(const std::string& which) {
-  iSoundStop(MenuMusic, 0);
-  iSoundStop(GameMusic, 0);
+  iSoundStop(Scene.MenuMusic, 0);
+  iSoundStop(Scene.GameMusic, 0);
   int track = 0;
   if (which == kMenuTrack)
-    track = MenuMusic;
+    track = Scene.MenuMusic;
   else if (which == kGameTrack)
-    track = GameMusic;
+    track = Scene.GameMusic;
   currentMusic = track == 0 ? "" : which;
   if (track == 0) return;            // any other text: silence
   iSoundVolumeSet(track, VolumeFromSetting(Settings.MusicVolume));
@@ -38,8 +38,8 @@ void PlayMusic(const std::string& which) {
 
 void StopMusic() {
   currentMusic.clear();
-  iSoundStop(MenuMusic, 0);
-  iSoundStop(GameMusic, 0);
+  iSoundStop(Scene.MenuMusic, 0);
+  iSoundStop(Scene.GameMusic, 0);
 }
 
 void PlayEffect(int sound) {
@@ -68,5 +68,5 @@ ScreenMusic MusicOfScreen(uint8_t state) {
 void RestoreMusic(uint8_t state) {
   const ScreenMusic music = MusicOfScreen(state);
   PlayMusic(music.track);
-  if (music.silenced) iSoundVolumeSet(GameMusic, 0);
+  if (music.silenced) iSoundVolumeSet(Scene.GameMusic, 0);
 }

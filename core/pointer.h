@@ -4,10 +4,15 @@
 
 #include <cstdint>
 
-extern uint8_t MouseClickState;      // 1 = left click this frame, 2 = else right click, 0 = neither
-extern double PointerX, PointerY;    // field units: x -16 (left) .. 16, y -12 (bottom) .. 12
-extern int32_t PointerPixelX, PointerPixelY; // the same in screen pixels, (0, 0) top-left
-extern long double LastPointerX, LastPointerY;
-extern uint8_t ModifierMask;         // 1 Shift + 2 Alt + 4 Ctrl
-extern bool PointerHasPosition;      // false in a window while the pointer is outside it
-extern uint32_t KeyboardTick;        // tick read once per frame by the keyboard handler (the options' key repeat)
+struct TPointer {
+  uint8_t MouseClickState = 0;         // 1 = left click this frame, 2 = else right click, 0 = neither
+  double PointerX = 0, PointerY = 0;   // field units: x -16 (left) .. 16, y -12 (bottom) .. 12
+  int32_t PointerPixelX = 0, PointerPixelY = 0; // the same in screen pixels, (0, 0) top-left
+  long double LastPointerX = 0, LastPointerY = 0;
+  uint8_t ModifierMask = 0;            // 1 Shift + 2 Alt + 4 Ctrl
+  bool PointerHasPosition = false;     // false in a window while the pointer is outside it
+  uint32_t KeyboardTick = 0;           // tick read once per frame by the keyboard handler (the options' key repeat)
+
+  void Clear() { *this = TPointer{}; }
+};
+extern TPointer Pointer;

@@ -121,7 +121,7 @@ void LoadSavedFiles() {
     BossSnapshot snapshot{};
     ReadOrDie(kBossFile, &snapshot, sizeof(snapshot));
     SetScreenState(snapshot.State);
-    MenuBackdropShown = snapshot.BackdropShown;
+    Frames.MenuBackdropShown = snapshot.BackdropShown;
     // The snapshot changes nothing the player sees, so a file that cannot be deleted (a read-only folder)
     // is only reported: the game starts as usual.
     if (!platform::DeleteFile(kBossFile))

@@ -3,14 +3,7 @@
 
 #include "engine/engine.h"
 
-uint8_t SceneCreated = 0;
-int32_t Camera = 0;
-TMeshSprite LoadingPicture, MenuBackground, Ornament1, Ornament2, Ornament3, GameOverPicture, CongratsPicture;
-int32_t DigitTextures[kDigitCount] = {};
-int32_t MenuMusic = 0, GameMusic = 0, MenuMoveSound = 0, ClickSound = 0;
-int32_t TextFont = 0, HudFont = 0, PromoFont = 0;
-int32_t CursorSprite = 0;
-int32_t CursorTextures[kCursorFrames] = {};
+TScene Scene;
 
 int CreateCursorSprite(const char* meshFile, const char* pictureFile, float scaleX, float scaleY) {
   const int sprite = iSpriteCreate(meshFile, 0);
@@ -20,8 +13,8 @@ int CreateCursorSprite(const char* meshFile, const char* pictureFile, float scal
 }
 
 void ShowMenuBackdrop() {
-  MenuBackground.Show();
-  Ornament1.Show();
-  Ornament2.Show();
-  Ornament3.Show();
+  Scene.MenuBackground.Show();
+  Scene.Ornament1.Show();
+  Scene.Ornament2.Show();
+  Scene.Ornament3.Show();
 }

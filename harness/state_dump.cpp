@@ -53,7 +53,7 @@ Json DumpRecords() {
 
 Json DumpShell() {
   Json json = Json::object();
-  json["frame_step"] = FrameStep;
+  json["frame_step"] = Frames.FrameStep;
   json["messages_enabled"] = unsigned{Requests.MessagesEnabled};
   json["hidden_by_boss_key"] = unsigned{Requests.HiddenByBossKey};
   json["restart_engine"] = Requests.RestartEngine;

@@ -29,54 +29,54 @@ Json DumpButton(const TMeshButton& button) {
 }  // namespace
 
 void DumpScreensState(Json& json) {
-  json["scene_created"] = unsigned{SceneCreated};
-  json["menu_backdrop_shown"] = unsigned{MenuBackdropShown};
-  json["light_level"] = LightLevel;
-  json["light_rising"] = unsigned{LightRising};
+  json["scene_created"] = unsigned{Scene.SceneCreated};
+  json["menu_backdrop_shown"] = unsigned{Frames.MenuBackdropShown};
+  json["light_level"] = Frames.LightLevel;
+  json["light_rising"] = unsigned{Frames.LightRising};
   json["light_colour"] = Json::array();
-  for (float c : {LightColour.r, LightColour.g, LightColour.b, LightColour.a}) json["light_colour"].push_back(c);
+  for (float c : {Frames.LightColour.r, Frames.LightColour.g, Frames.LightColour.b, Frames.LightColour.a}) json["light_colour"].push_back(c);
   json["button_fade"] = Json::array();  // in the game's order: item 7, item 8, items 1 .. 6
-  for (long double fade : ButtonFade) json["button_fade"].push_back(static_cast<double>(fade));
-  json["fade_in"] = unsigned{FadeIn};
-  json["quit_after_fade"] = unsigned{QuitAfterFade};
-  json["cursor_frame"] = CursorFrame;
-  json["ornament_phase"] = OrnamentPhase;
+  for (long double fade : Frames.ButtonFade) json["button_fade"].push_back(static_cast<double>(fade));
+  json["fade_in"] = unsigned{Frames.FadeIn};
+  json["quit_after_fade"] = unsigned{Frames.QuitAfterFade};
+  json["cursor_frame"] = Frames.CursorFrame;
+  json["ornament_phase"] = Frames.OrnamentPhase;
   json["clock_second"] = Game.ClockSecond;
-  json["pointer_x"] = PointerX;
-  json["pointer_y"] = PointerY;
-  json["pointer_pixel_x"] = PointerPixelX;
-  json["pointer_pixel_y"] = PointerPixelY;
-  json["pointer_has_position"] = PointerHasPosition;
-  json["mouse_click_state"] = unsigned{MouseClickState};
-  json["modifier_mask"] = unsigned{ModifierMask};
+  json["pointer_x"] = Pointer.PointerX;
+  json["pointer_y"] = Pointer.PointerY;
+  json["pointer_pixel_x"] = Pointer.PointerPixelX;
+  json["pointer_pixel_y"] = Pointer.PointerPixelY;
+  json["pointer_has_position"] = Pointer.PointerHasPosition;
+  json["mouse_click_state"] = unsigned{Pointer.MouseClickState};
+  json["modifier_mask"] = unsigned{Pointer.ModifierMask};
   json["restart_engine"] = Requests.RestartEngine;
   json["hidden_by_boss_key"] = unsigned{Requests.HiddenByBossKey};
   Json& handles = json["handles"] = Json::object();
-  handles["camera"] = Camera;
-  handles["cursor_sprite"] = CursorSprite;
-  handles["loading_picture"] = LoadingPicture.Mesh;
-  handles["menu_background"] = MenuBackground.Mesh;
-  handles["ornament1"] = Ornament1.Mesh;
-  handles["ornament2"] = Ornament2.Mesh;
-  handles["ornament3"] = Ornament3.Mesh;
-  handles["game_over_picture"] = GameOverPicture.Mesh;
-  handles["congrats_picture"] = CongratsPicture.Mesh;
-  handles["menu_music"] = MenuMusic;
+  handles["camera"] = Scene.Camera;
+  handles["cursor_sprite"] = Scene.CursorSprite;
+  handles["loading_picture"] = Scene.LoadingPicture.Mesh;
+  handles["menu_background"] = Scene.MenuBackground.Mesh;
+  handles["ornament1"] = Scene.Ornament1.Mesh;
+  handles["ornament2"] = Scene.Ornament2.Mesh;
+  handles["ornament3"] = Scene.Ornament3.Mesh;
+  handles["game_over_picture"] = Scene.GameOverPicture.Mesh;
+  handles["congrats_picture"] = Scene.CongratsPicture.Mesh;
+  handles["menu_music"] = Scene.MenuMusic;
   // Whether the end-of-game pictures are on screen now.
   const auto shown = [](int32_t mesh) {
     for (const EngineMeshView& view : iHostMeshes())
       if (view.handle == mesh) return view.visible;
     return false;
   };
-  json["end_pictures"] = Json{{"game_over_visible", shown(GameOverPicture.Mesh)},
-                              {"congrats_visible", shown(CongratsPicture.Mesh)}};
-  handles["game_music"] = GameMusic;
-  handles["menu_move_sound"] = MenuMoveSound;
-  handles["click_sound"] = ClickSound;
-  handles["text_font"] = TextFont;
-  handles["hud_font"] = HudFont;
+  json["end_pictures"] = Json{{"game_over_visible", shown(Scene.GameOverPicture.Mesh)},
+                              {"congrats_visible", shown(Scene.CongratsPicture.Mesh)}};
+  handles["game_music"] = Scene.GameMusic;
+  handles["menu_move_sound"] = Scene.MenuMoveSound;
+  handles["click_sound"] = Scene.ClickSound;
+  handles["text_font"] = Scene.TextFont;
+  handles["hud_font"] = Scene.HudFont;
   // the menus' sounds started in this opening of the engine
-  json["sounds"] = Json{{"menu_move_starts", EffectPlays(MenuMoveSound)}, {"click_starts", EffectPlays(ClickSound)},
+  json["sounds"] = Json{{"menu_move_starts", EffectPlays(Scene.MenuMoveSound)}, {"click_starts", EffectPlays(Scene.ClickSound)},
                         {"music", CurrentMusic()}};
   Json& menu = json["main_menu"] = Json::object();
   menu["selected"] = unsigned{MainMenu.Selected};

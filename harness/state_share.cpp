@@ -44,7 +44,7 @@ void DumpShareScreenState(Json& dump) {
   }
   Json& printed = json["countdown_printed"] = Json::array();  // the lines of the closing screen's font in the last picture
   for (const EnginePrintView& print : iHostPrints())
-    if (print.font == PromoFont && PromoFont != 0) printed.push_back(print.text);
+    if (print.font == Scene.PromoFont && Scene.PromoFont != 0) printed.push_back(print.text);
   Json& opens = json["shell_opens"] = Json::array();
   for (const std::string& file : platform::SimulatedShellOpens()) opens.push_back(file);
 }

@@ -75,7 +75,7 @@ void TExitMenu::Hide() {
 
 void TExitMenu::Toggle() {
   if (Selected == 1 || Selected == 2) Selected = Selected == 1 ? 2 : 1;
-  PlayEffect(MenuMoveSound);
+  PlayEffect(Scene.MenuMoveSound);
 }
 
 void TExitMenu::Update() {
@@ -92,8 +92,8 @@ void TExitMenu::DrawQuestion() {
   for (const QuestionLine& line : kQuestionLines) {
     if (line.State != ScreenState) continue;
     iPrintColorSet(line.Colour.r, line.Colour.g, line.Colour.b, line.Colour.a);
-    iPrint(texts::Printed(line.Key).c_str(), iVector2{PrintedLineX(line.Key, line.X, line.Scale, TextFont), line.Y},
-           iVector2{line.Scale, line.Scale}, kQuestionSize, TextFont);
+    iPrint(texts::Printed(line.Key).c_str(), iVector2{PrintedLineX(line.Key, line.X, line.Scale, Scene.TextFont), line.Y},
+           iVector2{line.Scale, line.Scale}, kQuestionSize, Scene.TextFont);
   }
   iPrintColorSet(1, 1, 1, 1);
 }
@@ -111,7 +111,7 @@ void TExitMenu::PointerMoved(int x, int y) {
   const uint8_t before = Selected;
   if (YesButton.Contains(x, y)) Selected = 1;
   if (NoButton.Contains(x, y)) Selected = 2;
-  if (Selected != before) PlayEffect(MenuMoveSound);
+  if (Selected != before) PlayEffect(Scene.MenuMoveSound);
 }
 
 uint8_t TExitMenu::PointerClicked(int x, int y) {

@@ -101,7 +101,7 @@ void THelpMenu::TurnPage(bool back) {
   Page = NextHelpPage(Page, back);
   HideAllPages(*this);
   ShowPage(*this, Page);
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
 }
 
 void THelpMenu::Step(bool left) {
@@ -158,7 +158,7 @@ void THelpMenu::PointerMoved(int x, int y) {
   } else {
     NextButton.HoverOff();
   }
-  if (Selected != before) PlayEffect(MenuMoveSound);
+  if (Selected != before) PlayEffect(Scene.MenuMoveSound);
 }
 
 void THelpMenu::PointerClicked(int x, int y) {

@@ -87,12 +87,12 @@ void TMainMenu::HideButtons() {
 
 void TMainMenu::ShowButtons() {
   for (TMeshButton& button : Buttons) button.Show();
-  if (!iSoundPlaying(MenuMusic)) PlayMusic(kMenuTrack);
+  if (!iSoundPlaying(Scene.MenuMusic)) PlayMusic(kMenuTrack);
 }
 
 void TMainMenu::MoveSelection(bool upOrRight) {
   Selected = NextMainMenuSelection(Selected, upOrRight);
-  PlayEffect(MenuMoveSound);         // also when nothing changed
+  PlayEffect(Scene.MenuMoveSound);         // also when nothing changed
 }
 
 void TMainMenu::Update() {
@@ -111,7 +111,7 @@ void TMainMenu::HandleKeys() {
     if (!iKeyClick(key)) continue;
     const MainMenuKeyOutcome outcome = MainMenuArrow(Selected, key);
     Selected = outcome.selected;
-    if (outcome.moveSound) PlayEffect(MenuMoveSound);
+    if (outcome.moveSound) PlayEffect(Scene.MenuMoveSound);
     if (outcome.reshow) {
       HideButtons();
       ShowButtons();
@@ -125,7 +125,7 @@ void TMainMenu::PointerMoved(int x, int y) {
   const uint8_t before = Selected;
   for (int i = 0; i < kMainMenuItems; ++i)
     if (Buttons[i].Contains(x, y)) Selected = static_cast<uint8_t>(i + 1);
-  if (Selected != before) PlayEffect(MenuMoveSound);
+  if (Selected != before) PlayEffect(Scene.MenuMoveSound);
   HideButtons();
   ShowButtons();
 }
@@ -158,9 +158,9 @@ void TMainMenu::DoItem(uint8_t item) {
 
 void StartGame() {
   SetScreenState(ssMenuFade);
-  FadeIn = 0;
-  QuitAfterFade = 0;
-  PlayEffect(ClickSound);
+  Frames.FadeIn = 0;
+  Frames.QuitAfterFade = 0;
+  PlayEffect(Scene.ClickSound);
   OptMenu.Close();                   // also stores the settings
   RecordsMenu.Close();
   HelpMenu.Close();
@@ -178,7 +178,7 @@ void ToggleOptions() {
   }
   if (HelpMenu.Shown) HelpMenu.Close();
   if (RecordsMenu.Shown) RecordsMenu.Close();
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
 }
 
 void ToggleRecords() {
@@ -193,7 +193,7 @@ void ToggleRecords() {
   }
   if (OptMenu.Shown) OptMenu.Close();
   if (HelpMenu.Shown) HelpMenu.Close();
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
 }
 
 void ToggleHelp() {
@@ -208,7 +208,7 @@ void ToggleHelp() {
   }
   if (OptMenu.Shown) OptMenu.Close();
   if (RecordsMenu.Shown) RecordsMenu.Close();
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
 }
 
 void OpenExitDialog() {
@@ -216,7 +216,7 @@ void OpenExitDialog() {
   MainMenu.ShowButtons();
   ExitMenu.Show();                   // keeps its last choice
   SetScreenState(ssQuitConfirm);
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
 }
 
 void OpenLink(const std::string& target) {

@@ -163,12 +163,12 @@ void TOptMenu::Close() {
 void TOptMenu::MoveSelection(bool up) {
   Selected = NextOptSelection(Selected, Page, up);
   // Played also when nothing moved; a move sound still running is not started again.
-  PlayEffectUnlessPlaying(MenuMoveSound);
+  PlayEffectUnlessPlaying(Scene.MenuMoveSound);
 }
 
 void TOptMenu::SaveAndApply() {
   SaveSettings();
-  if (ScreenState != ssGameSetup && !iSoundPlaying(MenuMusic)) PlayMusic("1");
+  if (ScreenState != ssGameSetup && !iSoundPlaying(Scene.MenuMusic)) PlayMusic("1");
   if (Requests.DisplayModeChanged) {
     // The main loop closes the engine after this frame and opens it again in the new mode.
     SetScreenState(ssMainMenu);
@@ -179,7 +179,7 @@ void TOptMenu::SaveAndApply() {
 
 void TOptMenu::SetMusicVolume(int32_t volume) {
   Settings.MusicVolume = volume;
-  iSoundVolumeSet(MenuMusic, VolumeFromSetting(volume));
+  iSoundVolumeSet(Scene.MenuMusic, VolumeFromSetting(volume));
 }
 
 void TOptMenu::ToggleDisplayMode() {
@@ -245,10 +245,10 @@ void TOptMenu::PrintKeyRows() {
     const iColor4 colour = Selected == row ? kFocusedText : kOtherText;
     iPrintColorSet(colour.r, colour.g, colour.b, colour.a);
     // A long name (a boss key with all its modifiers) is centred and made smaller to stay inside its field.
-    const float width = iPrintWidth(text.c_str(), kKeyTextScale.x, TextFont);
+    const float width = iPrintWidth(text.c_str(), kKeyTextScale.x, Scene.TextFont);
     const KeyRowPlace place = KeyRowTextPlace(text.size(), width, Slide);
     PrintedPlaces[row - 1] = {place.X, place.Scale, width * place.Scale / kKeyTextScale.x};
     iPrint(text.c_str(), iVector2{place.X, kKeyRowY[row - 1]}, iVector2{place.Scale, place.Scale}, kKeyTextSize,
-           TextFont);
+           Scene.TextFont);
   }
 }

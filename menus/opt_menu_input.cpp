@@ -60,8 +60,8 @@ void TOptMenu::OptionsKeys() {
     uint32_t& stepTime = music ? MusicStepTime : EffectsStepTime;
     int32_t& volume = music ? Settings.MusicVolume : Settings.SoundVolume;
     for (const bool up : {false, true}) {
-      if (!iKeyDown(up ? Key::Right : Key::Left) || KeyboardTick - stepTime <= kVolumeRepeatMs) continue;
-      stepTime = KeyboardTick;
+      if (!iKeyDown(up ? Key::Right : Key::Left) || Pointer.KeyboardTick - stepTime <= kVolumeRepeatMs) continue;
+      stepTime = Pointer.KeyboardTick;
       const int32_t stepped = SteppedVolume(volume, up);
       if (stepped == volume) continue;   // at the end already: nothing to store
       if (music)
@@ -80,16 +80,16 @@ void TOptMenu::OptionsKeys() {
       Page = page;
       TabFocus = Page;
       ApplyPage();
-      PlayEffect(ClickSound);
+      PlayEffect(Scene.ClickSound);
     } else if (Page == 1 && Selected == 1) {
       ToggleDisplayMode();
-      PlayEffect(ClickSound);
+      PlayEffect(Scene.ClickSound);
       return;                        // one toggle a frame: a second would undo the first and strand the restart
     }
   }
 
   if (!iKeyClick(Key::Enter)) return;
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
   if (Selected == kOptTabRow) {
     Page = TabFocus;
     ApplyPage();
@@ -121,7 +121,7 @@ void TOptMenu::BindGameKey() {
   key = static_cast<uint16_t>(code);
   SetScreenState(ssOptions);
   SaveSettings();
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
 }
 
 void TOptMenu::BindBossKey() {
@@ -142,7 +142,7 @@ void TOptMenu::BindBossKey() {
   Settings.BossCtrl = Held(Key::LeftCtrl, Key::RightCtrl);
   SetScreenState(ssOptions);
   SaveAndApply();
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
 }
 
 void TOptMenu::PointerMoved(int x, int y) {
@@ -187,7 +187,7 @@ void TOptMenu::PointerMoved(int x, int y) {
     if (const uint8_t row = KeyRowAt(x, y)) Selected = row;
     if (DefaultsButton.Contains(x, y)) Selected = 5;
   }
-  if (Selected != before) PlayEffect(MenuMoveSound);
+  if (Selected != before) PlayEffect(Scene.MenuMoveSound);
 }
 
 void TOptMenu::PointerClicked(int x, int y) {
@@ -198,12 +198,12 @@ void TOptMenu::PointerClicked(int x, int y) {
     Selected = kOptTabRow;
     TabFocus = Page;
     ApplyPage();
-    PlayEffect(ClickSound);
+    PlayEffect(Scene.ClickSound);
   }
   if (Page == 1) {
     if (Inside(x, kRowsLeft, kRowsRight) && Inside(y, kDisplayRowClick)) {
       ToggleDisplayMode();
-      PlayEffect(ClickSound);
+      PlayEffect(Scene.ClickSound);
       return;                        // nothing else this frame
     }
     if (Inside(x, kSlidersLeft, kSlidersRight) && Inside(y, kMusicRow)) {

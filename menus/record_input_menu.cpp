@@ -54,14 +54,14 @@ void SetColour(const iColor4& c) { iPrintColorSet(c.r, c.g, c.b, c.a); }
 
 // A caption of the tables of texts, centred where the game's own wording is.
 void PrintCaption(const char* key, const std::string& after, long double baseX, long double y) {
-  const float x = PrintedLineX(key, static_cast<float>(baseX), kTextScale, TextFont);
+  const float x = PrintedLineX(key, static_cast<float>(baseX), kTextScale, Scene.TextFont);
   iPrint((texts::Printed(key) + after).c_str(), iVector2{x, static_cast<float>(y)}, iVector2{kTextScale, kTextScale},
-         kTextSize, TextFont);
+         kTextSize, Scene.TextFont);
 }
 
 void Print(const std::string& text, long double x, long double y) {
   iPrint(text.c_str(), iVector2{static_cast<float>(x), static_cast<float>(y)}, iVector2{kTextScale, kTextScale},
-         kTextSize, TextFont);
+         kTextSize, Scene.TextFont);
 }
 
 bool ShiftDown() { return iKeyDown(Key::LeftShift) || iKeyDown(Key::RightShift); }
@@ -79,7 +79,7 @@ void BackToMainMenu() {
   Game.ResetGame();
   SetScreenState(ssMainMenu);
   MainMenu.ShowButtons();
-  MenuBackdropShown = 1;
+  Frames.MenuBackdropShown = 1;
   PlayMusic("1");
 }
 }  // namespace
@@ -231,7 +231,7 @@ void TRecordInputMenu::HideEntry() {
   CancelButton.Hide();
   NameLight.Hide();
   AddTextLight.Hide();
-  CongratsPicture.Hide();
+  Scene.CongratsPicture.Hide();
 }
 
 void TRecordInputMenu::MoveSelection(bool up) {
@@ -272,7 +272,7 @@ void TRecordInputMenu::Update() {
       if (CursorOn) {
         SetColour(kPadCursor);
         const std::string before = text.substr(0, text.size() - 1);
-        Print(text.substr(text.size() - 1), x + iPrintWidth(before.c_str(), kTextScale, TextFont), y);
+        Print(text.substr(text.size() - 1), x + iPrintWidth(before.c_str(), kTextScale, Scene.TextFont), y);
       }
       return;
     }
@@ -290,13 +290,13 @@ void TRecordInputMenu::HandleKeys() {
   if (up || down) {
     if (up) MoveSelection(true);
     if (down) MoveSelection(false);
-    PlayEffect(MenuMoveSound);
+    PlayEffect(Scene.MenuMoveSound);
   }
   if (ScreenState == ssNameEntry) {
     const bool left = iKeyClick(Key::Left), right = iKeyClick(Key::Right);
     if ((left && Selected == 4) || (right && Selected == 3)) {
       MoveSelection(left);               // Left and Right move between the two buttons
-      PlayEffect(MenuMoveSound);
+      PlayEffect(Scene.MenuMoveSound);
     }
     if (iKeyClick(Key::Enter)) {
       switch (Selected) {
@@ -368,7 +368,7 @@ void TRecordInputMenu::PointerMoved(int x, int y, double flatX, double flatY) {
   }
   if (OkButton.Contains(x, y)) Selected = 3;
   if (CancelButton.Contains(x, y)) Selected = 4;
-  if (Selected != before) PlayEffect(MenuMoveSound);
+  if (Selected != before) PlayEffect(Scene.MenuMoveSound);
 }
 
 void TRecordInputMenu::PointerClicked(int x, int y, double flatX, double flatY) {
@@ -432,6 +432,6 @@ void CancelEntry() {
   SetScreenState(ssMainMenu);
   MainMenu.ShowButtons();
   ShowMenuBackdrop();
-  MenuBackdropShown = 1;
+  Frames.MenuBackdropShown = 1;
   PlayMusic("1");
 }

@@ -57,31 +57,31 @@ void PrintTable(const TRecordsMenu& m) {
     iPrintColorSet(colour.r, colour.g, colour.b, colour.a);
     const float x = static_cast<float>(place.X), y = static_cast<float>(place.Y);
     const std::string name = entry.Name.Text(), score = std::to_string(entry.Score);
-    const float scoreWidth = iPrintWidth(score.c_str(), kRecordLineScale, TextFont);
+    const float scoreWidth = iPrintWidth(score.c_str(), kRecordLineScale, Scene.TextFont);
     const float scoreX = x + kRecordScoreRight - scoreWidth;
     const float nameRoom = scoreX - kRecordColumnGap - x;
-    const float nameWidth = iPrintWidth(name.c_str(), kRecordLineScale, TextFont);
+    const float nameWidth = iPrintWidth(name.c_str(), kRecordLineScale, Scene.TextFont);
     const float nameScale = nameWidth > nameRoom ? kRecordLineScale * nameRoom / nameWidth : kRecordLineScale;
-    iPrint(name.c_str(), iVector2{x, y}, iVector2{nameScale, kRecordLineScale}, kLineSize, TextFont);
-    iPrint(score.c_str(), iVector2{scoreX, y}, iVector2{kRecordLineScale, kRecordLineScale}, kLineSize, TextFont);
+    iPrint(name.c_str(), iVector2{x, y}, iVector2{nameScale, kRecordLineScale}, kLineSize, Scene.TextFont);
+    iPrint(score.c_str(), iVector2{scoreX, y}, iVector2{kRecordLineScale, kRecordLineScale}, kLineSize, Scene.TextFont);
     if (watchable)                   // the mark stands after the score column, so the scores still end together
       iPrint(kReplayMark.CStr(), iVector2{scoreX + scoreWidth, y}, iVector2{kRecordLineScale, kRecordLineScale},
-             kLineSize, TextFont);
+             kLineSize, Scene.TextFont);
   }
   if (!RecordsSetFolder().empty()) {
     // A player's set has a table of its own: its title above the rows.
     const TextPlace place = RecordLinePlace(0, m.Slide);
     std::string title = texts::ToFontCode(PlayedLevelSet().Title);
-    while (!title.empty() && iPrintWidth(title.c_str(), 0.35f, TextFont) > 11.5f) title.pop_back();
+    while (!title.empty() && iPrintWidth(title.c_str(), 0.35f, Scene.TextFont) > 11.5f) title.pop_back();
     iPrintColorSet(kHintColour.r, kHintColour.g, kHintColour.b, kHintColour.a);
     iPrint(title.c_str(), iVector2{static_cast<float>(place.X), static_cast<float>(place.Y + 0.1L)},
-           iVector2{0.35f, 0.35f}, kLineSize, TextFont);
+           iVector2{0.35f, 0.35f}, kLineSize, Scene.TextFont);
   }
   if (m.AnyReplay()) {
     const TextPlace place = RecordLinePlace(11, m.Slide);
     iPrintColorSet(kHintColour.r, kHintColour.g, kHintColour.b, kHintColour.a);
     iPrint(texts::Printed("print.records.watch_hint").c_str(), iVector2{static_cast<float>(place.X), static_cast<float>(place.Y + 0.2L)},
-           iVector2{0.3f, 0.3f}, kLineSize, TextFont);
+           iVector2{0.3f, 0.3f}, kLineSize, Scene.TextFont);
   }
   iPrintColorSet(1, 1, 1, 1);
 }
@@ -140,7 +140,7 @@ void TRecordsMenu::MoveRow(bool down) {
   for (int row = Row == 0 ? (down ? 1 : 10) : Row + (down ? 1 : -1); row >= 1 && row <= 10; row += down ? 1 : -1) {
     if (ReplayFiles[row - 1].empty()) continue;
     Row = row;
-    PlayEffect(MenuMoveSound);
+    PlayEffect(Scene.MenuMoveSound);
     return;
   }
 }
@@ -148,7 +148,7 @@ void TRecordsMenu::MoveRow(bool down) {
 void TRecordsMenu::WatchRow(int row) {
   if (row < 1 || row > 10 || ReplayFiles[row - 1].empty() || !watchRoute) return;
   Row = row;
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
   const RecordEntry& entry = Records.Entries[row - 1];
   if (!watchRoute(ReplayFiles[row - 1], entry.Name.Text(), entry.Score)) Open();   // gone meanwhile: read again
 }
@@ -172,7 +172,7 @@ void TRecordsMenu::Close() {
 void TRecordsMenu::MoveSelection(bool right) {
   if (right && Selected == 1) Selected = 2;
   if (!right && Selected == 2) Selected = 1;
-  PlayEffect(MenuMoveSound);         // in every case, even at the end of the row
+  PlayEffect(Scene.MenuMoveSound);         // in every case, even at the end of the row
 }
 
 void TRecordsMenu::AskClear() {
@@ -181,7 +181,7 @@ void TRecordsMenu::AskClear() {
   SetScreenState(ssClearRecordsConfirm);
   ExitMenu.Selected = 2;             // this question always opens on no
   ExitMenu.Show();
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
 }
 
 void TRecordsMenu::OpenOnlineTable() { OpenLink(OnlineTableAddress()); }
@@ -233,7 +233,7 @@ void TRecordsMenu::PointerMoved(int x, int y) {
   const int row = RecordRowAt(x, y);
   const bool rowChanged = row != 0 && row != Row && !ReplayFiles[row - 1].empty();
   if (rowChanged) Row = row;
-  if (Selected != before || rowChanged) PlayEffect(MenuMoveSound);
+  if (Selected != before || rowChanged) PlayEffect(Scene.MenuMoveSound);
 }
 
 void TRecordsMenu::PointerClicked(int x, int y) {
@@ -256,7 +256,7 @@ void ClearRecords() {
   ExitMenu.Hide();
   SetScreenState(ssRecords);
   RecordsMenu.Open();
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
 }
 
 void BackToRecords() {
@@ -264,5 +264,5 @@ void BackToRecords() {
   SetScreenState(ssRecords);
   ExitMenu.Hide();
   RecordsMenu.Open();
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
 }

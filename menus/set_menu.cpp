@@ -42,16 +42,16 @@ float TextY(int pixelY) { return 12.0f - pixelY / 25.0f; }
 
 // The line in the fonts' code, cut with "..." to the width it may take.
 std::string Fitted(const std::string& fontText, float scale, float width) {
-  if (iPrintWidth(fontText.c_str(), scale, TextFont) <= width) return fontText;
+  if (iPrintWidth(fontText.c_str(), scale, Scene.TextFont) <= width) return fontText;
   std::string cut = fontText;
-  while (!cut.empty() && iPrintWidth((cut + "...").c_str(), scale, TextFont) > width) cut.pop_back();
+  while (!cut.empty() && iPrintWidth((cut + "...").c_str(), scale, Scene.TextFont) > width) cut.pop_back();
   return cut + "...";
 }
 
 void Print(const std::string& fontText, int x, int y, float scale, const iColor4& colour, int right = kRight) {
   iPrintColorSet(colour.r, colour.g, colour.b, colour.a);
   iPrint(Fitted(fontText, scale, TextX(right) - TextX(x)).c_str(), iVector2{TextX(x), TextY(y)},
-         iVector2{scale, scale}, kSize, TextFont);
+         iVector2{scale, scale}, kSize, Scene.TextFont);
 }
 
 std::string LevelsText(int count) {
@@ -102,7 +102,7 @@ void TSetMenu::Update() {
       const std::string error = "  " + texts::ToFontCode(set.Error);
       const float width = TextX(kRight) - TextX(kLeft);
       size_t split = error.size();
-      while (iPrintWidth(error.substr(0, split).c_str(), kSmallScale, TextFont) > width) {
+      while (iPrintWidth(error.substr(0, split).c_str(), kSmallScale, Scene.TextFont) > width) {
         const size_t space = error.rfind(' ', split - 1);
         if (space == std::string::npos || space <= 2) break;
         split = space;
@@ -130,7 +130,7 @@ void TSetMenu::Move(int by) {
   Chosen = std::clamp(Chosen + by, 0, static_cast<int>(Sets.size()) - 1);
   if (Chosen < Top) Top = Chosen;
   if (Chosen >= Top + kSetRowsShown) Top = Chosen - kSetRowsShown + 1;
-  if (Chosen != before) PlayEffect(MenuMoveSound);
+  if (Chosen != before) PlayEffect(Scene.MenuMoveSound);
 }
 
 void TSetMenu::HandleKeys() {
@@ -141,7 +141,7 @@ void TSetMenu::HandleKeys() {
   } else if (iKeyClick(Key::Esc)) {
     Close();
     SetScreenState(ssMainMenu);
-    PlayEffect(ClickSound);
+    PlayEffect(Scene.ClickSound);
   }
 }
 
@@ -158,7 +158,7 @@ void TSetMenu::PointerMoved(int x, int y) {
   const int row = RowAt(x, y);
   if (row >= 0 && row != Chosen) {
     Chosen = row;
-    PlayEffect(MenuMoveSound);
+    PlayEffect(Scene.MenuMoveSound);
   }
 }
 
@@ -170,7 +170,7 @@ void TSetMenu::PointerClicked(int x, int y) {
     // A click beside the panel, on the menu's side, leaves it as Esc does.
     Close();
     SetScreenState(ssMainMenu);
-    PlayEffect(ClickSound);
+    PlayEffect(Scene.ClickSound);
   }
 }
 
@@ -181,7 +181,7 @@ void TSetMenu::Start(int index) {
   if (set.BuiltIn()) {
     PlayBuiltInLevels();
   } else if (!set.Error.empty() || !PlayLevelSet(set.Path, set)) {
-    PlayEffect(MenuMoveSound);         // it cannot be played: its error stays on the panel
+    PlayEffect(Scene.MenuMoveSound);         // it cannot be played: its error stays on the panel
     return;
   }
   RememberLevelSet(set.Folder);
@@ -194,7 +194,7 @@ void NewGame() {
   if (!LevelSetFixed()) {
     std::vector<LevelSetEntry> sets = ListLevelSets();
     if (sets.size() > 1) {
-      PlayEffect(ClickSound);
+      PlayEffect(Scene.ClickSound);
       OptMenu.Close();               // also stores the settings
       RecordsMenu.Close();
       HelpMenu.Close();

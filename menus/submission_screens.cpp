@@ -18,7 +18,7 @@ void DeclineSubmission() {
   ExitMenu.Hide();                   // in these two states this also clears the field and shows the backdrop
   MainMenu.ShowButtons();
   Game.ResetGame();
-  MenuBackdropShown = 1;
+  Frames.MenuBackdropShown = 1;
   PlayMusic("1");
   SetScreenState(ssRecords);
   RecordsMenu.Open();
@@ -36,8 +36,8 @@ void ApplySubmissionOutcome() {
       Game.ResetGame();
       SetScreenState(ssRecords);
       RecordsMenu.Open();
-      MenuBackdropShown = 1;
-      MenuBackground.Show();
+      Frames.MenuBackdropShown = 1;
+      Scene.MenuBackground.Show();
       break;
   }
 }

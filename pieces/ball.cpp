@@ -39,10 +39,6 @@ void MakeSprites(TBubble& ball, int32_t ballTexture) {
   iMeshTextureSet(ball.GlareSprite.Mesh, Game.BallGlareTex);
 }
 
-iVector3 EmitterAt(long double x, long double y) {
-  return iVector3{static_cast<float>(x * 3.12L), static_cast<float>(y * 3), 1.5f};
-}
-
 }  // namespace
 
 void TBubble::PlaySound(int index) {
@@ -140,122 +136,152 @@ void TBubble::Update(long double step) {
     RunTrail(BallKind, false);
     return;
   }
-  // 1, 2: trail and spark.
+  RunEffects(step);
+  Angle = NormalisedAngle(Angle);
+  if (BounceOffFrame(step)) return;
+
+  const bool fallingDown = Angle > kPi / 2 && Angle < 3 * kPi / 2;
+  bool missed = true;
+  switch (MeetBat(step, fallingDown)) {
+    case Meeting::FrameOver: return;
+    case Meeting::Bounced: missed = false; break;
+    default: {
+      if (MeetDrone(step, fallingDown)) return;
+      missed = MeetEnemies(step) != Meeting::Bounced;
+      // The blocks are tested whatever the enemies did: their verdict stands when there is any block.
+      const Meeting blocks = MeetBlocks(step);
+      if (blocks == Meeting::FrameOver) return;
+      if (blocks != Meeting::Nothing) missed = blocks != Meeting::Bounced;
+    }
+  }
+  // A ball that bounced has already moved.
+  if (missed) {
+    X += std::sin(Angle) * Speed * step;
+    Y += std::cos(Angle) * Speed * step;
+    Reposition();
+  }
+  LeaveIfOutside();
+}
+
+void TBubble::RunEffects(long double step) {
   RunTrail(BallKind, true);
   if (SparkTime > 0) {
     iParticleEmitterLocationSet(SparkEmitter, EmitterAt(SparkX, SparkY));
     iParticleEmitterEmit(SparkEmitter, 20, 0.5f);
     SparkTime -= kTick * step;
   }
-  // 3: the picture turns once per frame.
+  // The picture turns once per frame.
   RotAngle += Spin;
   if (RotAngle > 360) RotAngle -= 360;
   iMeshEulerOrientationSet(BallSprite.Mesh, 0, 0, static_cast<float>(RotAngle), "xyz");
-  // 4.
-  Angle = NormalisedAngle(Angle);
+}
 
-  bool missed = true;
-  // 5 .. 8: ceiling, safety floor, side walls.
+bool TBubble::BounceOffFrame(long double step) {
   if (CollideWith(kCeiling, step)) {
     PlaySound(kWallSoundIndex);
     if (Y > 11) Y = 10.4L;
-    return;
+    return true;
   }
   if (Game.FloorActive && CollideWith(kSafetyFloor, step)) {
     PlaySound(kWallSoundIndex);
     Game.FloorActive = false;
     Game.FloorSprite.Hide();
-    return;
+    return true;
   }
   if (CollideWith(kLeftWall, step)) {
     PlaySound(kWallSoundIndex);
     if (X < -15) X = -14.5L;
-    return;
+    return true;
   }
   if (CollideWith(kRightWall, step)) {
     PlaySound(kWallSoundIndex);
     if (X > 15) X = 14.5L;
-    return;
+    return true;
   }
-  const bool fallingDown = Angle > kPi / 2 && Angle < 3 * kPi / 2;
-  // 9: the bat.
+  return false;
+}
+
+TBubble::Meeting TBubble::MeetBat(long double step, bool fallingDown) {
   TBita& bat = Game.Bat;
-  if (fallingDown && Y > bat.Y &&
-      Collide(step, true, false, false, false, false, bat.X, bat.Y, bat.HalfWidth, bat.HalfHeight)) {
-    if (bat.Mode == kBatModeSticky) {
-      Flying = false;
-      Stuck = true;
-      const long double d = std::fabs(X - bat.X);
-      const long double rest = bat.Y + bat.HalfHeight + Radius - 0.1L;
-      Y = d <= bat.HalfWidth - 0.8L ? rest : rest - std::fabs(bat.HalfWidth - d);
-      Reposition();
-      return;
-    }
-    bat.Bump();
-    if (CentreInside(X, Y, bat.X - bat.HalfWidth + 0.8L, bat.X + bat.HalfWidth - 0.8L, bat.Y - bat.HalfHeight,
-                     bat.Y + bat.HalfHeight)) {
-      Y += 1.0L;  // found inside the bat: pushed out
-      return;
-    }
-    if (bat.MoveDir == kMoveLeft || bat.MoveDir == kMoveRight) {
-      Angle = BatSteered(Angle, bat.MoveDir);
-      Spin = 10;
-    }
-    Angle = BatBounceLimited(Angle);
-    PlaySound(kBatSoundIndex);
-    missed = false;
-  } else {
-    // 10: the drone.
-    if (Game.DroneActive && fallingDown && Y > Game.DroneY &&
-        Collide(step, true, false, false, false, false, Game.DroneX, Game.DroneY, 2.6L, 0.64L)) {
-      PlaySound(kWallSoundIndex);
-      if (CentreInside(X, Y, Game.DroneX - 2.0L, Game.DroneX + 2.0L, Game.DroneY - 0.56L, Game.DroneY + 0.56L))
-        Y += 1.0L;
-      return;
-    }
-    const bool armoured = BallKind == kArmouredBall;
-    // 11: enemies.
-    for (TEnemy& enemy : Game.Enemies) {
-      if (!enemy.Active) continue;
-      missed = !Collide(step, !armoured, false, false, false, false, enemy.X, enemy.Y, enemy.HalfWidth, enemy.HalfHeight);
-      if (!missed) {
-        enemy.Hit();
-        if (armoured) missed = true;
-        break;
-      }
-    }
-    // 12: blocks.
-    for (TBlock& block : Game.Blocks) {
-      if (!block.Alive) continue;
-      const bool above = block.Row > 1 && Game.GridAt(block.Row - 1, block.Column) != 0;
-      const bool below = block.Row < kGridRows && Game.GridAt(block.Row + 1, block.Column) != 0;
-      const bool left = block.Column > 1 && Game.GridAt(block.Row, block.Column - 1) != 0;
-      const bool right = block.Column < kGridColumns && Game.GridAt(block.Row, block.Column + 1) != 0;
-      missed = !Collide(step, !armoured, above, right, below, left, block.X, block.Y, block.HalfWidth, block.HalfHeight);
-      if (missed) continue;
-      if (block.BlockType >= 1 && block.BlockType <= 9) PlaySound(block.BlockType - 1);
-      else if (block.BlockType > 9) PlaySound(kWallSoundIndex);
-      if (block.BlockType == 10) {
-        if (CentreInside(X, Y, block.X - block.HalfWidth, block.X + block.HalfWidth, block.Y - block.HalfHeight,
-                         block.Y + block.HalfHeight)) {
-          Y -= 1.0L;  // found inside a wall block: pushed out below
-          return;
-        }
-        if (armoured) block.Hit();  // a normal ball only bounces off a type-10 block
-      } else {
-        block.Hit();
-      }
-      if (armoured) missed = true;
-      break;
-    }
-  }
-  // 13: a ball that bounced has already moved.
-  if (missed) {
-    X += std::sin(Angle) * Speed * step;
-    Y += std::cos(Angle) * Speed * step;
+  if (!fallingDown || Y <= bat.Y ||
+      !Collide(step, true, false, false, false, false, bat.X, bat.Y, bat.HalfWidth, bat.HalfHeight))
+    return Meeting::Nothing;
+  if (bat.Mode == kBatModeSticky) {
+    Flying = false;
+    Stuck = true;
+    const long double d = std::fabs(X - bat.X);
+    const long double rest = bat.Y + bat.HalfHeight + Radius - 0.1L;
+    Y = d <= bat.HalfWidth - 0.8L ? rest : rest - std::fabs(bat.HalfWidth - d);
     Reposition();
+    return Meeting::FrameOver;
   }
-  // 14: out of the field.
+  bat.Bump();
+  if (CentreInside(X, Y, bat.X - bat.HalfWidth + 0.8L, bat.X + bat.HalfWidth - 0.8L, bat.Y - bat.HalfHeight,
+                   bat.Y + bat.HalfHeight)) {
+    Y += 1.0L;  // found inside the bat: pushed out
+    return Meeting::FrameOver;
+  }
+  if (bat.MoveDir == kMoveLeft || bat.MoveDir == kMoveRight) {
+    Angle = BatSteered(Angle, bat.MoveDir);
+    Spin = 10;
+  }
+  Angle = BatBounceLimited(Angle);
+  PlaySound(kBatSoundIndex);
+  return Meeting::Bounced;
+}
+
+bool TBubble::MeetDrone(long double step, bool fallingDown) {
+  if (!Game.DroneActive || !fallingDown || Y <= Game.DroneY ||
+      !Collide(step, true, false, false, false, false, Game.DroneX, Game.DroneY, 2.6L, 0.64L))
+    return false;
+  PlaySound(kWallSoundIndex);
+  if (CentreInside(X, Y, Game.DroneX - 2.0L, Game.DroneX + 2.0L, Game.DroneY - 0.56L, Game.DroneY + 0.56L))
+    Y += 1.0L;
+  return true;
+}
+
+TBubble::Meeting TBubble::MeetEnemies(long double step) {
+  const bool armoured = BallKind == kArmouredBall;
+  for (TEnemy& enemy : Game.Enemies) {
+    if (!enemy.Active) continue;
+    if (!Collide(step, !armoured, false, false, false, false, enemy.X, enemy.Y, enemy.HalfWidth, enemy.HalfHeight))
+      continue;
+    enemy.Hit();
+    return armoured ? Meeting::Missed : Meeting::Bounced;
+  }
+  return Meeting::Missed;
+}
+
+TBubble::Meeting TBubble::MeetBlocks(long double step) {
+  const bool armoured = BallKind == kArmouredBall;
+  Meeting met = Meeting::Nothing;
+  for (TBlock& block : Game.Blocks) {
+    if (!block.Alive) continue;
+    const bool above = block.Row > 1 && Game.GridAt(block.Row - 1, block.Column) != 0;
+    const bool below = block.Row < kGridRows && Game.GridAt(block.Row + 1, block.Column) != 0;
+    const bool left = block.Column > 1 && Game.GridAt(block.Row, block.Column - 1) != 0;
+    const bool right = block.Column < kGridColumns && Game.GridAt(block.Row, block.Column + 1) != 0;
+    met = Meeting::Missed;
+    if (!Collide(step, !armoured, above, right, below, left, block.X, block.Y, block.HalfWidth, block.HalfHeight))
+      continue;
+    if (block.BlockType >= 1 && block.BlockType <= 9) PlaySound(block.BlockType - 1);
+    else if (block.BlockType > 9) PlaySound(kWallSoundIndex);
+    if (block.BlockType == 10) {
+      if (CentreInside(X, Y, block.X - block.HalfWidth, block.X + block.HalfWidth, block.Y - block.HalfHeight,
+                       block.Y + block.HalfHeight)) {
+        Y -= 1.0L;  // found inside a wall block: pushed out below
+        return Meeting::FrameOver;
+      }
+      if (armoured) block.Hit();  // a normal ball only bounces off a type-10 block
+    } else {
+      block.Hit();
+    }
+    return armoured ? Meeting::Missed : Meeting::Bounced;
+  }
+  return met;
+}
+
+void TBubble::LeaveIfOutside() {
   if (Y < -15 || std::fabs(X) > 17) {
     Flying = false;
     Alive = false;

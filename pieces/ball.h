@@ -59,4 +59,16 @@ private:
   void PlaySound(int index);
   void RunTrail(int32_t kind, bool flying);
   bool CollideWith(const FieldObstacle& obstacle, long double step);
+
+  // The steps of a frame in flight, in their order. A meeting either ends the ball's frame (it was caught or
+  // pushed out), bounced it (it has moved), let it go on (missed, or an armoured ball breaking through), or
+  // found nothing to test.
+  enum class Meeting { Nothing, Missed, Bounced, FrameOver };
+  void RunEffects(long double step);   // trail, spark, the picture's turn
+  bool BounceOffFrame(long double step); // ceiling, safety floor, side walls; true when one was met
+  Meeting MeetBat(long double step, bool fallingDown);
+  bool MeetDrone(long double step, bool fallingDown); // true when the drone was met
+  Meeting MeetEnemies(long double step);
+  Meeting MeetBlocks(long double step);
+  void LeaveIfOutside();               // out of the field: the ball is lost
 };

@@ -174,8 +174,7 @@ void TBita::StartExplosion() {
     const int r1 = Random(20);
     const int s2 = 1 - 2 * Random(2);
     const int r2 = Random(10);
-    const iVector3 at{static_cast<float>((s1 * r1 / 10.0L + X) * 3.12L), static_cast<float>((s2 * r2 / 10.0L + Y) * 3),
-                      1.5f};
+    const iVector3 at = EmitterAt(s1 * r1 / 10.0L + X, s2 * r2 / 10.0L + Y);
     iParticleEmitterLocationSet(burst.RedEmitter, at);
     iParticleEmitterLocationSet(burst.YellowEmitter, at);
   }
@@ -321,8 +320,8 @@ void TBita::Update(long double step) {
 
   // Both pad buttons are tested, so that neither keeps a press for a later frame.
   const bool padFire = (iPadButtonClick(PadButton::A) | iPadButtonClick(PadButton::RightShoulder)) != 0;
-  if (iKeyClick(Settings.KeyFire) || MouseClickState == 1 || padFire) Fire();
+  if (iKeyClick(Settings.KeyFire) || Pointer.MouseClickState == 1 || padFire) Fire();
 
-  iParticleEmitterLocationSet(TrailEmitter, iVector3{static_cast<float>(X * 3.12L), static_cast<float>((Y - 1.2L) * 3), 1.5f});
+  iParticleEmitterLocationSet(TrailEmitter, EmitterAt(X, Y - 1.2L));
   iParticleEmitterEmit(TrailEmitter, 100, 1.0f);
 }

@@ -207,7 +207,7 @@ void TGame::StartLevel() {
   SetAmmo(0);
   BatEntering = false;
 
-  LoadingPicture.Show();
+  Scene.LoadingPicture.Show();
   iRender();
 
   SetLevel(GetLevel() + 1);
@@ -246,7 +246,7 @@ void TGame::StartLevel() {
   }
   PutFirstBallOnBat(Balls[0], Bat);
 
-  LoadingPicture.Hide();
+  Scene.LoadingPicture.Hide();
   ShowPlayfield();
 
   LevelTime = LevelClockSeconds(GetLevel());

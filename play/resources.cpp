@@ -133,7 +133,7 @@ void TGame::CreateResources() {
   LoadBallTextures(*this);
   MakeSounds();
 
-  LoadingPicture.Show();
+  Scene.LoadingPicture.Show();
   iRender();
 
   SetLevel(0);

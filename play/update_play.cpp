@@ -29,16 +29,12 @@ constexpr long double kSlideStep = 0.2L;
 constexpr long double kDroneStep = 0.15L;
 constexpr long double kHurryUpSeconds = 10;
 
-iVector3 EmitterAt(long double x, long double y) {
-  return iVector3{static_cast<float>(3.12L * x), static_cast<float>(3 * y), 1.5f};
-}
-
 // The caption of `key` (and `after` it), centred where the game's own wording is at this scale.
 void PrintCaption(const char* key, const std::string& after, long double x, long double scale, long double alpha) {
   iPrintColorSet(1, 1, 0, static_cast<float>(alpha));
   const float s = static_cast<float>(scale);
-  iPrint((texts::Printed(key) + after).c_str(), iVector2{PrintedLineX(key, static_cast<float>(x), s, TextFont), 0},
-         iVector2{s, s}, 0.2f, TextFont);
+  iPrint((texts::Printed(key) + after).c_str(), iVector2{PrintedLineX(key, static_cast<float>(x), s, Scene.TextFont), 0},
+         iVector2{s, s}, 0.2f, Scene.TextFont);
   iPrintColorSet(1, 1, 1, 1);
 }
 
@@ -51,15 +47,15 @@ void SetGameOverRoute(GameOverRoute route) { RouteAfterGameOver = route; }
 void TGame::StartGameOver() {
   ResetBatAndBalls();
   GameOverPending = true;
-  GameOverPicture.Show();
+  Scene.GameOverPicture.Show();
   PlayEffectUnlessPlaying(GameOverSound);
 }
 
 void TGame::EndOfGameWait() {
-  GameOverPicture.Hide();
-  CongratsPicture.Hide();
+  Scene.GameOverPicture.Hide();
+  Scene.CongratsPicture.Hide();
   if (RouteAfterGameOver) RouteAfterGameOver();
-  iSpriteShow(CursorSprite);
+  iSpriteShow(Scene.CursorSprite);
   GameOverPending = false;
   GameOverTimer = kGameOverWait;
 }
@@ -151,11 +147,11 @@ bool TGame::UpdateComplete() {
   LevelComplete = false;
   // The last level won (or a level past the end of the file): the congratulations, then as a game over.
   if (GetLevel() >= PlayedLevelCount()) {
-    CongratsPicture.Show();
+    Scene.CongratsPicture.Show();
     GameOverPending = true;
   } else {
     HidePlayfield();
-    LoadingPicture.Show();
+    Scene.LoadingPicture.Show();
     ClearBlocks();
     SetScreenState(ssGameSetup);
   }

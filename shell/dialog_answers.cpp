@@ -23,8 +23,8 @@ namespace {
 void Quit() {
   ExitMenu.Hide();
   SetScreenState(ssMenuFade);
-  FadeIn = 0;
-  QuitAfterFade = 1;
+  Frames.FadeIn = 0;
+  Frames.QuitAfterFade = 1;
 }
 
 void BackToMenu() {
@@ -35,22 +35,22 @@ void BackToMenu() {
   RecordsMenu.Close();
   OptMenu.Close();                   // also stores the settings
   HelpMenu.Close();
-  PlayEffect(ClickSound);
+  PlayEffect(Scene.ClickSound);
 }
 
 void Resume() {
   iPrintsHide();
   ExitMenu.Hide();
   SetScreenState(ssPlaying);
-  iSpriteHide(CursorSprite);
-  iSoundVolumeSet(GameMusic, VolumeFromSetting(Settings.MusicVolume));
+  iSpriteHide(Scene.CursorSprite);
+  iSoundVolumeSet(Scene.GameMusic, VolumeFromSetting(Settings.MusicVolume));
   Game.PauseSprite.Hide();
 }
 
 void EndGame() {
   Game.PauseSprite.Hide();
-  GameOverPicture.Hide();
-  CongratsPicture.Hide();
+  Scene.GameOverPicture.Hide();
+  Scene.CongratsPicture.Hide();
   Game.SplashSprite.Hide();
   CheckForRecord();                  // a score for the table is never lost by leaving the game early
   ExitMenu.Hide();

@@ -36,52 +36,52 @@ constexpr long double kOrnamentSpeed = 0.02L;     // per unit of FrameStep
 
 namespace {
 void AnimateCursor(uint32_t now) {
-  if (now - CursorFrameTime <= kCursorFrameMs) return;
-  CursorFrameTime = now;
-  iSpriteTextureReset(CursorSprite);
-  CursorFrame = NextCursorFrame(CursorFrame);
-  iSpriteTextureSet(CursorSprite, CursorTextures[CursorFrame - 1]);
+  if (now - Frames.CursorFrameTime <= kCursorFrameMs) return;
+  Frames.CursorFrameTime = now;
+  iSpriteTextureReset(Scene.CursorSprite);
+  Frames.CursorFrame = NextCursorFrame(Frames.CursorFrame);
+  iSpriteTextureSet(Scene.CursorSprite, Scene.CursorTextures[Frames.CursorFrame - 1]);
 }
 
 void ApplyButtonFade() {
   for (int slot = 0; slot < kButtonFadeCount; ++slot) {
     TMeshButton& button = MainMenu.Buttons[kFadeSlotItem[slot] - 1];
-    button.Face.SetAlpha(static_cast<float>(ButtonFade[slot] / kButtonFadeFull));
+    button.Face.SetAlpha(static_cast<float>(Frames.ButtonFade[slot] / kButtonFadeFull));
     button.Glow.SetAlpha(0);
   }
 }
 
 void BeginNewGame() {
-  for (long double& fade : ButtonFade) fade = kButtonFadeFull;
+  for (long double& fade : Frames.ButtonFade) fade = kButtonFadeFull;
   ApplyButtonFade();
-  iSpriteHide(CursorSprite);
+  iSpriteHide(Scene.CursorSprite);
   MainMenu.HideButtons();
   iPrintsHide();
   SetScreenState(ssGameSetup);
-  MenuBackground.Hide();
+  Scene.MenuBackground.Hide();
   StopMusic();
-  LoadingPicture.Show();
+  Scene.LoadingPicture.Show();
   iRender();
   if (!Game.ResourcesCreated) Game.CreateResources();
   HelpMenu.Close();
   OptMenu.Close();
   RecordsMenu.Close();
-  MenuBackdropShown = 0;
+  Frames.MenuBackdropShown = 0;
   // The game music starts with the level.
   BeginReplay();
 }
 
 void MenuFade() {
-  if (FadeIn) {
-    if (FadeButtonsIn(ButtonFade, FrameStep)) {
+  if (Frames.FadeIn) {
+    if (FadeButtonsIn(Frames.ButtonFade, Frames.FrameStep)) {
       SetScreenState(ssMainMenu);
       return;
     }
     ApplyButtonFade();
-  } else if (ButtonFade[0] > 0) {
-    FadeButtonsOut(ButtonFade, FrameStep);
+  } else if (Frames.ButtonFade[0] > 0) {
+    FadeButtonsOut(Frames.ButtonFade, Frames.FrameStep);
     ApplyButtonFade();
-  } else if (QuitAfterFade) {
+  } else if (Frames.QuitAfterFade) {
     SetScreenState(ssShareScreen);
     StartShareScreen();
   } else {
@@ -90,11 +90,11 @@ void MenuFade() {
 }
 
 void PulseOrnaments() {
-  OrnamentPhase += kOrnamentSpeed * FrameStep;
-  if (OrnamentPhase > kTwoPi) OrnamentPhase = 0;
-  Ornament1.SetAlpha(static_cast<float>(std::sin(OrnamentPhase)));
-  Ornament2.SetAlpha(static_cast<float>(std::sin(OrnamentPhase + 2 * kTwoPi / 3)));
-  Ornament3.SetAlpha(static_cast<float>(std::sin(OrnamentPhase + kTwoPi / 3)));
+  Frames.OrnamentPhase += kOrnamentSpeed * Frames.FrameStep;
+  if (Frames.OrnamentPhase > kTwoPi) Frames.OrnamentPhase = 0;
+  Scene.Ornament1.SetAlpha(static_cast<float>(std::sin(Frames.OrnamentPhase)));
+  Scene.Ornament2.SetAlpha(static_cast<float>(std::sin(Frames.OrnamentPhase + 2 * kTwoPi / 3)));
+  Scene.Ornament3.SetAlpha(static_cast<float>(std::sin(Frames.OrnamentPhase + kTwoPi / 3)));
 }
 
 bool DialogState(uint8_t state) {
@@ -112,13 +112,13 @@ void RunScreens(uint32_t now) {
   if (DialogState(ScreenState) || ScreenState == ssSubmitting) ExitMenu.DrawQuestion();
   if (ScreenState == ssNameEntry || ScreenState == ssTypeAddText || ScreenState == ssTypeName)
     RecordInputMenu.Update();
-  if (ScreenState == ssPlaying) Game.UpdatePlay(FrameStep);
+  if (ScreenState == ssPlaying) Game.UpdatePlay(Frames.FrameStep);
   if (ScreenState == ssGameSetup) {
     Game.StartLevel();
     SetScreenState(ssPlaying);         // a level that play asked for above is set up in the same frame
   }
-  if (MenuBackdropShown) PulseOrnaments();
-  if (MenuBackdropShown) KeepGameTicketReady();   // in the menus: the next game's ticket, in the background
+  if (Frames.MenuBackdropShown) PulseOrnaments();
+  if (Frames.MenuBackdropShown) KeepGameTicketReady();   // in the menus: the next game's ticket, in the background
   OptMenu.Update();
   HelpMenu.Update();
   MainMenu.Update();
@@ -135,20 +135,20 @@ void RunScreens(uint32_t now) {
 void FrameDispatch() {
   const int64_t counter = platform::PerformanceCounter();
   const uint32_t now = platform::TickCount();
-  NoteReplayFrame(counter - LastCounter, now);
-  FrameStep = FrameStepFromCounters(counter, LastCounter, CounterFrequencyInverse);
-  LastCounter = counter;
+  NoteReplayFrame(counter - Frames.LastCounter, now);
+  Frames.FrameStep = FrameStepFromCounters(counter, Frames.LastCounter, Frames.CounterFrequencyInverse);
+  Frames.LastCounter = counter;
 
   if (ScreenState == ssShareScreen) {
     AnimateCursor(now);
     HandlePadOnShareScreen();
     UpdateShareScreen();
-  } else if (LightLevel > 0 && LightLevel < 200) {
+  } else if (Frames.LightLevel > 0 && Frames.LightLevel < 200) {
     // The opening light fade: nothing else runs, no input is read.
-    LightLevel = NextLightLevel(LightLevel, LightRising);
-    const float level = static_cast<float>(LightLevel) / 100.0f;
-    LightColour = {level, level, level, 0.3f};
-    iLightDirectionalSet(LightDirection, LightColour);
+    Frames.LightLevel = NextLightLevel(Frames.LightLevel, Frames.LightRising);
+    const float level = static_cast<float>(Frames.LightLevel) / 100.0f;
+    Frames.LightColour = {level, level, level, 0.3f};
+    iLightDirectionalSet(Frames.LightDirection, Frames.LightColour);
   } else if (ScreenState == ssMenuFade) {
     OptMenu.Update();
     HelpMenu.Update();

@@ -19,7 +19,7 @@
 #include "platform/platform.h"
 #include "play/game.h"
 #include "shell/dialog_answers.h"
-#include "shell/main_loop.h"
+#include "core/window_flags.h"
 #include "shell/window_size.h"
 
 namespace {
@@ -29,7 +29,7 @@ bool SystemPointerHidden = false;    // ShowCursor keeps a count: change it only
 
 void OpenGameMenu() {
   SetScreenState(ssGameMenu);
-  iSpriteShow(CursorSprite);
+  iSpriteShow(Scene.CursorSprite);
   ExitMenu.Show();
 }
 
@@ -89,25 +89,25 @@ bool LocatePointer() {
       SystemPointerHidden = hide;
     }
     if (!hide) return false;
-    PointerX = pointer.x;
-    PointerY = pointer.y;
+    Pointer.PointerX = pointer.x;
+    Pointer.PointerY = pointer.y;
   } else {
-    PointerX = iMouseX() * 32.0 - 16.0;
-    PointerY = 12.0 - iMouseY() * 24.0;
+    Pointer.PointerX = iMouseX() * 32.0 - 16.0;
+    Pointer.PointerY = 12.0 - iMouseY() * 24.0;
   }
   // The picture's tip sits a little up and left of the sprite's centre.
-  iSpriteLocationSet(CursorSprite, iVector2{static_cast<float>(PointerX - 0.1), static_cast<float>(PointerY - 0.4)});
-  PointerPixelX = PointerPixelXFrom(PointerX);
-  PointerPixelY = PointerPixelYFrom(PointerY);
+  iSpriteLocationSet(Scene.CursorSprite, iVector2{static_cast<float>(Pointer.PointerX - 0.1), static_cast<float>(Pointer.PointerY - 0.4)});
+  Pointer.PointerPixelX = PointerPixelXFrom(Pointer.PointerX);
+  Pointer.PointerPixelY = PointerPixelYFrom(Pointer.PointerY);
   return true;
 }
 
 enum class PointerEvent { Moved, Clicked };
 
 void RoutePointer(PointerEvent event) {
-  const int x = PointerPixelX, y = PointerPixelY;
+  const int x = Pointer.PointerPixelX, y = Pointer.PointerPixelY;
   const bool clicked = event == PointerEvent::Clicked;
-  if (MenuBackdropShown && ScreenState != ssQuitConfirm && ScreenState != ssClearRecordsConfirm &&
+  if (Frames.MenuBackdropShown && ScreenState != ssQuitConfirm && ScreenState != ssClearRecordsConfirm &&
       ScreenState != ssChooseSet)
     clicked ? MainMenu.PointerClicked(x, y) : MainMenu.PointerMoved(x, y);
   switch (ScreenState) {
@@ -129,8 +129,8 @@ void RoutePointer(PointerEvent event) {
     case ssNameEntry:
     case ssTypeName:
     case ssTypeAddText:
-      clicked ? RecordInputMenu.PointerClicked(x, y, PointerX, PointerY)
-              : RecordInputMenu.PointerMoved(x, y, PointerX, PointerY);
+      clicked ? RecordInputMenu.PointerClicked(x, y, Pointer.PointerX, Pointer.PointerY)
+              : RecordInputMenu.PointerMoved(x, y, Pointer.PointerX, Pointer.PointerY);
       break;
     default: break;
   }
@@ -176,14 +176,14 @@ bool PointerInPicture(int cursorX, int cursorY, int left, int top, int right, in
 
 void PausePlay() {
   SetScreenState(ssPaused);
-  iSoundVolumeSet(GameMusic, 0);
+  iSoundVolumeSet(Scene.GameMusic, 0);
   Game.PauseSprite.Show();
 }
 
 void AskToLeaveGame() {
   if (ScreenState == ssPlaying) {
     OpenGameMenu();
-    iSoundVolumeSet(GameMusic, 0);
+    iSoundVolumeSet(Scene.GameMusic, 0);
   } else if (ScreenState == ssPaused) {
     OpenGameMenu();
     Game.PauseSprite.Hide();
@@ -192,24 +192,24 @@ void AskToLeaveGame() {
 
 void ResumePlayFromPause() {
   SetScreenState(ssPlaying);
-  iSoundVolumeSet(GameMusic, VolumeFromSetting(Settings.MusicVolume));
+  iSoundVolumeSet(Scene.GameMusic, VolumeFromSetting(Settings.MusicVolume));
   Game.PauseSprite.Hide();
 }
 
 // ---- Handlers -------------------------------------------------------------------------------------------------------------
 
 void HandleKeyboard() {
-  KeyboardTick = platform::TickCount();
+  Pointer.KeyboardTick = platform::TickCount();
 
   const uint8_t required = BossModifierMask(Settings.BossShift, Settings.BossAlt, Settings.BossCtrl);
-  ModifierMask = BossModifierMask(iKeyDown(Key::LeftShift) || iKeyDown(Key::RightShift),
+  Pointer.ModifierMask = BossModifierMask(iKeyDown(Key::LeftShift) || iKeyDown(Key::RightShift),
                                   iKeyDown(Key::LeftAlt) || iKeyDown(Key::RightAlt),
                                   iKeyDown(Key::LeftCtrl) || iKeyDown(Key::RightCtrl));
   // The boss key is tested every frame, whatever the modifiers, so a press with the wrong ones is used up;
   // except while a new boss key is being bound: there the same key with other modifiers is the player's new
   // choice (F12 -> Ctrl+Shift+F12) and is left for the options to take.
-  const bool bindingOther = ScreenState == ssBindBossKey && ModifierMask != required;
-  if (!bindingOther && iKeyClick(Settings.BossKey) && ModifierMask == required) {
+  const bool bindingOther = ScreenState == ssBindBossKey && Pointer.ModifierMask != required;
+  if (!bindingOther && iKeyClick(Settings.BossKey) && Pointer.ModifierMask == required) {
     if (ScreenState == ssBindBossKey) {
       SetScreenState(ssOptions);       // the current combination: back to the options without binding
     } else {
@@ -226,19 +226,19 @@ void HandleKeyboard() {
 }
 
 void HandlePointerMove() {
-  PointerHasPosition = LocatePointer();
-  if (PointerHasPosition && (PointerX != LastPointerX || PointerY != LastPointerY)) RoutePointer(PointerEvent::Moved);
-  LastPointerX = PointerX;
-  LastPointerY = PointerY;
+  Pointer.PointerHasPosition = LocatePointer();
+  if (Pointer.PointerHasPosition && (Pointer.PointerX != Pointer.LastPointerX || Pointer.PointerY != Pointer.LastPointerY)) RoutePointer(PointerEvent::Moved);
+  Pointer.LastPointerX = Pointer.PointerX;
+  Pointer.LastPointerY = Pointer.PointerY;
 }
 
 void HandleClick() {
-  PointerHasPosition = LocatePointer();
+  Pointer.PointerHasPosition = LocatePointer();
   if (iMouseButtonClick(0))
-    MouseClickState = 1;
+    Pointer.MouseClickState = 1;
   else if (iMouseButtonClick(1))
-    MouseClickState = 2;
+    Pointer.MouseClickState = 2;
   else
-    MouseClickState = 0;
-  if (MouseClickState == 1 && PointerHasPosition) RoutePointer(PointerEvent::Clicked);
+    Pointer.MouseClickState = 0;
+  if (Pointer.MouseClickState == 1 && Pointer.PointerHasPosition) RoutePointer(PointerEvent::Clicked);
 }

@@ -15,7 +15,7 @@ constexpr float kCharWidth = 0.35f;  // field units per character, for centring 
 constexpr float kTopLine = 11.35f;
 
 void PrintHud(const std::string& text, float x, float y) {
-  iPrint(text.c_str(), iVector2{x, y}, iVector2{0.5f, 0.5f}, 0.1f, HudFont);
+  iPrint(text.c_str(), iVector2{x, y}, iVector2{0.5f, 0.5f}, 0.1f, Scene.HudFont);
 }
 
 std::string TwoDigits(long long value) { return (value < 10 ? "0" : "") + std::to_string(value); }
@@ -52,9 +52,9 @@ void DrawPlayOverlay() {
   const long double t = Game.LevelTime;
   if (t < 10) {
     // Below ten seconds the clock pulses from white to red.
-    ClockPulsePhase += 0.1L * FrameStep;
-    if (ClockPulsePhase > kTwoPi) ClockPulsePhase = 0;
-    const float fade = 1.0f - static_cast<float>(std::fabs(std::cos(ClockPulsePhase)));
+    Frames.ClockPulsePhase += 0.1L * Frames.FrameStep;
+    if (Frames.ClockPulsePhase > kTwoPi) Frames.ClockPulsePhase = 0;
+    const float fade = 1.0f - static_cast<float>(std::fabs(std::cos(Frames.ClockPulsePhase)));
     iPrintColorSet(1, fade, fade, 1);
   }
   PrintHud(OverlayClockText(t), -9.0f, kTopLine);

@@ -150,9 +150,9 @@ void BeginReplay() {
   replay.startTick = platform::TickCount();
   replay.desktopWidth = static_cast<uint16_t>(platform::DesktopWidth());
   replay.desktopHeight = static_cast<uint16_t>(platform::DesktopHeight());
-  replay.cursorFrame = static_cast<uint8_t>(CursorFrame >= 1 && CursorFrame <= 11 ? CursorFrame : 1);
-  replay.cursorAgeMs = replay.startTick - CursorFrameTime;
-  replay.ornamentPhase = static_cast<double>(OrnamentPhase);
+  replay.cursorFrame = static_cast<uint8_t>(Frames.CursorFrame >= 1 && Frames.CursorFrame <= 11 ? Frames.CursorFrame : 1);
+  replay.cursorAgeMs = replay.startTick - Frames.CursorFrameTime;
+  replay.ornamentPhase = static_cast<double>(Frames.OrnamentPhase);
   static_assert(kReplayEnemies == kEnemyCount);
   for (int i = 0; i < kEnemyCount; ++i) {
     const TEnemy& enemy = Game.Enemies[i];
@@ -210,11 +210,11 @@ int FinishedReplays() { return finished; }
 const Replay& LastFinishedReplay() { return lastFinished; }
 
 void RestoreRecordedStart(const Replay& replay) {
-  CursorFrame = replay.cursorFrame;
-  CursorFrameTime = replay.startTick - replay.cursorAgeMs;
-  iSpriteTextureReset(CursorSprite);
-  iSpriteTextureSet(CursorSprite, CursorTextures[CursorFrame - 1]);
-  OrnamentPhase = replay.ornamentPhase;
+  Frames.CursorFrame = replay.cursorFrame;
+  Frames.CursorFrameTime = replay.startTick - replay.cursorAgeMs;
+  iSpriteTextureReset(Scene.CursorSprite);
+  iSpriteTextureSet(Scene.CursorSprite, Scene.CursorTextures[Frames.CursorFrame - 1]);
+  Frames.OrnamentPhase = replay.ornamentPhase;
   for (int i = 0; i < kEnemyCount; ++i) {
     TEnemy& enemy = Game.Enemies[i];
     const ReplayEnemy& recorded = replay.enemies[i];

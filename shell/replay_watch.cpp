@@ -110,7 +110,7 @@ void ReleaseEverything() {
     iMouseButtonClick(button);
   }
   iMouseReset(iVector2{0.5f, 0.5f});
-  MouseClickState = 0;
+  Pointer.MouseClickState = 0;
 }
 
 
@@ -125,8 +125,8 @@ void BeginFromReplay() {
   replayClock.frequency = replay.counterFrequency;
   replayClock.counter = platform::PerformanceCounter();
   replayClock.tick = replay.startTick;
-  watch.ownFrequencyInverse = CounterFrequencyInverse;
-  CounterFrequencyInverse = 1.0L / static_cast<long double>(replay.counterFrequency);
+  watch.ownFrequencyInverse = Frames.CounterFrequencyInverse;
+  Frames.CounterFrequencyInverse = 1.0L / static_cast<long double>(replay.counterFrequency);
   platform::HoldClock(false);
   watch.ownClock = platform::CurrentClock();
   platform::SetClock(&replayClock);
@@ -151,8 +151,8 @@ void RestorePlayer() {
   platform::HoldClock(false);
   platform::SetClock(watch.ownClock);
   platform::UseRecordedDesktop(false);
-  if (watch.ownFrequencyInverse > 0) CounterFrequencyInverse = watch.ownFrequencyInverse;
-  LastCounter = platform::PerformanceCounter();
+  if (watch.ownFrequencyInverse > 0) Frames.CounterFrequencyInverse = watch.ownFrequencyInverse;
+  Frames.LastCounter = platform::PerformanceCounter();
   Settings = watch.settings;
   Preferences.PadDeadZone = watch.padDeadZone;
   SetFixedSeed(watch.seedFixed, watch.fixedSeed);
@@ -174,10 +174,10 @@ void BackToRecordsPanel() {
   Game.ResetGame();
   iPrintsHide();
   MainMenu.ShowButtons();
-  MenuBackdropShown = 1;
+  Frames.MenuBackdropShown = 1;
   SetScreenState(ssRecords);
   RecordsMenu.Open();
-  iSpriteShow(CursorSprite);
+  iSpriteShow(Scene.CursorSprite);
   PlayMusic("1");
 }
 
@@ -371,7 +371,7 @@ void WatchPausedPass() {
     iHostReprintShown();
     iPrintColorSet(1, 1, 0, 1);
     iPrint(texts::Printed("print.watch_paused").c_str(), iVector2{kPausedX, kCaptionY}, iVector2{0.45f, 0.45f}, 0.1f,
-           TextFont);
+           Scene.TextFont);
     iPrintColorSet(1, 1, 1, 1);
     iHostDrawOnDemandSet(0);
     iRender();
@@ -422,10 +422,10 @@ void DrawWatchCaption() {
           Clock(static_cast<double>(watch.totalCounts) / frequency);
   if (watch.speed > 1) line += "  x" + std::to_string(watch.speed);
   // Under the bat's lowest place, right-aligned like the speed and missiles at the left: nothing of play is covered.
-  const float width = iPrintWidth(line.c_str(), kCaptionScale, TextFont);
+  const float width = iPrintWidth(line.c_str(), kCaptionScale, Scene.TextFont);
   iPrintColorSet(1, 0.85f, 0.3f, 1);
   iPrint(line.c_str(), iVector2{kCaptionRight - width, kCaptionY}, iVector2{kCaptionScale, kCaptionScale}, 0.1f,
-         TextFont);
+         Scene.TextFont);
   iPrintColorSet(1, 1, 1, 1);
 }
 

@@ -34,33 +34,33 @@ constexpr float kCursorScale = 5.12f;
 // Where the three ornaments stand, corners in screen pixels; their pictures are the pack table's kOrnaments.
 struct OrnamentLayout { TMeshSprite* sprite; float x, y; };
 const OrnamentLayout kOrnaments[3] = {
-  {&Ornament1, -10, 493},
-  {&Ornament2, 15, 498},
-  {&Ornament3, 64, 548},
+  {&Scene.Ornament1, -10, 493},
+  {&Scene.Ornament2, 15, 498},
+  {&Scene.Ornament3, 64, 548},
 };
 
 void CreateCamera() {
-  Camera = iCameraCreate(0, 0, 1.0f, 1.0f);
+  Scene.Camera = iCameraCreate(0, 0, 1.0f, 1.0f);
 }
 
 void ShowLoadingPicture() {
-  LoadingPicture.Create("data\\loading.jpg", 800, 600, 0, 0, 40, false);
-  LoadingPicture.Show();
+  Scene.LoadingPicture.Create("data\\loading.jpg", 800, 600, 0, 0, 40, false);
+  Scene.LoadingPicture.Show();
   iRender();
 }
 
 void CreateMenuBackground() {
-  CreateRunSprite(MenuBackground, assets::kMenuBackdrop, 0, 0, 0, 0, false);
+  CreateRunSprite(Scene.MenuBackground, assets::kMenuBackdrop, 0, 0, 0, 0, false);
 }
 
 void CreateMusic() {
-  MenuMusic = iSoundCreate("sound\\musmenu.wav", 0);
-  GameMusic = iSoundCreate("sound\\musgame.wav", 0);
+  Scene.MenuMusic = iSoundCreate("sound\\musmenu.wav", 0);
+  Scene.GameMusic = iSoundCreate("sound\\musgame.wav", 0);
 }
 
 void CreateOrnaments() {
   // The three start a third of a cycle apart; the pulse of the frame takes over from here.
-  OrnamentPhase = 0;
+  Frames.OrnamentPhase = 0;
   for (int i = 0; i < 3; ++i) {
     const OrnamentLayout& o = kOrnaments[i];
     CreateRunSprite(*o.sprite, assets::kOrnaments[i], 0, o.x, o.y, 2, false);
@@ -69,52 +69,52 @@ void CreateOrnaments() {
 }
 
 void CreateEndPictures() {
-  GameOverPicture.Create("data\\GameOver.png", 800, 600, 0, 0, 18, false);
-  CongratsPicture.Create("data\\Congratulations.png", 800, 600, 0, 0, 18, false);
+  Scene.GameOverPicture.Create("data\\GameOver.png", 800, 600, 0, 0, 18, false);
+  Scene.CongratsPicture.Create("data\\Congratulations.png", 800, 600, 0, 0, 18, false);
 }
 
 void LoadDigits() {
-  LoadRunTextures(assets::kDigits, DigitTextures);
+  LoadRunTextures(assets::kDigits, Scene.DigitTextures);
 }
 
 void CreateFonts() {
-  TextFont = iFontCreate(kTextFontFile, Camera);
-  HudFont = iFontCreate(kTextFontFile, Camera);
-  PromoFont = iFontCreate(kPromoFontFile, Camera);
+  Scene.TextFont = iFontCreate(kTextFontFile, Scene.Camera);
+  Scene.HudFont = iFontCreate(kTextFontFile, Scene.Camera);
+  Scene.PromoFont = iFontCreate(kPromoFontFile, Scene.Camera);
 }
 
 void CreateCursor() {
-  CursorSprite = CreateCursorSprite("data\\sprite.x", "data\\cursor.png", 1.0f, 1.0f);
+  Scene.CursorSprite = CreateCursorSprite("data\\sprite.x", "data\\cursor.png", 1.0f, 1.0f);
   iMouseReset(iVector2{0.5f, 0.5f});
-  iSpriteScaleSet(CursorSprite, iVector2{kCursorScale, kCursorScale});
-  LoadRunTextures(assets::kCursorPictures, CursorTextures);
-  CursorFrame = 1;
-  iSpriteTextureReset(CursorSprite);
-  iSpriteTextureSet(CursorSprite, CursorTextures[0]);
+  iSpriteScaleSet(Scene.CursorSprite, iVector2{kCursorScale, kCursorScale});
+  LoadRunTextures(assets::kCursorPictures, Scene.CursorTextures);
+  Frames.CursorFrame = 1;
+  iSpriteTextureReset(Scene.CursorSprite);
+  iSpriteTextureSet(Scene.CursorSprite, Scene.CursorTextures[0]);
 }
 
 void CreateMenuSounds() {
-  MenuMoveSound = iSoundCreate("sound\\mainmenuchg.WAV", 0);
-  ClickSound = iSoundCreate("sound/btn_clk.wav", 0);
+  Scene.MenuMoveSound = iSoundCreate("sound\\mainmenuchg.WAV", 0);
+  Scene.ClickSound = iSoundCreate("sound/btn_clk.wav", 0);
 }
 
 void SetFullLight() {
-  LightDirection = {1, -1, 1};
-  LightColour = {2, 2, 2, 0.3f};
-  iLightDirectionalSet(LightDirection, LightColour);
+  Frames.LightDirection = {1, -1, 1};
+  Frames.LightColour = {2, 2, 2, 0.3f};
+  iLightDirectionalSet(Frames.LightDirection, Frames.LightColour);
 }
 
 void FirstSetup() {
   InitOnline();                      // the score server settings and the worker's HTTP client
   Randomize();
-  MenuBackdropShown = 1;
+  Frames.MenuBackdropShown = 1;
   // MainMenu, HelpMenu, ExitMenu, RecordsMenu, OptMenu, RecordInputMenu and Game are the program's globals:
   // they exist, empty, from the start and live until the process ends.
   SetScreenState(ssMainMenu);
   iEscEnable(0);
   CreateCamera();
-  LightLevel = 200;
-  LightRising = 1;
+  Frames.LightLevel = 200;
+  Frames.LightRising = 1;
   SetFullLight();
   ShowLoadingPicture();              // from here on the player sees the loading picture
   CreateMenuBackground();
@@ -133,28 +133,28 @@ void FirstSetup() {
   CreateCursor();
   MainMenu.ShowButtons();
   ShowMenuBackdrop();
-  iSpriteLocationSet(CursorSprite, iVector2{kCursorScale, kCursorScale});
-  iSpriteShow(CursorSprite);
-  iSpritePrioritySet(CursorSprite, 1);
+  iSpriteLocationSet(Scene.CursorSprite, iVector2{kCursorScale, kCursorScale});
+  iSpriteShow(Scene.CursorSprite);
+  iSpritePrioritySet(Scene.CursorSprite, 1);
   CreateMenuSounds();
-  LoadingPicture.Hide();
+  Scene.LoadingPicture.Hide();
   // The light starts almost dark; the frame brings it up over the next 149 frames.
-  LightLevel = 1;
-  LightRising = 1;
-  LightColour = {0.01f, 0.01f, 0.01f, 0.3f};
-  iLightDirectionalSet(LightDirection, LightColour);
+  Frames.LightLevel = 1;
+  Frames.LightRising = 1;
+  Frames.LightColour = {0.01f, 0.01f, 0.01f, 0.3f};
+  iLightDirectionalSet(Frames.LightDirection, Frames.LightColour);
   iRender();
   PlayMusic(kMenuTrack);
-  iSpriteShow(CursorSprite);
-  SceneCreated = 1;
-  for (long double& fade : ButtonFade) fade = 0;
+  iSpriteShow(Scene.CursorSprite);
+  Scene.SceneCreated = 1;
+  for (long double& fade : Frames.ButtonFade) fade = 0;
   for (TMeshButton& button : MainMenu.Buttons) {
     button.Face.SetAlpha(0);
     button.Glow.SetAlpha(0);
   }
   SetScreenState(ssMenuFade);
-  FadeIn = 1;
-  QuitAfterFade = 0;
+  Frames.FadeIn = 1;
+  Frames.QuitAfterFade = 0;
 }
 
 void Rebuild() {
@@ -179,32 +179,32 @@ void Rebuild() {
   CreateOrnaments();
   CreateFonts();
   CreateCursor();
-  iSpriteShow(CursorSprite);
-  iSpritePrioritySet(CursorSprite, 1);
+  iSpriteShow(Scene.CursorSprite);
+  iSpritePrioritySet(Scene.CursorSprite, 1);
   MainMenu.ShowButtons();
   CreateMenuSounds();
-  if (MenuBackdropShown) ShowMenuBackdrop();
+  if (Frames.MenuBackdropShown) ShowMenuBackdrop();
   if (Game.ResourcesCreated) Game.RecreateResources();
-  if (!MenuBackdropShown) {
+  if (!Frames.MenuBackdropShown) {
     // A game is on: the field comes back, the menu and the pointer stay hidden.
-    MenuBackground.Hide();
+    Scene.MenuBackground.Hide();
     MainMenu.HideButtons();
-    iSpriteHide(CursorSprite);
+    iSpriteHide(Scene.CursorSprite);
     ShowPlayfield();
   }
   if (ScreenState == ssPaused) Game.PauseSprite.Show();
   if (ScreenState == ssShareScreen) RebuildShareScreen();   // the closing screen over everything again
   // Once, after everything is back: the music the screen had before the engine closed.
   RestoreMusic(ScreenState);
-  LoadingPicture.Hide();
+  Scene.LoadingPicture.Hide();
   iRender();
 }
 }  // namespace
 
 void SceneSetup() {
-  CounterFrequencyInverse = 1.0L / static_cast<long double>(platform::PerformanceFrequency());
-  LastCounter = platform::PerformanceCounter();
-  if (SceneCreated == 0)
+  Frames.CounterFrequencyInverse = 1.0L / static_cast<long double>(platform::PerformanceFrequency());
+  Frames.LastCounter = platform::PerformanceCounter();
+  if (Scene.SceneCreated == 0)
     FirstSetup();
   else
     Rebuild();

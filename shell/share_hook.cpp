@@ -9,13 +9,13 @@
 
 void StartShareScreen() {
   ShareScreen.Create();
-  ShareScreen.Load(Camera);
+  ShareScreen.Load(Scene.Camera);
 }
 
 void UpdateShareScreen() {
   const bool placed = PlacePointer();
-  ShareScreen.UpdateHover(placed, PointerPixelX, PointerPixelY);
-  if (ShareScreen.Valid) ShareScreen.UpdateAndDraw(FrameStep, PromoFont);
+  ShareScreen.UpdateHover(placed, Pointer.PointerPixelX, Pointer.PointerPixelY);
+  if (ShareScreen.Valid) ShareScreen.UpdateAndDraw(Frames.FrameStep, Scene.PromoFont);
 }
 
-void RebuildShareScreen() { ShareScreen.Rebuild(Camera); }
+void RebuildShareScreen() { ShareScreen.Rebuild(Scene.Camera); }

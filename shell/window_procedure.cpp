@@ -5,7 +5,7 @@
 #include "core/screen_state.h"
 #include "engine/engine.h"
 #include "shell/input.h"
-#include "shell/main_loop.h"
+#include "core/window_flags.h"
 
 using platform::MessageKind;
 

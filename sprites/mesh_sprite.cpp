@@ -31,6 +31,10 @@ iVector3 MeshScaleForScreenSize(float width, float height) {
 float ScreenXFromMesh(iVector3 location) { return location.x * 8.0f + 400.0f; }
 float ScreenYFromMesh(iVector3 location) { return 300.0f - location.y * 8.0f; }
 
+iVector3 EmitterAt(long double x, long double y) {
+  return iVector3{static_cast<float>(x * 3.12L), static_cast<float>(y * 3), 1.5f};
+}
+
 void SetMeshScreenPos(int mesh, float x, float y) { iMeshLocationSet(mesh, MeshLocationForScreen(x, y)); }
 
 void SetMeshScreenSize(int mesh, float width, float height) {

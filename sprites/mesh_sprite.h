@@ -12,6 +12,8 @@ iVector3 MeshLocationForScreen(float x, float y);             // ((x - 400) / 8,
 iVector3 MeshScaleForScreenSize(float width, float height);   // (w * 20 / 256, h * 20 / 256, 1)
 float    ScreenXFromMesh(iVector3 location);                  // x * 8 + 400
 float    ScreenYFromMesh(iVector3 location);                  // 300 - y * 8
+// Where a particle emitter stands for the field point (x, y): (3.12 x, 3 y, 1.5) in the particles' space.
+iVector3 EmitterAt(long double x, long double y);
 
 // One directory entry of a picture pack: 8 bytes at index * 8, little-endian offset and size.
 struct PackEntry {

@@ -22,7 +22,7 @@ TEST_F(BallMotion, CeilingSendsTheBallBackDown) {
   StartLevel({LevelCells{}});
   Fly(0, 9.7L, 0);
   Ball().Spin = 10;
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   const long double a = NormalisedAngle(Ball().Angle);
   EXPECT_NEAR(double(a), double(kPi), 0.2 + 1e-9);
   EXPECT_GT(std::fabs(double(a - kPi)), 0.019);
@@ -30,14 +30,14 @@ TEST_F(BallMotion, CeilingSendsTheBallBackDown) {
 
   // A ball that ended above y = 11 (beside the ceiling's end) is put back at 10.4.
   Fly(-16.2L, 11.5L, 1.5L * kPi);
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_NEAR(double(Ball().Y), 10.4, 1e-12);
 }
 
 TEST_F(BallMotion, SteepBouncesOffAStillBatAreLimited) {
   StartLevel({LevelCells{}});
   Fly(-0.5L, -9.0L, 0.55L * kPi);
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_NEAR(double(Ball().Angle), double(kPi / 4), 1e-12);
   EXPECT_TRUE(Game.Bat.Bumped);
   EXPECT_TRUE(Ball().Flying);
@@ -45,7 +45,7 @@ TEST_F(BallMotion, SteepBouncesOffAStillBatAreLimited) {
   Game.Bat.Bumped = false;
   Game.Bat.Y = -10;  // back up from the dip of the first bounce
   Fly(0.5L, -9.0L, 1.45L * kPi);
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_NEAR(double(Ball().Angle), double(-0.45L * kPi), 0.2 + 1e-9);  // nearly flat to the left
 }
 
@@ -53,7 +53,7 @@ TEST_F(BallMotion, AMovingBatTurnsTheBounceAndSpinsTheBall) {
   StartLevel({LevelCells{}});
   Game.Bat.MoveDir = 1;
   Fly(0, -9.0L, 0.9L * kPi);
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   // pi - 0.9 pi + J, then 30 degrees to the left: below 0, so the limits leave it.
   EXPECT_NEAR(double(Ball().Angle), double(0.1L * kPi - kPi / 6), 0.2 + 1e-9);
   EXPECT_EQ(double(Ball().Spin), 10.0);
@@ -63,7 +63,7 @@ TEST_F(BallMotion, TheStickyBatCatchesAndTheFireKeyServesInTheBounceDirection) {
   StartLevel({LevelCells{}});
   Game.Bat.Mode = kBatModeSticky;
   Fly(1.0L, -9.0L, 0.8L * kPi);
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_FALSE(Ball().Flying);
   EXPECT_TRUE(Ball().Stuck);
   EXPECT_NEAR(double(Ball().Y), -10 + 0.64 + 0.4 - 0.1, 1e-12);
@@ -72,12 +72,12 @@ TEST_F(BallMotion, TheStickyBatCatchesAndTheFireKeyServesInTheBounceDirection) {
 
   // It rides with the bat...
   iHostKey(Settings.KeyRight, true);
-  Game.Bat.Update(FrameStep);
+  Game.Bat.Update(Frames.FrameStep);
   iHostKey(Settings.KeyRight, false);
   EXPECT_NEAR(double(Ball().X - Game.Bat.X), double(offset), 1e-12);
   // ...and leaves at the next fire press in the direction of its bounce.
   iHostKey(Settings.KeyFire, true);
-  Game.Bat.Update(FrameStep);
+  Game.Bat.Update(Frames.FrameStep);
   iHostKey(Settings.KeyFire, false);
   EXPECT_TRUE(Ball().Flying);
   EXPECT_NEAR(double(Ball().Angle), double(caughtAngle), 1e-15);
@@ -86,7 +86,7 @@ TEST_F(BallMotion, TheStickyBatCatchesAndTheFireKeyServesInTheBounceDirection) {
   // Near the bat's end the ball sits lower.
   Fly(Game.Bat.X + 2.7L, -9.0L, kPi);
   Ball().Stuck = false;
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   const long double d = std::fabs(Ball().X - Game.Bat.X);
   EXPECT_FALSE(Ball().Flying);
   EXPECT_NEAR(double(Ball().Y), double(Game.Bat.Y + 0.64L + 0.4L - 0.1L - std::fabs(2.8L - d)), 1e-12);
@@ -98,7 +98,7 @@ TEST_F(BallMotion, BlocksBounceNormalBallsAndArmourGoesThrough) {
   StartLevel({level});
   TBlock& soft = *BlockAt(10, 10);
   Fly(soft.X, soft.Y - 1.05L, 0);  // coming up under it
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_FALSE(soft.Alive);
   EXPECT_EQ(Game.GetScore(), 20);
   EXPECT_NEAR(double(NormalisedAngle(Ball().Angle)), double(kPi), 0.2 + 1e-9);
@@ -106,7 +106,7 @@ TEST_F(BallMotion, BlocksBounceNormalBallsAndArmourGoesThrough) {
   // A normal ball only bounces off a wall block, which stays.
   TBlock& wall = *BlockAt(10, 12);
   Fly(wall.X, wall.Y - 1.05L, 0);
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_TRUE(wall.Alive);
   EXPECT_EQ(Game.GetScore(), 20);
   EXPECT_NEAR(double(NormalisedAngle(Ball().Angle)), double(kPi), 0.2 + 1e-9);
@@ -114,7 +114,7 @@ TEST_F(BallMotion, BlocksBounceNormalBallsAndArmourGoesThrough) {
   // An armoured ball goes straight through and destroys it.
   Fly(wall.X, wall.Y - 1.05L, 0, kArmouredBall);
   const long double y = Ball().Y;
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_FALSE(wall.Alive);
   EXPECT_EQ(Game.GetScore(), 320);
   EXPECT_EQ(double(Ball().Angle), 0.0);
@@ -125,18 +125,18 @@ TEST_F(BallMotion, ABallLowDownLeavesThroughTheSideAndOneBelowTheFloorIsLost) {
   StartLevel({LevelCells{}});
   Game.Bat.X = 10;
   Fly(-15.0L, -9.0L, 1.5L * kPi);
-  for (int frame = 0; frame < 30 && Ball().Alive; ++frame) Ball().Update(FrameStep);
+  for (int frame = 0; frame < 30 && Ball().Alive; ++frame) Ball().Update(Frames.FrameStep);
   EXPECT_FALSE(Ball().Alive);
   EXPECT_LT(double(Ball().X), -16.99);
 
   // Higher up the wall sends it back.
   Fly(-15.0L, 0, 1.5L * kPi);
-  for (int frame = 0; frame < 10; ++frame) Ball().Update(FrameStep);
+  for (int frame = 0; frame < 10; ++frame) Ball().Update(Frames.FrameStep);
   EXPECT_TRUE(Ball().Alive);
   EXPECT_GT(double(Ball().X), -15.5);
 
   Fly(10, -14.9L, kPi);
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_FALSE(Ball().Alive);
   EXPECT_FALSE(Ball().Flying);
 }
@@ -146,12 +146,12 @@ TEST_F(BallMotion, TheSafetyFloorStopsTheBallOnce) {
   Game.Bat.X = 10;
   Game.FloorActive = true;
   Fly(0, -10.6L, kPi);
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_FALSE(Game.FloorActive);
   const long double up = NormalisedAngle(Ball().Angle);
   EXPECT_LT(double(std::min(up, 2 * kPi - up)), 0.21);  // straight back up, give or take the jitter
   Fly(0, -10.6L, kPi);
-  for (int frame = 0; frame < 40 && Ball().Alive; ++frame) Ball().Update(FrameStep);
+  for (int frame = 0; frame < 40 && Ball().Alive; ++frame) Ball().Update(Frames.FrameStep);
   EXPECT_FALSE(Ball().Alive);
 }
 
@@ -163,7 +163,7 @@ TEST_F(BallMotion, TwoBlocksOfARowBounceVerticallyAtTheSeam) {
   // Coming up steeply to the right into the bottom-right corner zone of the left block, whose right
   // neighbour exists: a vertical bounce, not a reversal.
   Fly(left.X + left.HalfWidth + 0.15L, left.Y - left.HalfHeight - 0.45L, 0.05L);
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_NEAR(double(NormalisedAngle(Ball().Angle)), double(kPi - 0.05L), 0.2 + 1e-9);
 }
 
@@ -181,9 +181,9 @@ TEST_F(BallMotion, ABallFoundInsideTheBatOrAWallBlockIsPushedOut) {
   };
   for (const Case& c : cases) {
     // From 0.35 inside the right-hand edge, sideways and a little down, a step of 0.55 reaches past the edge.
-    FrameStep = 2.75L;
+    Frames.FrameStep = 2.75L;
     Fly(c.x + c.halfWidth - 0.35L, c.y + 0.1L, kPi / 2 + 0.1L);
-    Ball().Update(FrameStep);
+    Ball().Update(Frames.FrameStep);
     EXPECT_LT(double(Ball().X), double(c.x + c.halfWidth - 0.8L)) << c.what << ": it bounced back inside";
     EXPECT_NEAR(double(Ball().Y), double(c.y + c.push), 0.15) << c.what;  // without the push: near c.y
   }
@@ -206,7 +206,7 @@ TEST_F(BallMotion, ABounceOffAnEnemyFollowedByMissedBlockTestsTakesASecondStep) 
     Fly(0, 0, 0);  // straight up at the enemy
     int frames = 0;
     while (enemy->HitPoints == hitPoints && frames < 50) {
-      Ball().Update(FrameStep);
+      Ball().Update(Frames.FrameStep);
       ++frames;
     }
     return Outcome{Ball().X, Ball().Y, Ball().Angle, frames};

@@ -17,7 +17,7 @@ protected:
     level.Set(1, 1, 1);
     StartLevel({level});
   }
-  void Frame() { Game.Bat.Update(FrameStep); }
+  void Frame() { Game.Bat.Update(Frames.FrameStep); }
   void Press(int key) {
     iHostKey(key, true);
     Frame();
@@ -66,7 +66,7 @@ TEST_F(BatControl, TheBatStopsAtItsLimitAndKeepsItsDirection) {
 }
 
 TEST_F(BatControl, ALongFrameCarriesTheBatToItsLimitAndNoFurther) {
-  FrameStep = 60;                    // a frame of 780 ms: 18 field units of travel
+  Frames.FrameStep = 60;                    // a frame of 780 ms: 18 field units of travel
   struct Case { long double from; int key; double to; };
   for (const Case c : {Case{-12, Settings.KeyLeft, -13}, Case{12, Settings.KeyRight, 13}}) {
     Game.Bat.X = c.from;
@@ -89,9 +89,9 @@ TEST_F(BatControl, FireServesTheHeldBall) {
   EXPECT_NEAR(double(Ball().Speed), 0.2, 1e-15);
   // A left click serves too.
   Game.ResetBatAndBalls();
-  MouseClickState = 1;
+  Pointer.MouseClickState = 1;
   Frame();
-  MouseClickState = 0;
+  Pointer.MouseClickState = 0;
   EXPECT_TRUE(Ball().Flying);
 }
 
@@ -195,8 +195,8 @@ TEST_F(BatControl, LosingTheLastBallOfTheLastLifeEndsTheGameOnce) {
   EXPECT_EQ(Game.GetLives(), 1);
   bool pictureShown = false;
   for (const EngineMeshView& mesh : iHostMeshes())
-    if (mesh.handle == GameOverPicture.Mesh) pictureShown = mesh.visible;
-  EXPECT_TRUE(pictureShown || GameOverPicture.Mesh == 0);
+    if (mesh.handle == Scene.GameOverPicture.Mesh) pictureShown = mesh.visible;
+  EXPECT_TRUE(pictureShown || Scene.GameOverPicture.Mesh == 0);
   EXPECT_FALSE(Game.Bat.Exploding);
 }
 

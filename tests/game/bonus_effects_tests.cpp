@@ -126,14 +126,14 @@ TEST_F(BonusEffect, BothWaysOfLosingTheLastLifeEndTheGameAlike) {
       Ball().Alive = false;
       for (int frame = 0; frame < 200 && !Game.GameOverPending; ++frame) {
         Advance(13);
-        Game.Bat.Update(FrameStep);
+        Game.Bat.Update(Frames.FrameStep);
       }
     }
     EXPECT_TRUE(Game.GameOverPending);
     EXPECT_EQ(Game.GetLives(), 1);
     EXPECT_TRUE(Game.BatEntering);
     EXPECT_TRUE(Ball().Alive && !Ball().Flying);
-    EXPECT_TRUE(GameOverPicture.Mesh == 0 || MeshVisible(GameOverPicture.Mesh));
+    EXPECT_TRUE(Scene.GameOverPicture.Mesh == 0 || MeshVisible(Scene.GameOverPicture.Mesh));
     EXPECT_EQ(SoundStarts(Game.GameOverSound), startsBefore + 1);
     for (const EngineSoundView& sound : iHostSounds())
       if (sound.handle == Game.GameOverSound) { EXPECT_FLOAT_EQ(sound.volume, effectsVolume); }
@@ -214,7 +214,7 @@ TEST_F(FallingBonus, AMissedBonusFallsOutAfterAboutThreeSeconds) {
   EXPECT_TRUE(MeshVisible(bonus.Sprite.Mesh));
   int frames = 0;
   while (bonus.Active && frames < 1000) {
-    bonus.Update(FrameStep);
+    bonus.Update(Frames.FrameStep);
     ++frames;
   }
   EXPECT_NEAR(frames, 248, 1);  // 0.1 a step from 10.8 to below -14: about 3.2 seconds of 13 ms
@@ -226,7 +226,7 @@ TEST_F(FallingBonus, TheBatCatchesItAndItsEffectFollows) {
   TBonus& bonus = Drop(6, 0, -7);
   int frames = 0;
   while (bonus.Active && frames < 100) {
-    bonus.Update(FrameStep);
+    bonus.Update(Frames.FrameStep);
     ++frames;
   }
   EXPECT_FALSE(bonus.Active);
@@ -239,12 +239,12 @@ TEST_F(FallingBonus, TheBatCatchesItAndItsEffectFollows) {
 TEST_F(FallingBonus, ItHangsWhileTheBatExplodes) {
   TBonus& bonus = Drop(6, 0, -9);  // already touching the bat
   Game.Bat.Exploding = true;
-  for (int i = 0; i < 50; ++i) bonus.Update(FrameStep);
+  for (int i = 0; i < 50; ++i) bonus.Update(Frames.FrameStep);
   EXPECT_TRUE(bonus.Active);
   EXPECT_EQ(double(bonus.Y), -9.0);
   EXPECT_EQ(Game.GetLives(), 3);
   Game.Bat.Exploding = false;
-  bonus.Update(FrameStep);
+  bonus.Update(Frames.FrameStep);
   EXPECT_FALSE(bonus.Active);
   EXPECT_EQ(Game.GetLives(), 4);
 }

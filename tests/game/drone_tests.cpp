@@ -28,19 +28,19 @@ TEST_F(Drone, FollowsTheBallInPlayAndNotALostOne) {
   Ball().X = Game.Bat.X;
   Game.Balls[1].Alive = false;       // a lost ball at the left counts for nothing
   Game.Balls[1].X = -12;
-  Game.UpdatePlay(FrameStep);
+  Game.UpdatePlay(Frames.FrameStep);
   EXPECT_NEAR(double(Game.DroneX), 0.15, 1e-12);
-  for (int frame = 0; frame < 200; ++frame) Game.UpdatePlay(FrameStep);
+  for (int frame = 0; frame < 200; ++frame) Game.UpdatePlay(Frames.FrameStep);
   // It stops within a unit of the ball.
   EXPECT_GE(double(Game.DroneX), double(Game.Bat.X - 1));
   EXPECT_LT(double(Game.DroneX), double(Game.Bat.X - 1 + 0.15L));
 }
 
 TEST_F(Drone, GoesAfterThirtySeconds) {
-  FrameStep = 10;                    // 0.13 s a frame
+  Frames.FrameStep = 10;                    // 0.13 s a frame
   int frames = 0;
   while (Game.DroneActive && frames < 1000) {
-    Game.UpdatePlay(FrameStep);
+    Game.UpdatePlay(Frames.FrameStep);
     ++frames;
   }
   EXPECT_EQ(frames, 231);            // 231 x 0.13 s is the first past 30 s
@@ -58,7 +58,7 @@ TEST_F(Drone, BouncesOnlyABallFallingOntoItFromAbove) {
   for (const Case& c : cases) {
     auto falling = [](long double angle) { return angle > kPi / 2 && angle < 3 * kPi / 2; };
     Fly(Game.DroneX, c.y, c.angle);
-    Ball().Update(FrameStep);
+    Ball().Update(Frames.FrameStep);
     EXPECT_EQ(falling(Ball().Angle) != falling(c.angle), c.bounces) << c.what << ": angle " << double(Ball().Angle);
   }
 }
@@ -66,9 +66,9 @@ TEST_F(Drone, BouncesOnlyABallFallingOntoItFromAbove) {
 TEST_F(Drone, PushesOutABallFoundInsideIt) {
   // A long frame (a step of one unit) from inside it, sideways and a little down, into its right-hand edge:
   // the bounce sends the ball back inside, and the push-out lifts it a unit.
-  FrameStep = 5;
+  Frames.FrameStep = 5;
   Fly(Game.DroneX + 1.95L, Game.DroneY + 0.3L, kPi / 2 + 0.1L);
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_LT(double(Ball().X), double(Game.DroneX + 2.0L)) << "it bounced back";
   EXPECT_GT(double(Ball().Y), double(Game.DroneY + 1.0L)) << "and was pushed up";
 }

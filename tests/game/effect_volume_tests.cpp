@@ -38,11 +38,11 @@ TEST_F(EffectVolume, EverySoundOfPlayStartsAtTheEffectsVolume) {
   };
   auto loseTheBall = [this] {
     Ball().Alive = false;
-    Game.Bat.Update(FrameStep);               // no ball left: the bat explodes
+    Game.Bat.Update(Frames.FrameStep);               // no ball left: the bat explodes
   };
   auto runOutTheExplosion = [&] {
     loseTheBall();
-    for (int frame = 0; frame < 500 && !Game.GameOverPending; ++frame) Game.Bat.Update(FrameStep);
+    for (int frame = 0; frame < 500 && !Game.GameOverPending; ++frame) Game.Bat.Update(Frames.FrameStep);
     ASSERT_TRUE(Game.GameOverPending);
   };
   auto fireTheGun = [this] {
@@ -51,7 +51,7 @@ TEST_F(EffectVolume, EverySoundOfPlayStartsAtTheEffectsVolume) {
     Ball().Flying = true;            // the ball is away: the fire key only shoots
     Ball().Y = 5;
     iHostKey(Settings.KeyFire, true);
-    Game.Bat.Update(FrameStep);
+    Game.Bat.Update(Frames.FrameStep);
     iHostKey(Settings.KeyFire, false);
   };
   const Case cases[] = {
@@ -66,7 +66,7 @@ TEST_F(EffectVolume, EverySoundOfPlayStartsAtTheEffectsVolume) {
        [] {
          for (TBlock& block : Game.Blocks)
            if (block.Alive) block.Hit();
-         Game.UpdatePlay(FrameStep);
+         Game.UpdatePlay(Frames.FrameStep);
        }},
   };
   for (const int setting : {0, 60}) {

@@ -91,7 +91,7 @@ TEST_F(EnemyTest, FreedLowItClimbsBackAboveMinusSix) {
   enemy.TurnCountdown = 1000;  // no random turn meanwhile
   int frames = 0;
   while (enemy.Y < -6 && frames < 200) {
-    enemy.Update(FrameStep);
+    enemy.Update(Frames.FrameStep);
     ++frames;
     EXPECT_LE(AngleOff(enemy.Angle, 0), 0.4 + 1e-12);
   }
@@ -103,14 +103,14 @@ TEST_F(EnemyTest, RandomTurnsComeEvery50To199Frames) {
   TEnemy& enemy = FreeOne(1, 0, 2);
   enemy.Speed = 0;  // stays in the middle, away from the edges
   enemy.TurnCountdown = 1;
-  enemy.Update(FrameStep);
+  enemy.Update(Frames.FrameStep);
   EXPECT_GE(enemy.TurnCountdown, 50);
   EXPECT_LE(enemy.TurnCountdown, 199);
   EXPECT_GE(enemy.Angle, 0);
   EXPECT_LT(enemy.Angle, 6);
   const int32_t next = enemy.TurnCountdown;
   const long double angle = enemy.Angle;
-  for (int i = 0; i < next - 1; ++i) enemy.Update(FrameStep);
+  for (int i = 0; i < next - 1; ++i) enemy.Update(Frames.FrameStep);
   EXPECT_EQ(double(enemy.Angle), double(angle));
   EXPECT_EQ(enemy.TurnCountdown, 1);
 }
@@ -119,8 +119,8 @@ TEST_F(EnemyTest, MovesAlongItsAngle) {
   TEnemy& enemy = FreeOne(3, 0, 0);
   enemy.TurnCountdown = 1000;
   enemy.Angle = kPi / 2;  // right
-  FrameStep = 2;
-  enemy.Update(FrameStep);
+  Frames.FrameStep = 2;
+  enemy.Update(Frames.FrameStep);
   EXPECT_NEAR(double(enemy.X), 0.2, 1e-12);
   EXPECT_NEAR(double(enemy.Y), 0.0, 1e-12);
 }
@@ -136,12 +136,12 @@ TEST(EnemyFrames, TheAnimationRunsUpAndDown) {
 TEST_F(EnemyTest, ABallBouncesOffAnEnemyAndAnArmouredOnePassesThrough) {
   TEnemy& enemy = FreeOne(3, 0, 0);
   Fly(0, -1.3L, 0);  // coming straight up into its bottom face
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_EQ(enemy.HitPoints, 3);
   EXPECT_GT(AngleOff(Ball().Angle, 0), kPi / 2);  // turned back down
 
   Fly(0, -1.3L, 0, kArmouredBall);
-  Ball().Update(FrameStep);
+  Ball().Update(Frames.FrameStep);
   EXPECT_EQ(enemy.HitPoints, 2);
   EXPECT_EQ(double(Ball().Angle), 0.0);  // armour goes straight on
   EXPECT_NEAR(double(Ball().Y), -1.1, 1e-12);

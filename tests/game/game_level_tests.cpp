@@ -154,7 +154,7 @@ TEST_F(GameRestart, RecreatingTheResourcesKeepsTheGameAndLeavesTheMarker) {
   bool gameMusic = false;
   for (const EngineSoundView& sound : iHostSounds())
     if (sound.file.find("musgame") != std::string::npos && sound.playing) gameMusic = true;
-  EXPECT_TRUE(gameMusic || GameMusic == 0);
+  EXPECT_TRUE(gameMusic || Scene.GameMusic == 0);
 
   // A folder that cannot take the marker changes nothing.
   platform::SetRoot(root + "/no/such/folder");

@@ -29,7 +29,7 @@ protected:
   }
   void PressFire() {
     iHostKey(Settings.KeyFire, true);
-    Game.Bat.Update(FrameStep);
+    Game.Bat.Update(Frames.FrameStep);
     iHostKey(Settings.KeyFire, false);
   }
   std::vector<const TBitaMissile*> InFlight() const {
@@ -52,7 +52,7 @@ TEST_F(MissileTest, AMissileThatMeetsNothingLeavesAfterAbout62Steps) {
   EXPECT_EQ(Game.GetAmmo(), 4);
   int steps = 0;
   while (missile.Active && steps < 500) {
-    missile.Update(FrameStep);
+    missile.Update(Frames.FrameStep);
     ++steps;
   }
   EXPECT_NEAR(steps, 62, 1);
@@ -89,7 +89,7 @@ TEST_F(MissileTest, AMissileDestroysATypeTenBlockForThreeHundred) {
   missile.Launch(block->X, 3);
   int steps = 0;
   while (missile.Active && steps < 100) {
-    missile.Update(FrameStep);
+    missile.Update(Frames.FrameStep);
     ++steps;
   }
   EXPECT_FALSE(block->Alive);
@@ -105,7 +105,7 @@ TEST_F(MissileTest, OneMissileHitsABlockAndAnEnemyInTheSameFrame) {
   TEnemy& enemy = Game.Enemies[0];
   TBitaMissile& missile = Game.Bat.Missiles[0];
   missile.Launch(block->X, block->Y - 1.2L);  // its box reaches both
-  missile.Update(FrameStep);
+  missile.Update(Frames.FrameStep);
   EXPECT_FALSE(missile.Active);
   EXPECT_FALSE(block->Alive);
   EXPECT_EQ(enemy.HitPoints, 1);
@@ -124,7 +124,7 @@ TEST_F(MissileTest, MissilesFreezeWhileTheBatExplodesAndVanishAtTheSixthStep) {
   bool vanished = false;
   for (int i = 0; i < 60 && !vanished; ++i) {
     Advance(20);
-    Game.Bat.Update(FrameStep);
+    Game.Bat.Update(Frames.FrameStep);
     if (missile.Active) {
       EXPECT_EQ(double(missile.Y), double(y));
     }

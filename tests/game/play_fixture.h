@@ -87,8 +87,8 @@ protected:
       i3ImpactOpen(nullptr, 0);
       // The game's own pictures and font, from the working folder the build generated.
       platform::SetRoot(QUORVANE_GAME_DIR);
-      TextFont = iFontCreate("data\\_fontg\\Trebuchet MS.wid", 0);
-      HudFont = TextFont;
+      Scene.TextFont = iFontCreate("data\\_fontg\\Trebuchet MS.wid", 0);
+      Scene.HudFont = Scene.TextFont;
       SetFixedSeed(true, 12345);
       Randomize();
       Game.CreateResources();
@@ -105,9 +105,10 @@ protected:
       std::filesystem::copy_file(std::filesystem::path(QUORVANE_GAME_DIR) / "data" / "sprite.x", quad);
     SetFixedSeed(true, 12345);
     Randomize();
-    FrameStep = 1;
+    Frames.Clear();
+    Frames.FrameStep = 1;
     Settings = DefaultSettings();
-    MouseClickState = 0;
+    Pointer.Clear();
     platform::SimulateCursor(platform::DesktopWidth() / 2, platform::DesktopHeight() / 2);
     iHostMouseMove(0.5f, 0.5f);
     Game.ResetGame();

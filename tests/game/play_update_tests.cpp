@@ -60,7 +60,7 @@ TEST_F(PlayUpdate, TheCaptionHoldsThePlayThenTheBatSlidesIn) {
   bool captionSeen = false;
   while (Game.LevelIntro && frames < 1000) {
     iPrintsHide();
-    Game.UpdatePlay(FrameStep);
+    Game.UpdatePlay(Frames.FrameStep);
     captionSeen = captionSeen || Printed(texts::Printed("print.level") + "1");
     ++frames;
   }
@@ -70,7 +70,7 @@ TEST_F(PlayUpdate, TheCaptionHoldsThePlayThenTheBatSlidesIn) {
   EXPECT_NEAR(double(Game.Bat.X), 0, 1e-12);   // the bat, the ball and the moving block stood still
   EXPECT_NEAR(double(Game.Blocks[0].X), double(CellCentreX(5)), 1e-12);
   EXPECT_NEAR(double(Game.LevelTime), 290, 1e-9);
-  Game.UpdatePlay(FrameStep);  // the slide-in ends at once from the middle
+  Game.UpdatePlay(Frames.FrameStep);  // the slide-in ends at once from the middle
   EXPECT_FALSE(Game.BatEntering);
   EXPECT_NEAR(double(Game.Bat.X), -0.2, 1e-12);
 }
@@ -86,15 +86,15 @@ TEST_F(PlayUpdate, MovingBlocksFollowTheirLoopAndMarkTheGrid) {
   TBlock& mover = Game.Blocks[0];
   // Half a leg: 0.5 s of level clock.
   const int half = static_cast<int>(0.5L / (0.01333L));
-  for (int frame = 0; frame < half; ++frame) Game.UpdatePlay(FrameStep);
+  for (int frame = 0; frame < half; ++frame) Game.UpdatePlay(Frames.FrameStep);
   EXPECT_NEAR(double(mover.X), double(CellCentreX(5) + 0.8L), 0.02);
   EXPECT_NEAR(double(mover.Y), double(CellCentreY(5)), 1e-9);
-  for (int frame = half; frame < 76; ++frame) Game.UpdatePlay(FrameStep);
+  for (int frame = half; frame < 76; ++frame) Game.UpdatePlay(Frames.FrameStep);
   EXPECT_EQ(Game.Paths[0].Current, 1);
   EXPECT_EQ(mover.Column, 6);
   EXPECT_EQ(Game.GridAt(5, 6), 12);
   EXPECT_EQ(Game.GridAt(5, 5), 0);
-  for (int frame = 0; frame < 76; ++frame) Game.UpdatePlay(FrameStep);
+  for (int frame = 0; frame < 76; ++frame) Game.UpdatePlay(Frames.FrameStep);
   EXPECT_EQ(Game.Paths[0].Current, 0);  // back to the first waypoint: a closed loop
   EXPECT_EQ(mover.Column, 5);
   EXPECT_EQ(Game.GridAt(5, 5), 12);
@@ -107,7 +107,7 @@ TEST_F(PlayUpdate, TheClockRunsFastAndOvertimeCostsTenASecond) {
   level.Set(1, 1, 1);
   StartLevel({level});
   const long double start = Game.LevelTime;
-  Game.UpdatePlay(FrameStep);
+  Game.UpdatePlay(Frames.FrameStep);
   EXPECT_NEAR(double(start - Game.LevelTime), 0.01333, 1e-12);
 
   // Just before overtime: each new second the clock shows below zero costs 10 once, never below 5.
@@ -116,7 +116,7 @@ TEST_F(PlayUpdate, TheClockRunsFastAndOvertimeCostsTenASecond) {
   std::vector<std::pair<int32_t, int32_t>> charged;   // (second shown, score after)
   int32_t score = Game.GetScore();
   while (Game.LevelTime > -4.5L) {
-    Game.UpdatePlay(FrameStep);
+    Game.UpdatePlay(Frames.FrameStep);
     if (Game.GetScore() != score) charged.push_back({Game.ClockSecond, score = Game.GetScore()});
   }
   const std::vector<std::pair<int32_t, int32_t>> expected = {{1, 25}, {2, 15}, {3, 5}};
@@ -137,10 +137,10 @@ TEST_F(PlayUpdate, TheHurryUpSoundPlaysInTheLastTenSeconds) {
   iSoundStop(Game.OutOfTimeSound, 0);
   Game.LevelTime = 12;
   const int before = outOfTimeStarts();
-  Game.UpdatePlay(FrameStep);
+  Game.UpdatePlay(Frames.FrameStep);
   EXPECT_EQ(outOfTimeStarts(), before);
   Game.LevelTime = 9;
-  Game.UpdatePlay(FrameStep);
+  Game.UpdatePlay(Frames.FrameStep);
   EXPECT_EQ(outOfTimeStarts(), before + 1);
 }
 
@@ -152,13 +152,13 @@ TEST_F(PlayUpdate, ClearingALevelCountsTheTimeBonusAndSetsUpTheNext) {
   BlockAt(3, 3)->Hit();
   EXPECT_EQ(Game.GetScore(), 40);
   Game.LevelTime = 100.1L + 0.01333L;  // the frame that finds the level cleared still runs the clock
-  Game.UpdatePlay(FrameStep);
+  Game.UpdatePlay(Frames.FrameStep);
   ASSERT_TRUE(Game.LevelComplete);
   int frames = 0;
   bool captionSeen = false;
   while (ScreenState == ssPlaying && frames < 2000) {
     iPrintsHide();
-    Game.UpdatePlay(FrameStep);
+    Game.UpdatePlay(Frames.FrameStep);
     captionSeen = captionSeen || Printed(texts::Printed("print.level_complete"));
     ++frames;
   }
@@ -184,7 +184,7 @@ TEST_F(PlayUpdate, WinningTheLastLevelShowsTheCongratulationsThenEndsTheGame) {
   Game.LevelTime = -3;  // finished in overtime: no bonus, the caption fades after its pulse
   int frames = 0;
   while (!Game.GameOverPending && frames < 2000) {
-    Game.UpdatePlay(FrameStep);
+    Game.UpdatePlay(Frames.FrameStep);
     ++frames;
   }
   EXPECT_TRUE(Game.GameOverPending);
@@ -192,14 +192,14 @@ TEST_F(PlayUpdate, WinningTheLastLevelShowsTheCongratulationsThenEndsTheGame) {
   EXPECT_EQ(Game.GetScore(), 20);
   bool congrats = false;
   for (const EngineMeshView& mesh : iHostMeshes())
-    if (mesh.handle == CongratsPicture.Mesh) congrats = mesh.visible;
-  EXPECT_TRUE(congrats || CongratsPicture.Mesh == 0);
+    if (mesh.handle == Scene.CongratsPicture.Mesh) congrats = mesh.visible;
+  EXPECT_TRUE(congrats || Scene.CongratsPicture.Mesh == 0);
 
   // Three seconds under the picture, then back to the menu: 20 points beat no entry of the default table.
   Records = DefaultRecords();
   frames = 0;
   while (Game.GameOverPending && frames < 1000) {
-    Game.UpdatePlay(FrameStep);
+    Game.UpdatePlay(Frames.FrameStep);
     ++frames;
   }
   EXPECT_NEAR(frames, 231, 2);
@@ -222,7 +222,7 @@ TEST_F(PlayUpdate, LeavingDuringTheGameOverWaitLeavesTheNextGameItsWholeWait) {
     Game.GameOverPending = true;     // the last life is gone
     int frames = 0;
     while (Game.GameOverPending && frames < 1000 && frames != leaveAfter) {
-      Game.UpdatePlay(FrameStep);
+      Game.UpdatePlay(Frames.FrameStep);
       ++frames;
     }
     return frames;
@@ -246,10 +246,10 @@ TEST_F(PlayUpdate, ADestroyedMovingBlockGoesOnWithoutMarkingTheGrid) {
   mover.Hit();
   ASSERT_FALSE(mover.Alive);
   EXPECT_EQ(Game.GridAt(5, 5), 0);
-  for (int frame = 0; frame < 76; ++frame) Game.UpdatePlay(FrameStep);   // one leg: it reaches (5, 6)
+  for (int frame = 0; frame < 76; ++frame) Game.UpdatePlay(Frames.FrameStep);   // one leg: it reaches (5, 6)
   EXPECT_EQ(mover.Column, 6);
   EXPECT_EQ(Game.GridAt(5, 6), 2);                                         // the standing block keeps its cell
-  for (int frame = 0; frame < 76; ++frame) Game.UpdatePlay(FrameStep);   // and back
+  for (int frame = 0; frame < 76; ++frame) Game.UpdatePlay(Frames.FrameStep);   // and back
   EXPECT_EQ(mover.Column, 5);
   EXPECT_EQ(Game.GridAt(5, 5), 0);
   EXPECT_EQ(Game.GridAt(5, 6), 2);
@@ -288,7 +288,7 @@ TEST_F(PlayUpdate, ClearingALevelPastTheLastEndsTheGame) {
   Game.ClockSecond = Game.LastPenaltySecond;
   Game.LevelTime = -3;
   for (int frames = 0; !Game.GameOverPending && ScreenState == ssPlaying && frames < 2000; ++frames)
-    Game.UpdatePlay(FrameStep);
+    Game.UpdatePlay(Frames.FrameStep);
   EXPECT_TRUE(Game.GameOverPending);
   EXPECT_EQ(ScreenState, ssPlaying);
 }

@@ -184,13 +184,13 @@ TEST_F(SavedFiles, ASaveInterruptedBeforeItsRenameKeepsThePreviousFile) {
 TEST_F(SavedFiles, TheBossSnapshotSetsTheScreenAndBackdropAndIsConsumed) {
   Write("boss.dat", {0xAA, ssPaused, 1, 0, 5, 6, 7, 8});
   SetScreenState(ssStartup);
-  MenuBackdropShown = 0;
+  Frames.MenuBackdropShown = 0;
   LoadSavedFiles();
   EXPECT_EQ(ScreenState, ssPaused);
-  EXPECT_EQ(MenuBackdropShown, 1);
+  EXPECT_EQ(Frames.MenuBackdropShown, 1);
   EXPECT_FALSE(fs::exists(root / "data" / "boss.dat"));
   SetScreenState(ssStartup);
-  MenuBackdropShown = 0;
+  Frames.MenuBackdropShown = 0;
 }
 
 TEST_F(SavedFiles, SavedFileNamesMatchWhateverTheirCase) {

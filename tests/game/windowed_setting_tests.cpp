@@ -41,7 +41,7 @@ Reading ReadAs(uint8_t windowed) {
   platform::SimulateCursor(-50, -50);
   iHostMouseMove(0.25f, 0.5f);
   HandlePointerMove();
-  reading.pointerFromEngine = PointerHasPosition && PointerPixelX == 200;
+  reading.pointerFromEngine = Pointer.PointerHasPosition && Pointer.PointerPixelX == 200;
   Requests.RestartEngine = 0;
   Requests.HiddenByBossKey = 0;
   return reading;

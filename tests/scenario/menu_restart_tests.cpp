@@ -70,24 +70,24 @@ void AfterFrame(int frame) {
   line["frame"] = frame;
   line["state"] = ScreenStateName(ScreenState);
   line["openings"] = iHostOpenings();
-  line["light_level"] = LightLevel;
-  line["fade"] = std::vector<double>(std::begin(ButtonFade), std::end(ButtonFade));
+  line["light_level"] = Frames.LightLevel;
+  line["fade"] = std::vector<double>(std::begin(Frames.ButtonFade), std::end(Frames.ButtonFade));
   line["selected"] = MainMenu.Selected;
   bool allLive = true, buttonsVisible = true;
   for (const TMeshButton& button : MainMenu.Buttons) {
     allLive = allLive && Live(button.Face.Mesh, meshes) && Live(button.Glow.Mesh, meshes);
     buttonsVisible = buttonsVisible && Visible(button.Face.Mesh, meshes);
   }
-  for (const TMeshSprite* sprite : {&LoadingPicture, &MenuBackground, &Ornament1, &Ornament2, &Ornament3,
-                                    &GameOverPicture, &CongratsPicture})
+  for (const TMeshSprite* sprite : {&Scene.LoadingPicture, &Scene.MenuBackground, &Scene.Ornament1, &Scene.Ornament2, &Scene.Ornament3,
+                                    &Scene.GameOverPicture, &Scene.CongratsPicture})
     allLive = allLive && Live(sprite->Mesh, meshes);
   bool cursorLive = false, cursorVisible = false;
   for (const EngineSpriteView& view : sprites)
-    if (view.handle == CursorSprite) cursorLive = true, cursorVisible = view.visible;
+    if (view.handle == Scene.CursorSprite) cursorLive = true, cursorVisible = view.visible;
   line["screens_live"] = allLive && cursorLive;
   line["buttons_visible"] = buttonsVisible;
-  line["backdrop_visible"] = Visible(MenuBackground.Mesh, meshes);
-  line["loading_visible"] = Visible(LoadingPicture.Mesh, meshes);
+  line["backdrop_visible"] = Visible(Scene.MenuBackground.Mesh, meshes);
+  line["loading_visible"] = Visible(Scene.LoadingPicture.Mesh, meshes);
   line["cursor_visible"] = cursorVisible;
   line["pause_visible"] = Visible(Game.PauseSprite.Mesh, meshes);
   line["bat_visible"] = Visible(Game.Bat.BodySprite.Mesh, meshes);
@@ -98,7 +98,7 @@ void AfterFrame(int frame) {
   line["options_page"] = OptMenu.Page;
   line["options_key_rows_visible"] = Visible(OptMenu.Page2Back.Mesh, meshes);
   // Each track: its engine volume while it plays, -1 while it is still.
-  for (const auto& [name, handle] : {std::pair{"menu_music", MenuMusic}, std::pair{"game_music", GameMusic}}) {
+  for (const auto& [name, handle] : {std::pair{"menu_music", Scene.MenuMusic}, std::pair{"game_music", Scene.GameMusic}}) {
     double volume = -1;
     for (const EngineSoundView& sound : iHostSounds())
       if (sound.handle == handle && sound.playing) volume = sound.volume;
