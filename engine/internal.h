@@ -2,6 +2,7 @@
 // engine's own file formats. Shared by the engine's units only (and by the engine's tests).
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -146,6 +147,48 @@ struct Sound {
 struct Font { std::shared_ptr<FontData> data; };
 struct PrintLine { std::string text; iVector2 position, scale; iColor4 colour; int font; };
 
+// ---- A store by handle ----------------------------------------------------------------------------------------
+// Objects by handle in one array, in the order of their handles (the order of creation: handles only grow), so
+// that a frame walks them without chasing pointers. Creating or destroying one may move the others: pointers
+// into it last until the next creation or destruction, as the engine holds them only within one call.
+template <typename T>
+class HandleMap {
+ public:
+  struct Entry {
+    int first;
+    T second;
+  };
+  using iterator = typename std::vector<Entry>::iterator;
+  iterator begin() { return entries_.begin(); }
+  iterator end() { return entries_.end(); }
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  void clear() { entries_.clear(); }
+  iterator find(int handle) {
+    iterator at = LowerBound(handle);
+    return at != entries_.end() && at->first == handle ? at : entries_.end();
+  }
+  T& operator[](int handle) {   // the object of `handle`, made when there is none
+    if (entries_.empty() || entries_.back().first < handle) return entries_.push_back(Entry{handle, T{}}), entries_.back().second;
+    iterator at = LowerBound(handle);
+    if (at == entries_.end() || at->first != handle) at = entries_.insert(at, Entry{handle, T{}});
+    return at->second;
+  }
+  size_t erase(int handle) {
+    iterator at = find(handle);
+    if (at == entries_.end()) return 0;
+    entries_.erase(at);
+    return 1;
+  }
+
+ private:
+  iterator LowerBound(int handle) {
+    return std::lower_bound(entries_.begin(), entries_.end(), handle,
+                            [](const Entry& entry, int key) { return entry.first < key; });
+  }
+  std::vector<Entry> entries_;
+};
+
 // ---- The engine -----------------------------------------------------------------------------------------------
 struct RenderContext;                                   // render_sdl.cpp
 
@@ -168,11 +211,11 @@ struct EngineState {
   long passes = 0;
 
   // store
-  std::map<int, Mesh> meshes;
-  std::map<int, Sprite> sprites;
-  std::map<int, Texture> textures;
-  std::map<int, ParticleSystem> systems;
-  std::map<int, Emitter> emitters;
+  HandleMap<Mesh> meshes;
+  HandleMap<Sprite> sprites;
+  HandleMap<Texture> textures;
+  HandleMap<ParticleSystem> systems;
+  HandleMap<Emitter> emitters;
   std::map<int, Sound> sounds;
   std::map<int, Font> fonts;
   std::vector<PrintLine> prints;                        // printed since the last render

@@ -47,6 +47,7 @@ static void Spawn(ParticleSystem& system, const Emitter& emitter, float age) {
 }
 
 static void Move(ParticleSystem& system, float dt) {
+  if (system.particles.empty()) return;
   float keep = std::exp(-std::max(system.airResistance, 0.0f) * dt);
   auto& list = system.particles;
   size_t kept = 0;
@@ -67,8 +68,9 @@ static void Step(double from, double to) {
   float dt = float(to - from);
   for (auto& [handle, system] : Engine.systems) Move(system, dt);
   for (auto& [handle, emitter] : Engine.emitters) {
+    if (emitter.rate <= 0) continue;
     auto found = Engine.systems.find(emitter.system);
-    if (found == Engine.systems.end() || emitter.rate <= 0) continue;
+    if (found == Engine.systems.end()) continue;
     double active = std::min(to, emitter.emitUntil) - from;
     if (active <= 0) {
       emitter.owed = 0;

@@ -203,7 +203,9 @@ void BuildDrawList(DrawList& list, bool withPrints, const std::vector<PrintLine>
   list.pixels = 0;
   float brightness = LightBrightness();
 
-  std::vector<std::pair<int, const Mesh*>> meshes;   // (priority, mesh); the map keeps creation order
+  // (priority, mesh) in the order of creation within a priority; kept from frame to frame for their memory
+  static std::vector<std::pair<int, const Mesh*>> meshes;
+  meshes.clear();
   for (auto& [handle, mesh] : Engine.meshes)
     if (mesh.visible) meshes.push_back({mesh.priority, &mesh});
   std::stable_sort(meshes.begin(), meshes.end(), [](auto& a, auto& b) { return a.first < b.first; });
@@ -217,7 +219,8 @@ void BuildDrawList(DrawList& list, bool withPrints, const std::vector<PrintLine>
   }
   if (!particlesDrawn) AddParticles(list, brightness);
 
-  std::vector<std::pair<int, const Sprite*>> above;
+  static std::vector<std::pair<int, const Sprite*>> above;
+  above.clear();
   for (auto& [handle, sprite] : Engine.sprites) {
     if (!sprite.visible) continue;
     if (sprite.priority >= 1) above.push_back({sprite.priority, &sprite});

@@ -4,12 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
 #include <cstring>
 #include <filesystem>
+#include <thread>
 #include <unordered_map>
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -23,7 +25,12 @@ struct RenderContext {
   SDL_Renderer* renderer = nullptr;
   SDL_Window* window = nullptr;                         // the window whose surface a software renderer draws on
   SDL_Surface* surface = nullptr;                       // the picture of a screenshot context
-  std::unordered_map<uint64_t, SDL_Texture*> textures;  // by TextureSource serial
+  struct Uploaded {
+    SDL_Texture* texture;                               // null: the picture could not be made a texture
+    double lastShown;                                   // real seconds when a frame last held the picture
+  };
+  std::unordered_map<uint64_t, Uploaded> textures;      // by TextureSource serial
+  double nextEviction = 0;                              // real seconds of the next look for pictures out of sight
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   SDL_Texture* glowLayer = nullptr;                     // 800 x 600, rewritten where glows are each frame
@@ -90,7 +97,8 @@ RenderContext* CreateWindowContext(SDL_Window* window) {
 
 void DestroyRenderContext(RenderContext*& context) {
   if (!context) return;
-  for (auto& [serial, texture] : context->textures) SDL_DestroyTexture(texture);
+  for (auto& [serial, uploaded] : context->textures)
+    if (uploaded.texture) SDL_DestroyTexture(uploaded.texture);
   if (context->glowLayer) SDL_DestroyTexture(context->glowLayer);
   if (context->picture) SDL_DestroyTexture(context->picture);
   SDL_DestroyRenderer(context->renderer);
@@ -101,9 +109,11 @@ void DestroyRenderContext(RenderContext*& context) {
 
 void DestroyScreenshotContext() { DestroyRenderContext(ScreenshotContext); }
 
+static double RealSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
+
 // The visible box of a picture as a texture of this renderer.
 static SDL_Texture* TextureFor(RenderContext& context, TextureSource& source) {
-  if (auto found = context.textures.find(source.serial); found != context.textures.end()) return found->second;
+  if (auto found = context.textures.find(source.serial); found != context.textures.end()) return found->second.texture;
   const Image* image = ImageWithPixels(source);
   SDL_Texture* texture = nullptr;
   if (image && image->trimW > 0) {
@@ -118,7 +128,7 @@ static SDL_Texture* TextureFor(RenderContext& context, TextureSource& source) {
       SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     }
   }
-  context.textures[source.serial] = texture;
+  context.textures[source.serial] = RenderContext::Uploaded{texture, RealSeconds()};
   if (texture && context.window) {   // the window's renderer keeps its own copy
     DropPixels(source);
     context.dropped = true;
@@ -190,18 +200,39 @@ static void DrawGlow(const GlowSprite& glow, uint8_t* pixels, int pitch, int lef
   }
 }
 
-// The glow layer: every glowing particle added up on the CPU, then added to the picture in one copy, within
-// `region` of the picture.
-static void DrawGlowLayer(RenderContext& context, const DrawList& list, const SDL_Rect& region) {
+// The pixels a software renderer draws on, when the engine may add the glows into them itself: 32-bit pixels
+// whose bytes run blue, green, red, then alpha or nothing. Null otherwise (a texture drawn on, a graphics device).
+static SDL_Surface* GlowableSurface(SDL_Surface* surface) {
+  if (!surface || SDL_BYTEORDER != SDL_LIL_ENDIAN) return nullptr;
+  const SDL_PixelFormat* format = surface->format;
+  return format->BytesPerPixel == 4 && format->Rmask == 0xFF0000u && format->Gmask == 0xFF00u && format->Bmask == 0xFFu
+             ? surface
+             : nullptr;
+}
+
+// Every glowing particle, added with saturation within `region` of the picture. Adding each glow straight
+// into the picture gives the same pixels as adding them up first and the sum then (each channel ends at
+// min(255, picture + every glow)), so a picture the engine can write costs only the glows' own pixels; on
+// any other the glows are added up on the CPU in a layer that is then added to the picture in one copy.
+static void DrawGlows(RenderContext& context, const DrawList& list, const SDL_Rect& region, SDL_Surface* picture) {
+  SDL_Rect all{int(list.glowX0), int(list.glowY0), int(list.glowX1 - list.glowX0), int(list.glowY1 - list.glowY0)};
+  SDL_Rect box;
+  if (!SDL_IntersectRect(&all, &region, &box)) return;
+  if (picture) {
+    SDL_RenderFlush(context.renderer);   // what lies under the glows is drawn first
+    if (SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) != 0) return;
+    uint8_t* pixels = static_cast<uint8_t*>(picture->pixels) + size_t(box.y) * picture->pitch + size_t(box.x) * 4;
+    for (const GlowSprite& glow : list.glows)
+      DrawGlow(glow, pixels, picture->pitch, box.x, box.y, box.x + box.w, box.y + box.h);
+    if (SDL_MUSTLOCK(picture)) SDL_UnlockSurface(picture);
+    return;
+  }
   if (!context.glowLayer) {
     context.glowLayer =
         SDL_CreateTexture(context.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kScreenW, kScreenH);
     if (!context.glowLayer) return;
     SDL_SetTextureBlendMode(context.glowLayer, SDL_BLENDMODE_ADD);
   }
-  SDL_Rect all{int(list.glowX0), int(list.glowY0), int(list.glowX1 - list.glowX0), int(list.glowY1 - list.glowY0)};
-  SDL_Rect box;
-  if (!SDL_IntersectRect(&all, &region, &box)) return;
   void* locked = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(context.glowLayer, &box, &locked, &pitch) != 0) return;
@@ -238,8 +269,10 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
 }
 
 // Clears the regions of the picture (parts that do not overlap) and draws the quads that reach into them;
-// the caller presents or reads the picture. Returns the geometry calls made.
-static int DrawRegions(RenderContext& context, const DrawList& list, const std::vector<SDL_Rect>& regions) {
+// the caller presents or reads the picture. `picture`: the surface drawn on, when the engine may write it
+// (GlowableSurface). Returns the geometry calls made.
+static int DrawRegions(RenderContext& context, const DrawList& list, const std::vector<SDL_Rect>& regions,
+                       SDL_Surface* picture = nullptr) {
   const bool whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &kWholePicture);
   SDL_SetRenderDrawColor(context.renderer, 0, 0, 0, 255);
   SDL_RenderSetClipRect(context.renderer, nullptr);
@@ -255,7 +288,7 @@ static int DrawRegions(RenderContext& context, const DrawList& list, const std::
     const DrawQuad& first = list.quads[i];
     if (!first.source) {
       SDL_RenderSetClipRect(context.renderer, nullptr);
-      for (const SDL_Rect& region : regions) DrawGlowLayer(context, list, region);
+      for (const SDL_Rect& region : regions) DrawGlows(context, list, region, picture);
       ++batches;
       ++i;
       continue;
@@ -295,8 +328,8 @@ static void NoteFrame(const DrawList& list, int batches, double redrawn) {
 }
 
 // Clears and draws the whole picture.
-static void DrawQuads(RenderContext& context, const DrawList& list) {
-  NoteFrame(list, DrawRegions(context, list, {kWholePicture}), double(kScreenW) * kScreenH);
+static void DrawQuads(RenderContext& context, const DrawList& list, SDL_Surface* picture = nullptr) {
+  NoteFrame(list, DrawRegions(context, list, {kWholePicture}, picture), double(kScreenW) * kScreenH);
 }
 
 static bool IsSoftware(RenderContext& context) {
@@ -311,6 +344,33 @@ static bool WorthDrawingInParts(const std::vector<SDL_Rect>& regions) {
   double area = 0;
   for (const SDL_Rect& region : regions) area += double(region.w) * region.h;
   return regions.size() <= kMostParts && area <= 0.5 * kScreenW * kScreenH;
+}
+
+// A picture no frame of the window has held for this long is let go by the window's renderer (the menu's
+// pictures during play, play's in the menu); should it come back, it is decoded and handed over again.
+constexpr double kUnshownSeconds = 3;
+
+// Notes the pictures the frame holds, shown or not, and lets go of those out of sight for kUnshownSeconds.
+static void EvictUnshownTextures(RenderContext& context, const DrawList& list) {
+  const double now = RealSeconds();
+  const uint64_t* last = nullptr;
+  for (const DrawQuad& quad : list.quads) {
+    if (!quad.source || (last && *last == quad.source->serial)) continue;   // runs of one picture: noted once
+    last = &quad.source->serial;
+    if (auto found = context.textures.find(quad.source->serial); found != context.textures.end())
+      found->second.lastShown = now;
+  }
+  if (now < context.nextEviction) return;
+  context.nextEviction = now + 1;
+  for (auto it = context.textures.begin(); it != context.textures.end();) {
+    if (now - it->second.lastShown < kUnshownSeconds) {
+      ++it;
+      continue;
+    }
+    if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+    it = context.textures.erase(it);
+    context.dropped = true;
+  }
 }
 
 // The pictures decoded and let go while a screen loads leave holes in the heap that the C library keeps
@@ -435,8 +495,12 @@ bool DrawWindowFrame() {
   BuildDrawList(list, true, Engine.prints);
   struct AfterFrame {
     RenderContext& context;
-    ~AfterFrame() { ReturnFreedMemory(context); }
-  } afterFrame{context};
+    const DrawList& list;
+    ~AfterFrame() {
+      EvictUnshownTextures(context, list);
+      ReturnFreedMemory(context);
+    }
+  } afterFrame{context, list};
   int outW = kScreenW, outH = kScreenH;
   SDL_GetRendererOutputSize(context.renderer, &outW, &outH);
   if (outW != kScreenW || outH != kScreenH) return DrawScaledFrame(context, list, outW, outH);
@@ -456,7 +520,7 @@ bool DrawWindowFrame() {
   HashTiles(list, tiles);
   std::vector<SDL_Rect> regions = PartsToDraw(list, context.shownTiles, context.tilesShown, tiles);
   if (regions.empty()) return false;
-  int batches = DrawRegions(context, list, regions);
+  int batches = DrawRegions(context, list, regions, GlowableSurface(SDL_GetWindowSurface(context.window)));
   NoteRedrawn(list, batches, regions);
   SDL_RenderFlush(context.renderer);
   SDL_UpdateWindowSurfaceRects(context.window, regions.data(), int(regions.size()));
@@ -466,15 +530,14 @@ bool DrawWindowFrame() {
   return true;
 }
 
-static double RealSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
-
-// Waits for the next display period unless the present already did (vsync); never spins.
+// Waits for the next display period unless the present already did (vsync); never spins. One sleep of the
+// whole wait wakes the game once a frame (a sleep in whole milliseconds would take two).
 void PaceFrame() {
   double now = RealSeconds();
   double next = Engine.nextFrameTime + Engine.displayPeriod;
   if (now > next + Engine.displayPeriod || now < Engine.nextFrameTime - 1.0) next = now;   // fell behind: resync
   while (now + 0.0005 < next) {
-    SDL_Delay(Uint32(std::max(1.0, (next - now) * 1000.0 - 0.5)));
+    std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
     now = RealSeconds();
   }
   Engine.nextFrameTime = next;
@@ -499,7 +562,7 @@ bool iHostScreenshotAtSize(const char* pngFile, int width, int height) {
   }
   static DrawList list;
   BuildDrawList(list, true, Engine.printedSinceRender ? Engine.prints : Engine.shownPrints);
-  DrawQuads(*ScreenshotContext, list);
+  DrawQuads(*ScreenshotContext, list, GlowableSurface(ScreenshotContext->surface));
   SDL_RenderPresent(ScreenshotContext->renderer);
   ++Engine.stats.framesDrawn;
   SDL_Surface* picture = ScreenshotContext->surface;

@@ -23,7 +23,7 @@ static bool MeshQuad(const char* meshFile, float& halfW, float& halfH) {
 }
 
 template <typename T>
-static T* Find(std::map<int, T>& pool, int handle) {
+static T* Find(HandleMap<T>& pool, int handle) {
   auto found = pool.find(handle);
   return found == pool.end() ? nullptr : &found->second;
 }

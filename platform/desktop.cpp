@@ -19,6 +19,8 @@ int simulatedCursorX = 0, simulatedCursorY = 0;
 int simulatedWidth = detail::kSimulatedDesktopWidth, simulatedHeight = detail::kSimulatedDesktopHeight;
  bool recorded = false;                            // a watched replay's desktop (UseRecordedDesktop)
 int cursorCounter = 0;                            // Win32's display counter: the pointer shows while it is >= 0
+bool cursorKnown = false;                         // cursorX/Y hold the pointer since the last read of the events
+int cursorX = 0, cursorY = 0;
 }  // namespace
 
 namespace detail {
@@ -41,6 +43,8 @@ bool EnsureVideo() {
 }
 
 bool VideoStarted() { return videoStarted; }
+
+void ForgetCursorPos() { cursorKnown = false; }
 
 void LogSimulated(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -106,7 +110,12 @@ void GetCursorPos(int& x, int& y) {
     y = simulatedCursorY;
     return;
   }
-  SDL_GetGlobalMouseState(&x, &y);
+  if (!cursorKnown) {
+    SDL_GetGlobalMouseState(&cursorX, &cursorY);
+    cursorKnown = true;
+  }
+  x = cursorX;
+  y = cursorY;
 }
 
 void SetCursorPos(int x, int y) {
@@ -114,7 +123,10 @@ void SetCursorPos(int x, int y) {
     SimulateCursor(x, y);
     return;
   }
-  SDL_WarpMouseGlobal(x, y);
+  SDL_WarpMouseGlobal(x, y);   // even to where it seems to be: SDL may answer the place from a copy of its own
+  cursorKnown = true;
+  cursorX = x;
+  cursorY = y;
 }
 
 void ShowCursor(bool show) {

@@ -9,6 +9,10 @@ namespace platform::detail {
 bool Simulated();                                 // the harness and tests: no real cursor, shell or boxes
 bool EnsureVideo();                               // starts SDL's video (and events) once; false when there is none
 bool VideoStarted();
+// The desktop pointer is asked of the display server once between two reads of the events (each question is a
+// round trip to it): the bat, the pointer's place on the window and the replay recorder of one frame all see the
+// same place.
+void ForgetCursorPos();
 void LogSimulated(const std::string& line);       // one line on stderr for the harness to record
 void MinimiseAllWindows();                        // before a message box that a full-screen window would hide
 void InstallHotKeyFilter();                       // once SDL's events run: registered key combinations become hot keys

@@ -159,6 +159,7 @@ void Pump() {
   if (!detail::VideoStarted()) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
+  detail::ForgetCursorPos();
   TakeSignals();
 }
 
