@@ -148,7 +148,7 @@ void PassLoop(bool noSkip, platform::Window* window) {
       // --play: "new game" once the opening is over and the main menu takes input, as a player would choose it.
       if (startAtOnce) {
         if (ScreenState == ssGameSetup || ScreenState == ssPlaying) startAtOnce = false;
-        else if (ScreenState == ssMainMenu && (LightLevel <= 0 || LightLevel >= 200)) StartGame();
+        else if (ScreenState == ssMainMenu && (Frames.LightLevel <= 0 || Frames.LightLevel >= 200)) StartGame();
       }
       platform::HoldClock(true);        // the whole frame sees one time
       FrameDispatch();
