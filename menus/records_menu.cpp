@@ -38,15 +38,6 @@ constexpr FontText kReplayMark = Cp866(u8" >");
 
 WatchRoute watchRoute = nullptr;
 
-void PlaceAll(TRecordsMenu& m) {
-  PlaceSlid(m.Frame, m.FrameHome, m.Slide);
-  PlaceSlid(m.Title, m.TitleHome, m.Slide);
-  PlaceSlid(m.ClearButton.Face, m.ClearFaceHome, m.Slide);
-  PlaceSlid(m.ClearButton.Glow, m.ClearGlowHome, m.Slide);
-  PlaceSlid(m.OnlineButton.Face, m.OnlineFaceHome, m.Slide);
-  PlaceSlid(m.OnlineButton.Glow, m.OnlineGlowHome, m.Slide);
-}
-
 void PrintTable(const TRecordsMenu& m) {
   iPrintsHide();
   for (int i = 1; i <= 10; ++i) {
@@ -111,13 +102,12 @@ void TRecordsMenu::Build() {
   Title.Show();
   ClearButton.Show();
   OnlineButton.Show();
-  FrameHome = ReadHome(Frame);
-  TitleHome = ReadHome(Title);
-  ClearFaceHome = ReadHome(ClearButton.Face);
-  ClearGlowHome = ReadHome(ClearButton.Glow);
-  OnlineFaceHome = ReadHome(OnlineButton.Face);
-  OnlineGlowHome = ReadHome(OnlineButton.Glow);
-  PlaceAll(*this);
+  Slides.Clear();
+  Slides.Add(Frame);
+  Slides.Add(Title);
+  Slides.Add(ClearButton);
+  Slides.Add(OnlineButton);
+  Slides.Place(Slide);
   if (ScreenState == ssRecords) Open();   // after an engine restart the panel the player was in slides back in
 }
 
@@ -195,7 +185,7 @@ void TRecordsMenu::Leave() {
 void TRecordsMenu::Update() {
   if (Slide > 0 && Slide < kSlideIn) {
     Slide = NextSlide(Slide, Shown);
-    PlaceAll(*this);
+    Slides.Place(Slide);
   }
   if (ScreenState != ssRecords) return;
   ClearButton.UpdateFade();
