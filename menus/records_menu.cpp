@@ -241,7 +241,7 @@ void TRecordsMenu::PointerClicked(int x, int y) {
 void ClearRecords() {
   // The new table replaces the file in one write: there is never a moment without a records file.
   Records = DefaultRecords();
-  SaveRecords();
+  SaveRecordsAndTheirReplays();
   iPrintsHide();
   ExitMenu.Hide();
   SetScreenState(ssRecords);
