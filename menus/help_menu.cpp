@@ -7,8 +7,8 @@
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "engine/engine.h"
-#include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
+#include "menus/menu_routes.h"
 
 THelpMenu HelpMenu;
 
@@ -111,7 +111,7 @@ void THelpMenu::Step(bool left) {
 
 void THelpMenu::Leave() {
   Close();
-  MainMenu.ShowButtons();
+  BackToMainMenu();
   SetScreenState(ssMainMenu);
 }
 

@@ -14,8 +14,8 @@
 #include "engine/file_formats.h"
 #include "menus/exit_menu.h"
 #include "menus/font_text.h"
-#include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
+#include "menus/menu_routes.h"
 #include "online/submission.h"
 #include "texts/texts.h"
 
@@ -174,11 +174,11 @@ void TRecordsMenu::AskClear() {
   PlayEffect(Scene.ClickSound);
 }
 
-void TRecordsMenu::OpenOnlineTable() { OpenLink(OnlineTableAddress()); }
+void TRecordsMenu::OpenOnlineTable() { OpenLinkFromPanel(OnlineTableAddress()); }
 
 void TRecordsMenu::Leave() {
   Close();
-  MainMenu.ShowButtons();
+  BackToMainMenu();
   SetScreenState(ssMainMenu);
 }
 
