@@ -4,9 +4,7 @@
 #include "core/replay_file.h"
 #include "platform/platform.h"
 
-uint32_t RandSeed = 0;
-uint32_t RandomizeCount = 0;
-uint32_t RandomizedSeed = 0;
+TGameRandom GameRandom;
 
 namespace {
 bool fixedSeed = false;
@@ -17,16 +15,16 @@ uint32_t ticketBase = 0, ticketReseeds = 0;
 
 int Random(int n) {
   if (n <= 0) return 0;
-  RandSeed = RandSeed * 134775813u + 1u;
-  return static_cast<int>((static_cast<uint64_t>(RandSeed) * static_cast<uint32_t>(n)) >> 32);
+  GameRandom.RandSeed = GameRandom.RandSeed * 134775813u + 1u;
+  return static_cast<int>((static_cast<uint64_t>(GameRandom.RandSeed) * static_cast<uint32_t>(n)) >> 32);
 }
 
 void Randomize() {
-  RandSeed = fixedSeed ? seedValue
+  GameRandom.RandSeed = fixedSeed ? seedValue
              : ticketed ? TicketReseed(ticketBase, ++ticketReseeds)
                         : static_cast<uint32_t>(platform::PerformanceCounter());
-  RandomizedSeed = RandSeed;
-  ++RandomizeCount;
+  GameRandom.RandomizedSeed = GameRandom.RandSeed;
+  ++GameRandom.RandomizeCount;
 }
 
 void SetTicketSeed(bool on, uint32_t ticketSeed) {

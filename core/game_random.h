@@ -11,6 +11,11 @@ void SetFixedSeed(bool on, uint32_t seed); // the harness makes every Randomize 
 // ticket. Off: the clock again.
 void SetTicketSeed(bool on, uint32_t ticketSeed);
 void FixedSeedState(bool& on, uint32_t& seed);
-extern uint32_t RandSeed;
-extern uint32_t RandomizeCount;
-extern uint32_t RandomizedSeed;      // the seed the last Randomize gave      // how many times Randomize has run (a replay notes each new seed)
+struct TGameRandom {
+  uint32_t RandSeed = 0;             // the generator's state
+  uint32_t RandomizeCount = 0;       // how many times Randomize has run (a replay notes each new seed)
+  uint32_t RandomizedSeed = 0;       // the seed the last Randomize gave
+
+  void Clear() { *this = TGameRandom{}; }
+};
+extern TGameRandom GameRandom;

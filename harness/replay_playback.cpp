@@ -29,7 +29,7 @@ std::string problem;
 // The game begins: it gets the replay's settings, seed and tick in place of its own.
 void BeginFromReplay() {
   Settings = replay.settings;
-  RandSeed = replay.seed;
+  GameRandom.RandSeed = replay.seed;
   platform::HoldClock(false);        // the frame's held time moves to the replay's start
   playbackClock->tick = replay.startTick;
   platform::HoldClock(true);

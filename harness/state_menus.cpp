@@ -42,7 +42,7 @@ void DumpRecordsAndDialogsState(Json& dump) {
 
   Json& input = dump["record_input"] = Json::object();
   input["selected"] = unsigned{RecordInputMenu.Selected};
-  input["insert_rank"] = InsertRank;
+  input["insert_rank"] = RecordInputMenu.InsertRank;
   input["name_field"] = FontBytes(RecordInputMenu.NameField);
   input["name"] = FontTextToUtf8(RecordInputMenu.NameField);
   input["add_text_field"] = FontBytes(RecordInputMenu.AddTextField);

@@ -26,7 +26,6 @@
 #include "texts/texts.h"
 
 TRecordInputMenu RecordInputMenu;
-int32_t InsertRank = 0;
 
 namespace {
 const MenuPicture kFrame{54, 0, 1001911, 0, 500, 400, 150, 120, 19};
@@ -73,7 +72,7 @@ int FirstClickedKey() {
   return 0;
 }
 
-void BackToMainMenu() {
+void FromGameToMainMenu() {
   HidePlayfield();
   ShowMenuBackdrop();
   Game.ResetGame();
@@ -397,17 +396,17 @@ void CheckForRecord() {
   }
   const int rank = RecordRank(Game.GetScore());
   if (rank == 0) {
-    BackToMainMenu();
+    FromGameToMainMenu();
     return;
   }
-  InsertRank = rank;
+  RecordInputMenu.InsertRank = rank;
   SetScreenState(ssNameEntry);
   RecordInputMenu.AddTextField = Settings.AddText.Text();
   RecordInputMenu.ShowEntry();       // opens in ssTypeName, Selected as the previous entry left it
 }
 
 void AcceptEntry() {
-  InsertRecord(Records, InsertRank, RecordInputMenu.NameField, Game.GetScore());
+  InsertRecord(Records, RecordInputMenu.InsertRank, RecordInputMenu.NameField, Game.GetScore());
   const bool builtInSet = PlayedLevelSet().BuiltIn();
   if (builtInSet) KeepRecordReplay(Game.GetScore());   // beside the records, and ready to go with the sending
   // The second text is kept for the next entry and for the sending; the next saving of the settings (a new game

@@ -20,6 +20,7 @@ public:
   std::string AddTextField;          // at most 10 bytes, reloaded from Settings at every entry
   std::string NameField;             // at most 10 bytes, kept from one entry to the next
   bool PadOnLetter = false;          // the pad's cursor is on the field's last letter (else on the place after it)
+  int32_t InsertRank = 0;            // 1 .. 10, the place the new entry will take
 
   void Init();
   void Build();
@@ -41,7 +42,6 @@ private:
 };
 
 extern TRecordInputMenu RecordInputMenu;
-extern int32_t InsertRank;           // 1 .. 10, the place the new entry will take
 
 // At the end of a game (over, or left through the dialog): the name entry when the score beats an entry of
 // the table, else back to the main menu.

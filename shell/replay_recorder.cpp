@@ -136,14 +136,14 @@ void BeginReplay() {
   } else if (std::optional<TGameTicket> ready =
                  // A game of a player's level set is never sent: the ticket waits for a game of the game's own.
                  PlayedLevelSet().BuiltIn() ? TakeGameTicket() : std::nullopt) {
-    RandSeed = ready->Seed;            // the game the score server chose
+    GameRandom.RandSeed = ready->Seed;            // the game the score server chose
     ticket = ready->Id;
     SetTicketSeed(true, ready->Seed);
   } else {
     SetTicketSeed(false, 0);
   }
   replay = Replay{};
-  replay.seed = RandSeed;
+  replay.seed = GameRandom.RandSeed;
   replay.ticket = ticket;
   replay.settings = Settings;
   replay.counterFrequency = platform::PerformanceFrequency();
@@ -160,7 +160,7 @@ void BeginReplay() {
                                     enemy.TurnCountdown, replay.startTick - enemy.FrameTime};
   }
   lastTick = replay.startTick;
-  lastRandomizeCount = RandomizeCount;
+  lastRandomizeCount = GameRandom.RandomizeCount;
   platform::GetCursorPos(cursorX, cursorY);
   pending.clear();                     // the menu's input is not the game's
   scoreInPlay = 0;
@@ -177,9 +177,9 @@ void NoteReplayFrame(int64_t counterDelta, uint32_t tick) {
   }
   replay.AddFrame(counterDelta < 0 ? 0 : counterDelta, tick - lastTick);
   lastTick = tick;
-  if (RandomizeCount != lastRandomizeCount) {
-    lastRandomizeCount = RandomizeCount;
-    replay.AddEvent(ReplayEvent{ReplayEventKind::Reseed, static_cast<int32_t>(RandomizedSeed)});
+  if (GameRandom.RandomizeCount != lastRandomizeCount) {
+    lastRandomizeCount = GameRandom.RandomizeCount;
+    replay.AddEvent(ReplayEvent{ReplayEventKind::Reseed, static_cast<int32_t>(GameRandom.RandomizedSeed)});
   }
   int x, y;
   platform::GetCursorPos(x, y);

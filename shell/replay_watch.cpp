@@ -120,7 +120,7 @@ void BeginFromReplay() {
   const Replay& replay = watch.replay;
   ReleaseEverything();
   Settings = replay.settings;
-  RandSeed = replay.seed;
+  GameRandom.RandSeed = replay.seed;
   // The frame goes on with the replay's clock: its counter where the frame's stood, its tick the recorded one.
   replayClock.frequency = replay.counterFrequency;
   replayClock.counter = platform::PerformanceCounter();

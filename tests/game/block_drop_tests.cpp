@@ -17,7 +17,7 @@ struct Draw { int n, value; };       // Random(n) answers value
 // A seed from which the generator's next draws are `draws`.
 bool SeedFor(const std::vector<Draw>& draws, uint32_t& seed) {
   for (seed = 1; seed < 50'000'000; ++seed) {
-    RandSeed = seed;
+    GameRandom.RandSeed = seed;
     bool all = true;
     for (const Draw& draw : draws) all = all && Random(draw.n) == draw.value;
     if (all) return true;
@@ -34,7 +34,7 @@ protected:
     for (TEnemy& enemy : Game.Enemies) enemy.Active = false;
     uint32_t seed = 0;
     EXPECT_TRUE(SeedFor(draws, seed));
-    RandSeed = seed;
+    GameRandom.RandSeed = seed;
     DropFromDestroyedBlock(0, 5);
     Dropped dropped;
     for (const TBonus& bonus : Game.Bonuses)
