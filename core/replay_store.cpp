@@ -98,3 +98,8 @@ void PruneRecordReplays(const RecordsTable& records) {
     for (size_t i = allowed; i < files.size(); ++i) fs::remove(files[i].second, error);
   }
 }
+
+void SaveRecordsAndTheirReplays() {
+  SaveRecords();
+  if (!SavingSuspended() && RecordsSetFolder().empty()) PruneRecordReplays(Records);
+}

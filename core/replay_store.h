@@ -21,6 +21,9 @@ const std::vector<uint8_t>& RecordReplayBytes();
 // Removes every kept record replay whose entry has left the table: for each score, as many replays as the
 // table has entries of that score stay, the newest first.
 void PruneRecordReplays(const RecordsTable& records);
+// Writes the records table (SaveRecords) and lets go of the kept replays whose entries have left it. The kept
+// replays are the built-in set's: a player's set keeps none (its levels may change), so its table prunes nothing.
+void SaveRecordsAndTheirReplays();
 
 // The kept replay of each entry of the table (1 .. 10 at [0] .. [9]): a file's path, or "" for an entry without
 // one. Of several entries with one score the lowest is the newest, and gets the newest replay of that score.

@@ -8,7 +8,6 @@
 #include <cstring>
 
 #include "core/frame_globals.h"
-#include "core/replay_store.h"
 #include "core/screen_state.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
@@ -156,9 +155,6 @@ void SaveSettings() {
 void SaveRecords() {
   if (savingSuspended) return;
   WriteOrDie(recordsFile.c_str(), &Records, sizeof(Records));
-  // A replay whose entry has left the table goes with it. The kept replays are the built-in set's: a player's
-  // set keeps none (its levels may change), so its table prunes nothing.
-  if (recordsSet.empty()) PruneRecordReplays(Records);
 }
 
 void UseRecordsOf(const std::string& setFolder) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <sstream>
 
+#include "common/little_endian.h"
 #include "common/whole_number.h"
 #include "levelkit/level_mask.h"
 
@@ -16,20 +17,6 @@ namespace levelkit {
 namespace {
 
 constexpr int kReserveTypesFrom = 7;  // 7, 8, 9 bring eight reserves around them when first hit
-
-void PutI32(Bytes& out, int32_t v) {
-  const auto u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((u >> (8 * i)) & 0xFF));
-}
-
-// A little-endian int32 at pos; false when the bytes end before it.
-bool GetI32(const Bytes& in, size_t pos, int32_t& v) {
-  if (pos > in.size() || in.size() - pos < 4) return false;
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[pos + i]) << (8 * i);
-  v = static_cast<int32_t>(u);
-  return true;
-}
 
 bool ReadBytes(const std::string& path, Bytes& bytes) {
   std::ifstream in(path, std::ios::binary);

@@ -7,8 +7,8 @@
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "engine/engine.h"
-#include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
+#include "menus/menu_routes.h"
 
 THelpMenu HelpMenu;
 
@@ -26,16 +26,6 @@ constexpr HelpPageLayout kPageLayout[kHelpPages] = {
 };
 constexpr float kPageHeight = 241, kPageX = 405, kPageY = 210;
 constexpr int kPagePriority = 2;
-
-void PlaceAll(THelpMenu& m) {
-  PlaceSlid(m.Frame, m.FrameHome, m.Slide);
-  PlaceSlid(m.Title, m.TitleHome, m.Slide);
-  PlaceSlid(m.PrevButton.Face, m.PrevFaceHome, m.Slide);
-  PlaceSlid(m.PrevButton.Glow, m.PrevGlowHome, m.Slide);
-  PlaceSlid(m.NextButton.Face, m.NextFaceHome, m.Slide);
-  PlaceSlid(m.NextButton.Glow, m.NextGlowHome, m.Slide);
-  for (int k = 0; k < kHelpPages; ++k) PlaceSlid(m.Pages[k], m.PageHome, m.Slide, kPageLayout[k].shift);
-}
 
 void HideAllPages(THelpMenu& m) {
   for (TMeshSprite& page : m.Pages) page.Hide();
@@ -73,14 +63,14 @@ void THelpMenu::Build() {
   Title.Show();
   PrevButton.Show();
   NextButton.Show();
-  FrameHome = ReadHome(Frame);
-  TitleHome = ReadHome(Title);
-  PageHome = ReadHome(Pages[0]);
-  PrevFaceHome = ReadHome(PrevButton.Face);
-  PrevGlowHome = ReadHome(PrevButton.Glow);
-  NextFaceHome = ReadHome(NextButton.Face);
-  NextGlowHome = ReadHome(NextButton.Glow);
-  PlaceAll(*this);
+  Slides.Clear();
+  Slides.Add(Frame);
+  Slides.Add(Title);
+  Slides.Add(PrevButton);
+  Slides.Add(NextButton);
+  const HomePlace pageHome = ReadHome(Pages[0]);
+  for (int k = 0; k < kHelpPages; ++k) Slides.Add(Pages[k], pageHome, kPageLayout[k].shift);
+  Slides.Place(Slide);
   if (ScreenState == ssHelp) Open();      // after an engine restart the panel the player was in slides back in
 }
 
@@ -121,14 +111,14 @@ void THelpMenu::Step(bool left) {
 
 void THelpMenu::Leave() {
   Close();
-  MainMenu.ShowButtons();
+  BackToMainMenu();
   SetScreenState(ssMainMenu);
 }
 
 void THelpMenu::Update() {
   if (Slide > 0 && Slide < kSlideIn) {
     Slide = NextSlide(Slide, Shown);
-    PlaceAll(*this);
+    Slides.Place(Slide);
   }
   if (ScreenState != ssHelp) return;
   Selected == 1 ? PrevButton.HoverOn() : PrevButton.HoverOff();

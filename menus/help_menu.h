@@ -16,8 +16,7 @@ public:
   TMeshSprite Pages[kHelpPages];     // Pages[k - 1] is page k
   TMeshButton PrevButton, NextButton;
   TMeshSprite Title;
-  HomePlace FrameHome, TitleHome, PageHome;  // centres read back after Build, screen pixels (PageHome: page 1)
-  HomePlace PrevFaceHome, PrevGlowHome, NextFaceHome, NextGlowHome;
+  TSlideGroup Slides;                // every picture of the panel, each with its home read back after Build
   int32_t Slide = 0;                 // 0 (out, off screen) .. 100 (in place)
   bool Shown = false;                // true from Open to Close
   uint8_t VisiblePage = 0;           // the page whose picture is shown, 0 for none (the pages hide at once)

@@ -1,7 +1,10 @@
 // The main menu: its eight buttons, keys, pointer and the item actions.
 #include "menus/main_menu.h"
 
+#include <vector>
+
 #include "core/frame_globals.h"
+#include "core/level_sets.h"
 #include "core/music.h"
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
@@ -10,6 +13,7 @@
 #include "engine/engine.h"
 #include "menus/exit_menu.h"
 #include "menus/help_menu.h"
+#include "menus/menu_routes.h"
 #include "menus/opt_menu.h"
 #include "menus/records_menu.h"
 #include "menus/set_menu.h"
@@ -68,6 +72,7 @@ MainMenuKeyOutcome MainMenuArrow(uint8_t selected, int key) {
 // ---- TMainMenu -------------------------------------------------------------------------------------------------------
 
 void TMainMenu::Init() {
+  MenuRoutes = {[] { MainMenu.ShowButtons(); }, StartGame, OpenLink};
   Selected = 1;
   Build();
 }
@@ -155,6 +160,22 @@ void TMainMenu::DoItem(uint8_t item) {
 }
 
 // ---- Item actions -------------------------------------------------------------------------------------------------------
+
+void NewGame() {
+  if (!LevelSetFixed()) {
+    std::vector<LevelSetEntry> sets = ListLevelSets();
+    if (sets.size() > 1) {
+      PlayEffect(Scene.ClickSound);
+      OptMenu.Close();               // also stores the settings
+      RecordsMenu.Close();
+      HelpMenu.Close();
+      SetMenu.Open(std::move(sets));
+      return;
+    }
+    PlayBuiltInLevels();
+  }
+  StartGame();
+}
 
 void StartGame() {
   SetScreenState(ssMenuFade);

@@ -29,6 +29,8 @@ public:
 extern TMainMenu MainMenu;
 
 void StartGame();
+// Item 1: with sets of the player's (and no set fixed for the run) the set panel, else a game at once.
+void NewGame();
 void ToggleOptions();
 void ToggleRecords();
 void ToggleHelp();

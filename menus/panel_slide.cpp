@@ -23,7 +23,12 @@ void TSlideGroup::Clear() { count_ = 0; }
 
 void TSlideGroup::Add(TMeshSprite& sprite) {
   assert(count_ < kMaxPictures && "a panel has more pictures than its slide group holds");
-  if (count_ < kMaxPictures) members_[count_++] = Member{&sprite, ReadHome(sprite)};
+  if (count_ < kMaxPictures) members_[count_++] = Member{&sprite, ReadHome(sprite), 0};
+}
+
+void TSlideGroup::Add(TMeshSprite& sprite, const HomePlace& home, long double dx) {
+  assert(count_ < kMaxPictures && "a panel has more pictures than its slide group holds");
+  if (count_ < kMaxPictures) members_[count_++] = Member{&sprite, home, dx};
 }
 
 void TSlideGroup::Add(TMeshButton& button) {
@@ -32,5 +37,5 @@ void TSlideGroup::Add(TMeshButton& button) {
 }
 
 void TSlideGroup::Place(int32_t slide) {
-  for (int i = 0; i < count_; ++i) PlaceSlid(*members_[i].sprite, members_[i].home, slide);
+  for (int i = 0; i < count_; ++i) PlaceSlid(*members_[i].sprite, members_[i].home, slide, members_[i].dx);
 }

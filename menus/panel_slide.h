@@ -33,12 +33,15 @@ public:
   void Clear();
   void Add(TMeshSprite& sprite);     // its present centre becomes its home
   void Add(TMeshButton& button);     // both of its pictures
+  // A picture placed `dx` pixels right of a home it shares with others (the help pages share page 1's).
+  void Add(TMeshSprite& sprite, const HomePlace& home, long double dx);
   void Place(int32_t slide);         // every picture at its home plus the slide's offset
 
 private:
   struct Member {
     TMeshSprite* sprite;
     HomePlace home;
+    long double dx;
   };
   Member members_[kMaxPictures] = {};
   int count_ = 0;

@@ -415,7 +415,7 @@ void AcceptEntry() {
   Settings.AddText.Assign(RecordInputMenu.AddTextField);
   SetScreenState(ssSubmitOffer);
   RecordInputMenu.HideEntry();
-  SaveRecords();
+  SaveRecordsAndTheirReplays();
   // The score server checks scores against the built-in levels only: a record of a player's set stays here,
   // and the records panel opens as after a no; so it does when the player said no to online scores for good.
   if (!builtInSet || Preferences.OnlineScores == "no") {

@@ -14,8 +14,8 @@
 #include "engine/file_formats.h"
 #include "menus/exit_menu.h"
 #include "menus/font_text.h"
-#include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
+#include "menus/menu_routes.h"
 #include "online/submission.h"
 #include "texts/texts.h"
 
@@ -37,15 +37,6 @@ constexpr int kRowLeft = 470;                               // screen pixels: th
 constexpr FontText kReplayMark = Cp866(u8" >");
 
 WatchRoute watchRoute = nullptr;
-
-void PlaceAll(TRecordsMenu& m) {
-  PlaceSlid(m.Frame, m.FrameHome, m.Slide);
-  PlaceSlid(m.Title, m.TitleHome, m.Slide);
-  PlaceSlid(m.ClearButton.Face, m.ClearFaceHome, m.Slide);
-  PlaceSlid(m.ClearButton.Glow, m.ClearGlowHome, m.Slide);
-  PlaceSlid(m.OnlineButton.Face, m.OnlineFaceHome, m.Slide);
-  PlaceSlid(m.OnlineButton.Glow, m.OnlineGlowHome, m.Slide);
-}
 
 void PrintTable(const TRecordsMenu& m) {
   iPrintsHide();
@@ -111,13 +102,12 @@ void TRecordsMenu::Build() {
   Title.Show();
   ClearButton.Show();
   OnlineButton.Show();
-  FrameHome = ReadHome(Frame);
-  TitleHome = ReadHome(Title);
-  ClearFaceHome = ReadHome(ClearButton.Face);
-  ClearGlowHome = ReadHome(ClearButton.Glow);
-  OnlineFaceHome = ReadHome(OnlineButton.Face);
-  OnlineGlowHome = ReadHome(OnlineButton.Glow);
-  PlaceAll(*this);
+  Slides.Clear();
+  Slides.Add(Frame);
+  Slides.Add(Title);
+  Slides.Add(ClearButton);
+  Slides.Add(OnlineButton);
+  Slides.Place(Slide);
   if (ScreenState == ssRecords) Open();   // after an engine restart the panel the player was in slides back in
 }
 
@@ -184,18 +174,18 @@ void TRecordsMenu::AskClear() {
   PlayEffect(Scene.ClickSound);
 }
 
-void TRecordsMenu::OpenOnlineTable() { OpenLink(OnlineTableAddress()); }
+void TRecordsMenu::OpenOnlineTable() { OpenLinkFromPanel(OnlineTableAddress()); }
 
 void TRecordsMenu::Leave() {
   Close();
-  MainMenu.ShowButtons();
+  BackToMainMenu();
   SetScreenState(ssMainMenu);
 }
 
 void TRecordsMenu::Update() {
   if (Slide > 0 && Slide < kSlideIn) {
     Slide = NextSlide(Slide, Shown);
-    PlaceAll(*this);
+    Slides.Place(Slide);
   }
   if (ScreenState != ssRecords) return;
   ClearButton.UpdateFade();
@@ -251,7 +241,7 @@ void TRecordsMenu::PointerClicked(int x, int y) {
 void ClearRecords() {
   // The new table replaces the file in one write: there is never a moment without a records file.
   Records = DefaultRecords();
-  SaveRecords();
+  SaveRecordsAndTheirReplays();
   iPrintsHide();
   ExitMenu.Hide();
   SetScreenState(ssRecords);

@@ -17,8 +17,7 @@ public:
   bool Shown = false;                // true from Open to Close
   int32_t Slide = 0;                 // 0 (out, off screen) .. 100 (in place)
   TMeshButton ClearButton, OnlineButton;
-  HomePlace FrameHome, TitleHome;    // centres read back after Build, screen pixels
-  HomePlace ClearFaceHome, ClearGlowHome, OnlineFaceHome, OnlineGlowHome;
+  TSlideGroup Slides;                // every picture of the panel, each with its home read back after Build
   std::array<std::string, 10> ReplayFiles;  // the kept replay of each row, "" for none; read at every Open
   int Row = 0;                       // the chosen row with a replay, 1 .. 10; 0 none
 

@@ -8,11 +8,8 @@
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "engine/engine.h"
-#include "menus/help_menu.h"
-#include "menus/main_menu.h"
 #include "menus/menu_pictures.h"
-#include "menus/opt_menu.h"
-#include "menus/records_menu.h"
+#include "menus/menu_routes.h"
 #include "texts/texts.h"
 
 TSetMenu SetMenu;
@@ -187,21 +184,5 @@ void TSetMenu::Start(int index) {
   RememberLevelSet(set.Folder);
   Close();
   SetScreenState(ssMainMenu);
-  StartGame();
-}
-
-void NewGame() {
-  if (!LevelSetFixed()) {
-    std::vector<LevelSetEntry> sets = ListLevelSets();
-    if (sets.size() > 1) {
-      PlayEffect(Scene.ClickSound);
-      OptMenu.Close();               // also stores the settings
-      RecordsMenu.Close();
-      HelpMenu.Close();
-      SetMenu.Open(std::move(sets));
-      return;
-    }
-    PlayBuiltInLevels();
-  }
-  StartGame();
+  StartGameFromPanel();
 }

@@ -32,5 +32,3 @@ public:
 
 extern TSetMenu SetMenu;
 
-// Main-menu item 1: with sets of the player's (and no set fixed for the run) the panel, else a game at once.
-void NewGame();

@@ -1,7 +1,6 @@
 // The score worker thread and the two requests of a submission.
 #include "online/conn_thread.h"
 
-#include "online/game_ticket.h"
 #include "platform/http_client.h"
 #include "platform/platform.h"
 #include "texts/texts.h"
@@ -126,5 +125,4 @@ void InitOnline() {
 void ShutdownOnline() {
   if (ConnThrd) ConnThrd->Stop();
   ConnThrd.reset();
-  ShutdownGameTicket();
 }

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "server/score_store.h"
+#include "server/store_backend.h"
 
 // `address`: a postgresql:// URL; a password it lacks comes from PGPASSWORD or ~/.pgpass, as libpq reads them.
 // Makes the tables when missing. At most `connections` requests use the database at once.

@@ -4,6 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "server/score_store.h"
+#include "server/store_backend.h"
 
 std::unique_ptr<TStoreBackend> OpenSqliteStore(const std::string& path, std::string& error);

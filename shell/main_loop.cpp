@@ -18,6 +18,7 @@
 #include "menus/main_menu.h"
 #include "menus/opt_menu.h"
 #include "online/conn_thread.h"
+#include "online/game_ticket.h"
 #include "platform/platform.h"
 #include "platform/window_size.h"
 #include "shell/frame_dispatch.h"
@@ -311,8 +312,10 @@ void RunMainBlock() {
   WindowParams.BossKey = Settings.BossKey;
   MainLoop();
   SaveWindowPreferences();
-  // A score still being sent is given up: the transfer is aborted and the worker joined before the program ends.
+  // A score still being sent is given up, and so is a ticket being fetched: the transfers are aborted and the
+  // workers joined before the program ends.
   ShutdownOnline();
+  ShutdownGameTicket();
   // After the game: two optional files are handed to the desktop's opener when they are there (not after
   // watching a replay).
   if (WatchMode()) return;

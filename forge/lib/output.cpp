@@ -48,18 +48,4 @@ void PutI16(Bytes& out, int16_t v) {
   out.push_back(static_cast<uint8_t>(u >> 8));
 }
 
-void PutU32(Bytes& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>((v >> (8 * i)) & 0xFF));
-}
-
-void PutI32(Bytes& out, int32_t v) { PutU32(out, static_cast<uint32_t>(v)); }
-
-bool GetI32(const Bytes& in, size_t pos, int32_t& v) {
-  if (pos > in.size() || in.size() - pos < 4) return false;
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[pos + i]) << (8 * i);
-  v = static_cast<int32_t>(u);
-  return true;
-}
-
 }  // namespace forge

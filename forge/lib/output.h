@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "common/little_endian.h"
+
 namespace forge {
 
 using Bytes = std::vector<uint8_t>;
@@ -17,9 +19,8 @@ bool WriteText(const std::string& path, const std::string& text, std::string& er
 bool ReadBytes(const std::string& path, Bytes& bytes);
 
 void PutI16(Bytes& out, int16_t v);
-void PutI32(Bytes& out, int32_t v);
-void PutU32(Bytes& out, uint32_t v);
-// Reads a little-endian int32 at pos; false when the bytes end before it.
-bool GetI32(const Bytes& in, size_t pos, int32_t& v);
+using ::GetI32;                      // the 32-bit fields are common/little_endian.h's
+using ::PutI32;
+using ::PutU32;
 
 }  // namespace forge
