@@ -27,16 +27,9 @@
 
 namespace {
 
-platform::GameFolders FindFolders(const std::string& root) {
-  const std::string executable = platform::ExecutableFolder();
-  const std::string installed = executable.empty() ? "" : executable + "/" + QUORVANE_INSTALLED_DATA;
-  return platform::ChooseGameFolders(root, executable, installed,
-                                     platform::PlayerDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
-}
-
 // What --help says of the folders the game would play from.
 std::string DescribeFolders(const std::string& root) {
-  const platform::GameFolders folders = FindFolders(root);
+  const platform::GameFolders folders = platform::FindGameFolders(root, QUORVANE_INSTALLED_DATA);
   if (!folders.Problem.empty()) return "Working folder: none found: " + folders.Problem + ".\n";
   return "Working folder: " + folders.Data + "\nPlayer's files: " + folders.Player +
          "/data (settings.dat, records.dat, preferences.ini)\n";
@@ -51,7 +44,7 @@ int main(int argc, char** argv) {
     std::printf("quorvane %s\n", QUORVANE_VERSION);
     return 0;
   }
-  const platform::GameFolders folders = FindFolders(line.root);
+  const platform::GameFolders folders = platform::FindGameFolders(line.root, QUORVANE_INSTALLED_DATA);
   if (!folders.Problem.empty()) {
     std::fprintf(stderr, "quorvane: %s\n", folders.Problem.c_str());
     return 1;

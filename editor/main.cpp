@@ -53,13 +53,6 @@ struct Options {
   }
 };
 
-platform::GameFolders FindFolders(const std::string& root) {
-  const std::string executable = platform::ExecutableFolder();
-  const std::string installed = executable.empty() ? "" : executable + "/" + QUORVANE_INSTALLED_DATA;
-  return platform::ChooseGameFolders(root, executable, installed,
-                                     platform::PlayerDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
-}
-
 std::optional<int> ReadOptions(int argc, char** argv, Options& o) {
   CLI::App app("Quorvane's level editor: draws the levels of a level set and checks that each can be finished.",
                "quorvane-editor");
@@ -172,7 +165,7 @@ int main(int argc, char** argv) {
     std::printf("quorvane-editor %s\n", QUORVANE_VERSION);
     return 0;
   }
-  const platform::GameFolders folders = FindFolders(o.root);
+  const platform::GameFolders folders = platform::FindGameFolders(o.root, QUORVANE_INSTALLED_DATA);
   if (!folders.Problem.empty()) {
     std::fprintf(stderr, "quorvane-editor: %s\n", folders.Problem.c_str());
     return 1;

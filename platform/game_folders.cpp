@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
@@ -81,6 +82,13 @@ bool MakePlayerFolder(const std::string& folder, std::string& reason) {
     return false;
   }
   return true;
+}
+
+GameFolders FindGameFolders(const std::string& rootOption, const std::string& installedData) {
+  const std::string executable = ExecutableFolder();
+  const std::string installed = executable.empty() ? "" : executable + "/" + installedData;
+  return ChooseGameFolders(rootOption, executable, installed,
+                           PlayerDataHome(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")));
 }
 
 }  // namespace platform

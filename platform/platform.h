@@ -156,6 +156,9 @@ GameFolders ChooseGameFolders(const std::string& rootOption, const std::string& 
                               const std::string& installedData, const std::string& playerHome);
 std::string PlayerDataHome(const char* xdgDataHome, const char* home); // "$XDG_DATA_HOME/quorvane" or "" when neither
 std::string ExecutableFolder();                   // the folder of the running program, "" when unknown
+// The running program's folders: ChooseGameFolders with its own folder, the installed data at `installedData`
+// relative to that folder, and the player's home from XDG_DATA_HOME or HOME.
+GameFolders FindGameFolders(const std::string& rootOption, const std::string& installedData);
 bool        MakePlayerFolder(const std::string& folder, std::string& reason); // folder/data, with its parents
 // True when a window can be opened; otherwise why not, in one line naming DISPLAY and WAYLAND_DISPLAY.
 bool        DisplayAvailable(std::string& why);
