@@ -4,6 +4,7 @@
 // the same game for many entries in a private PostgreSQL database and lets `quorvane-scores --checker` processes
 // take them. Build it in Release for figures worth quoting.
 // Run:  ./bench_checks [checks per round=12] [playbacks timed=3]
+#include "build_paths.h"
 #include <sys/resource.h>
 #include <unistd.h>
 

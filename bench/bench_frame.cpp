@@ -6,6 +6,7 @@
 // every fragment and explosion in flight and the moving background. Each reports the median and the 99th
 // percentile of the frame (the game's run phase and its render).
 // Run:  xvfb-run -a -s "-screen 0 1024x768x24" ./bench_frame [frames] [split]
+#include "build_paths.h"
 #include <SDL.h>
 #include <SDL_image.h>
 

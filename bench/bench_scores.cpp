@@ -3,6 +3,7 @@
 // scores. Starts its own quorvane-scores for each backend and a private PostgreSQL server (flushing to disk like a
 // real one), with temporary databases filled directly, and stops them all.
 // Run:  ./bench_scores [clients=4] [submissions per client=100] [stored scores=100000,1000000]
+#include "build_paths.h"
 #include <httplib.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>

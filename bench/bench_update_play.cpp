@@ -4,6 +4,7 @@
 // The pools are filled again before every timed frame, outside the timing.
 // Then the cost of recording the game for its replay: the recorder's work of one frame (a frame with two key
 // events and a pointer move), and the writing of a one-hour replay when the game is over.
+#include "build_paths.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

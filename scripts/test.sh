@@ -7,6 +7,10 @@ bash scripts/install-deps.sh
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_FUZZ=ON
 cmake --build build-test -j"$(nproc)"
 cd build-test
+# The tests that take longest start first (their last measured seconds), so that none of them is left to run alone
+# at the end; ctest keeps this file up to date after each run.
+mkdir -p Testing/Temporary
+[ -f Testing/Temporary/CTestCostData.txt ] || cp ../tests/test-durations.txt Testing/Temporary/CTestCostData.txt
 # Leak checks stay on for the game; only system libraries are excused.
 export LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"

@@ -31,7 +31,7 @@ bool Compile(const std::string& text, LevelSource& level, std::string& error) {
 TEST(LevelSources, AllShippedLevelsCompileAndCanBeFinished) {
   std::vector<LevelSource> levels;
   std::string error;
-  ASSERT_TRUE(levelkit::LoadLevelFolder(QUORVANE_SOURCE_DIR "/levels", levels, error)) << error;
+  ASSERT_TRUE(levelkit::LoadLevelFolder(std::string(QUORVANE_SOURCE_DIR) + "/levels", levels, error)) << error;
   EXPECT_GE(levels.size(), 30u);
   std::set<int> cellTypes;
   int withMoving = 0;
@@ -128,7 +128,9 @@ TEST(LevelSources, NamesEveryCellAtFault) {
     std::string error;
     Cells cells;
     const bool parsed = levelkit::ParseLevel(c.Text, "t.txt", level, error, &cells);
-    if (parsed) EXPECT_FALSE(levelkit::CheckLevelPlayable(level, error, &cells)) << c.Name;
+    if (parsed) {
+      EXPECT_FALSE(levelkit::CheckLevelPlayable(level, error, &cells)) << c.Name;
+    }
     EXPECT_EQ(cells, c.Expected) << c.Name << ": " << error;
   }
 }
@@ -158,7 +160,7 @@ TEST(LevelSources, AcceptsNarrowGatesMovingGuardsAndEdgeValues) {
 TEST(LevelSources, CompiledFilesReadBackAsTheGameReadsThem) {
   std::vector<LevelSource> levels;
   std::string error;
-  ASSERT_TRUE(levelkit::LoadLevelFolder(QUORVANE_SOURCE_DIR "/levels", levels, error)) << error;
+  ASSERT_TRUE(levelkit::LoadLevelFolder(std::string(QUORVANE_SOURCE_DIR) + "/levels", levels, error)) << error;
   const levelkit::Bytes levelsDat = levelkit::EncodeLevelsDat(levels);
   const levelkit::Bytes dynamicDat = levelkit::EncodeDynamicDat(levels);
 

@@ -57,7 +57,7 @@ TEST(CommandLine, HelpAndVersionPrintAndEndAtOnce) {
 
   const testrun::Outcome version = testrun::Run({kGame, "--version"}, scratch);
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "quorvane " QUORVANE_VERSION "\n");
+  EXPECT_EQ(version.out, std::string("quorvane ") + QUORVANE_VERSION + "\n");
 
   for (const std::vector<std::string>& bad : {std::vector<std::string>{kGame, "--fast"}, {kGame, "--root"}}) {
     const testrun::Outcome refused = testrun::Run(bad, scratch);

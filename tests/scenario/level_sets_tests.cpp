@@ -189,7 +189,7 @@ TEST(LevelSets, TheLevelsOptionPlaysOneSetWithoutThePanelOrRefusesAFailingOne) {
 
   // The game says it before it looks for a display.
   const testrun::Outcome game =
-      testrun::Run({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", QUORVANE_GAME_DIR "/quorvane", "--root",
+      testrun::Run({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", std::string(QUORVANE_GAME_DIR) + "/quorvane", "--root",
                     root.Path().string(), "--levels", bad.string()},
                    root.Path() / "game-run");
   EXPECT_EQ(game.status, 2) << game.err;
