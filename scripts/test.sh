@@ -4,6 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+# A sanitized debug build of everything (the game twice: once for the tests, once for the fuzz targets) fills more
+# than ccache's default 5 GB, which would throw out the objects a later clone could have taken from it.
+export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-16G}"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DQUORVANE_SANITIZE=ON -DQUORVANE_FUZZ=ON
 cmake --build build-test -j"$(nproc)"
 cd build-test

@@ -20,9 +20,8 @@ std::map<std::string, forge::Bytes> ReadTree(const fs::path& root) {
 }
 
 int RunForge(const fs::path& out, const fs::path& sheet) {
-  const std::string command = std::string("'") + QUORVANE_FORGE_BIN + "' --out '" + out.string() +
-                              "' --levels '" + std::string(QUORVANE_SOURCE_DIR) + "/levels' --contact-sheet '" + sheet.string() +
-                              "' > /dev/null";
+  const std::string command = std::string("'") + QUORVANE_FORGE_BIN + "' --out '" + out.string() + "' --levels '" +
+                              QUORVANE_SOURCE_DIR + "/levels' --contact-sheet '" + sheet.string() + "' > /dev/null";
   return std::system(command.c_str());
 }
 

@@ -196,9 +196,8 @@ TEST(LevelEditor, KeepsTheSetsListInItsFilesAndPlaysOnlyALevelThatCanBeFinished)
   const fs::path scratch = testrun::FreshFolder("editor-list");
   const fs::path set = scratch / "trio";
   fs::create_directories(set);
-  const std::string sources[] = {std::string(QUORVANE_SOURCE_DIR) + "/levels/01.txt", std::string(QUORVANE_SOURCE_DIR) + "/levels/02.txt",
-                                 std::string(QUORVANE_SOURCE_DIR) + "/levels/03.txt"};
-  for (int i = 0; i < 3; ++i) fs::copy_file(sources[i], set / levelkit::LevelFileName(i + 1));
+  for (int i = 0; i < 3; ++i)
+    fs::copy_file(fs::path(QUORVANE_SOURCE_DIR) / "levels" / levelkit::LevelFileName(i + 1), set / levelkit::LevelFileName(i + 1));
   std::string text, error;
   ASSERT_TRUE(levelkit::ReadSourceFile(sources[1], 16384, text, error));
 

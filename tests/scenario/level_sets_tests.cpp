@@ -189,8 +189,9 @@ TEST(LevelSets, TheLevelsOptionPlaysOneSetWithoutThePanelOrRefusesAFailingOne) {
 
   // The game says it before it looks for a display.
   const testrun::Outcome game =
-      testrun::Run({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", std::string(QUORVANE_GAME_DIR) + "/quorvane", "--root",
-                    root.Path().string(), "--levels", bad.string()},
+      testrun::Run({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY",
+                    (fs::path(QUORVANE_GAME_DIR) / "quorvane").string(), "--root", root.Path().string(), "--levels",
+                    bad.string()},
                    root.Path() / "game-run");
   EXPECT_EQ(game.status, 2) << game.err;
   EXPECT_NE(game.err.find("02.txt:3: the type-1 block"), std::string::npos) << game.err;
