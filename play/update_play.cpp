@@ -6,7 +6,6 @@
 #include "core/frame_globals.h"
 #include "core/music.h"
 #include "core/printed_line.h"
-#include "core/preferences.h"
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
@@ -238,10 +237,6 @@ void TGame::UpdateNormalPlay(long double step) {
     PlayEffectUnlessPlaying(LevelCompleteSound);
     RumblePad(kLevelClearedRumble, kLevelClearedRumbleMs);
   }
-}
-
-void RumblePad(float strength, int ms) {
-  if (Preferences.PadRumble) iPadRumble(strength, ms);
 }
 
 void TGame::UpdatePlay(long double step) {
