@@ -12,7 +12,6 @@
 #include "pieces/play_world.h"
 #include "platform/platform.h"
 #include "play/background.h"
-#include "play/playfield.h"
 
 TGame Game;
 

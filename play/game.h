@@ -60,6 +60,19 @@ public:
   // A caught bonus of `kind` (BonusKind): its sound, its points and its effect (play/bonus_effects.cpp).
   void ApplyBonus(int32_t kind);
 
+  // The background (play/background_step.cpp). One frame of it and its asteroids, the second step of the
+  // update of play:
+  void UpdateBackground(long double step);
+  // Background 3 at the start of a level: puts Random(3) + 2 asteroids in orbit, numbers 1 .. n.
+  void StartOrbitingAsteroids();
+  // The pictures and places of the background layers for BackgroundKind, as a level starts with them (also
+  // after an engine restart, which rebuilds the sprites).
+  void SetBackgroundPictures();
+
+  // Every picture of play shown or hidden in one go (play/playfield.cpp).
+  void ShowPlayfield();              // shows every picture of play in use
+  void HidePlayfield();              // hides every picture of play
+
   // Grid cell (row, column), both from 1; 0 outside the grid.
   int32_t GridAt(int32_t row, int32_t column) const;
   void SetGrid(int32_t row, int32_t column, int32_t value); // ignored outside the grid

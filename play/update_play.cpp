@@ -13,7 +13,6 @@
 #include "engine/engine.h"
 #include "play/background.h"
 #include "play/game.h"
-#include "play/playfield.h"
 #include "texts/texts.h"
 
 namespace {
