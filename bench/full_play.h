@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "play/effects.h"
+#include "pieces/effects.h"
 #include "play/game.h"
 
 inline void FillPlayPools(uint32_t round) {

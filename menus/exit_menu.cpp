@@ -7,7 +7,7 @@
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
 #include "menus/menu_pictures.h"
-#include "play/playfield.h"
+#include "play/game.h"
 #include "texts/texts.h"
 
 TExitMenu ExitMenu;
@@ -68,7 +68,7 @@ void TExitMenu::Hide() {
   YesButton.Hide();
   NoButton.Hide();
   if (ScreenState == ssSubmitOffer || ScreenState == ssSubmitFailed) {
-    HidePlayfield();
+    Game.HidePlayfield();
     ShowMenuBackdrop();
   }
 }

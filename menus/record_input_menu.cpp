@@ -22,7 +22,6 @@
 #include "menus/menu_pictures.h"
 #include "menus/submission_screens.h"
 #include "play/game.h"
-#include "play/playfield.h"
 #include "texts/texts.h"
 
 TRecordInputMenu RecordInputMenu;
@@ -73,7 +72,7 @@ int FirstClickedKey() {
 }
 
 void FromGameToMainMenu() {
-  HidePlayfield();
+  Game.HidePlayfield();
   ShowMenuBackdrop();
   Game.ResetGame();
   SetScreenState(ssMainMenu);
@@ -425,7 +424,7 @@ void AcceptEntry() {
 }
 
 void CancelEntry() {
-  HidePlayfield();
+  Game.HidePlayfield();
   RecordInputMenu.HideEntry();
   Game.ResetGame();
   SetScreenState(ssMainMenu);

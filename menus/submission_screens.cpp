@@ -11,7 +11,6 @@
 #include "menus/records_menu.h"
 #include "online/submission.h"
 #include "play/game.h"
-#include "play/playfield.h"
 
 void DeclineSubmission() {
   iPrintsHide();
@@ -32,7 +31,7 @@ void ApplySubmissionOutcome() {
       iPrintsHide();
       ExitMenu.Hide();
       MainMenu.ShowButtons();
-      HidePlayfield();
+      Game.HidePlayfield();
       Game.ResetGame();
       SetScreenState(ssRecords);
       RecordsMenu.Open();

@@ -8,9 +8,12 @@
 #include "core/music.h"
 #include "core/units.h"
 #include "engine/engine.h"
+#include "pieces/bat.h"
+#include "pieces/block.h"
 #include "pieces/collision.h"
-#include "play/effects.h"
-#include "play/game.h"
+#include "pieces/effects.h"
+#include "pieces/enemy.h"
+#include "pieces/play_world.h"
 
 namespace {
 
@@ -36,7 +39,7 @@ void MakeSprites(TBubble& ball, int32_t ballTexture) {
   iMeshTextureSet(ball.BallSprite.Mesh, ballTexture);
   ball.GlareSprite.CreateBlank(15);
   SetMeshScreenSize(ball.GlareSprite.Mesh, 100, 100);
-  iMeshTextureSet(ball.GlareSprite.Mesh, Game.BallGlareTex);
+  iMeshTextureSet(ball.GlareSprite.Mesh, *PlayWorld().BallGlareTex);
 }
 
 }  // namespace
@@ -50,7 +53,7 @@ void TBubble::Init() {
   MakeParticles(kSpark, SparkSystem, SparkEmitter);
   SparkTime = 0;
   MakeBallSounds(Sounds);
-  MakeSprites(*this, Game.BallTex);
+  MakeSprites(*this, *PlayWorld().BallTex);
   Flying = false;
   Alive = false;
   Radius = 0.4L;
@@ -64,7 +67,8 @@ void TBubble::Reinit() {
   MakeParticles(kTrailReinit, TrailSystem, TrailEmitter);
   MakeParticles(kSpark, SparkSystem, SparkEmitter);
   MakeBallSounds(Sounds);
-  MakeSprites(*this, BallKind == kArmouredBall ? Game.BallArmoredTex : Game.BallTex);
+  const TPlayWorld& world = PlayWorld();
+  MakeSprites(*this, BallKind == kArmouredBall ? *world.BallArmoredTex : *world.BallTex);
   Reposition();
 }
 
@@ -182,10 +186,11 @@ bool TBubble::BounceOffFrame(long double step) {
     if (Y > 11) Y = 10.4L;
     return true;
   }
-  if (Game.FloorActive && CollideWith(kSafetyFloor, step)) {
+  const TPlayWorld& world = PlayWorld();
+  if (*world.FloorActive && CollideWith(kSafetyFloor, step)) {
     PlaySound(kWallSoundIndex);
-    Game.FloorActive = false;
-    Game.FloorSprite.Hide();
+    *world.FloorActive = false;
+    world.FloorSprite->Hide();
     return true;
   }
   if (CollideWith(kLeftWall, step)) {
@@ -202,7 +207,7 @@ bool TBubble::BounceOffFrame(long double step) {
 }
 
 TBubble::Meeting TBubble::MeetBat(long double step, bool fallingDown) {
-  TBita& bat = Game.Bat;
+  TBita& bat = *PlayWorld().Bat;
   if (!fallingDown || Y <= bat.Y ||
       !Collide(step, true, false, false, false, false, bat.X, bat.Y, bat.HalfWidth, bat.HalfHeight))
     return Meeting::Nothing;
@@ -231,18 +236,20 @@ TBubble::Meeting TBubble::MeetBat(long double step, bool fallingDown) {
 }
 
 bool TBubble::MeetDrone(long double step, bool fallingDown) {
-  if (!Game.DroneActive || !fallingDown || Y <= Game.DroneY ||
-      !Collide(step, true, false, false, false, false, Game.DroneX, Game.DroneY, 2.6L, 0.64L))
+  const TPlayWorld& world = PlayWorld();
+  const long double droneX = *world.DroneX, droneY = *world.DroneY;
+  if (!*world.DroneActive || !fallingDown || Y <= droneY ||
+      !Collide(step, true, false, false, false, false, droneX, droneY, 2.6L, 0.64L))
     return false;
   PlaySound(kWallSoundIndex);
-  if (CentreInside(X, Y, Game.DroneX - 2.0L, Game.DroneX + 2.0L, Game.DroneY - 0.56L, Game.DroneY + 0.56L))
+  if (CentreInside(X, Y, droneX - 2.0L, droneX + 2.0L, droneY - 0.56L, droneY + 0.56L))
     Y += 1.0L;
   return true;
 }
 
 TBubble::Meeting TBubble::MeetEnemies(long double step) {
   const bool armoured = BallKind == kArmouredBall;
-  for (TEnemy& enemy : Game.Enemies) {
+  for (TEnemy& enemy : *PlayWorld().Enemies) {
     if (!enemy.Active) continue;
     if (!Collide(step, !armoured, false, false, false, false, enemy.X, enemy.Y, enemy.HalfWidth, enemy.HalfHeight))
       continue;
@@ -255,12 +262,14 @@ TBubble::Meeting TBubble::MeetEnemies(long double step) {
 TBubble::Meeting TBubble::MeetBlocks(long double step) {
   const bool armoured = BallKind == kArmouredBall;
   Meeting met = Meeting::Nothing;
-  for (TBlock& block : Game.Blocks) {
+  const TPlayWorld& world = PlayWorld();
+  for (TBlock& block : *world.Blocks) {
     if (!block.Alive) continue;
-    const bool above = block.Row > 1 && Game.GridAt(block.Row - 1, block.Column) != 0;
-    const bool below = block.Row < kGridRows && Game.GridAt(block.Row + 1, block.Column) != 0;
-    const bool left = block.Column > 1 && Game.GridAt(block.Row, block.Column - 1) != 0;
-    const bool right = block.Column < kGridColumns && Game.GridAt(block.Row, block.Column + 1) != 0;
+    // Outside the grid there is no neighbour.
+    const bool above = world.GridAt(block.Row - 1, block.Column) != 0;
+    const bool below = world.GridAt(block.Row + 1, block.Column) != 0;
+    const bool left = world.GridAt(block.Row, block.Column - 1) != 0;
+    const bool right = world.GridAt(block.Row, block.Column + 1) != 0;
     met = Meeting::Missed;
     if (!Collide(step, !armoured, above, right, below, left, block.X, block.Y, block.HalfWidth, block.HalfHeight))
       continue;
@@ -286,4 +295,28 @@ void TBubble::LeaveIfOutside() {
     Flying = false;
     Alive = false;
   }
+}
+
+void CarryHeldBalls(std::span<TBubble> balls, long double dx) {
+  for (TBubble& ball : balls)
+    if (ball.Alive && !ball.Flying) {
+      ball.X += dx;
+      ball.Reposition();
+    }
+}
+
+void ServeHeldBalls(std::span<TBubble> balls) {
+  for (TBubble& ball : balls)
+    if (ball.Alive && !ball.Flying) {
+      ball.Flying = true;
+      if (!ball.Stuck) ball.Angle = 0;
+      ball.Y += 0.3L;
+      ball.Speed = kServeSpeed;
+    }
+}
+
+bool AnyBallInPlay(std::span<const TBubble> balls) {
+  for (const TBubble& ball : balls)
+    if (ball.Alive) return true;
+  return false;
 }

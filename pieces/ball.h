@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "sprites/mesh_sprite.h"
 
@@ -72,3 +73,10 @@ private:
   Meeting MeetBlocks(long double step);
   void LeaveIfOutside();               // out of the field: the ball is lost
 };
+
+// The balls held on the bat move along with it by dx.
+void CarryHeldBalls(std::span<TBubble> balls, long double dx);
+// The fire key serves every ball held on the bat: straight up, or at its own angle when the sticky bat caught it.
+void ServeHeldBalls(std::span<TBubble> balls);
+// Whether any ball is still in play (when none is, the bat blows up).
+bool AnyBallInPlay(std::span<const TBubble> balls);

@@ -12,8 +12,8 @@
 #include "core/saved_files.h"
 #include "core/units.h"
 #include "engine/engine.h"
+#include "pieces/play_world.h"
 #include "platform/platform.h"
-#include "play/game.h"
 
 namespace {
 
@@ -37,10 +37,10 @@ const assets::BatSizeRow& SizeRow(int32_t size) {
 
 int32_t BodyTexture(int32_t size, int32_t mode) {
   if (size < 1 || size > kBatSizes || mode < 1 || mode > kBatModes) return 0;
-  return Game.BatTex[size - 1][mode - 1];
+  return PlayWorld().BatTex[(size - 1) * kBatModes + mode - 1];
 }
 
-int32_t GunTexture(int32_t size) { return size >= 1 && size <= kBatSizes ? Game.GunTex[size - 1] : 0; }
+int32_t GunTexture(int32_t size) { return size >= 1 && size <= kBatSizes ? PlayWorld().GunTex[size - 1] : 0; }
 
 // The gun with its picture for the bat's size, and the body, still without its picture.
 void MakeSprites(TBita& bat) {
@@ -80,7 +80,7 @@ void TBita::MakeEngineObjects() {
     const int picture = (i - 1) % kBatPieces;
     const assets::PackRun& run = assets::kBatShards[picture];
     SetMeshScreenSize(shard.Sprite.Mesh, run.Width, run.Height);
-    iMeshTextureSet(shard.Sprite.Mesh, Game.BatShardTex[picture]);
+    iMeshTextureSet(shard.Sprite.Mesh, PlayWorld().BatShardTex[picture]);
   }
   for (Burst& burst : Bursts) {
     MakeParticles(kBurstRed, burst.RedSystem, burst.RedEmitter);
@@ -204,12 +204,7 @@ void TBita::ExplosionStep(uint32_t now, long double step) {
         other.Sprite.Hide();
         other.Active = false;
       }
-      if (Game.GetLives() > 1) {
-        Game.ResetBatAndBalls();
-        Game.SetLives(Game.GetLives() - 1);
-      } else {
-        Game.StartGameOver();
-      }
+      PlayWorld().BatLost();
       return;
     }
   }
@@ -219,11 +214,7 @@ void TBita::MoveBy(long double dx, uint8_t dir) {
   MoveDir = dir;
   X += dx;
   Reposition();
-  for (TBubble& ball : Game.Balls)
-    if (ball.Alive && !ball.Flying) {
-      ball.X += dx;
-      ball.Reposition();
-    }
+  PlayWorld().CarryHeldBalls(dx);
 }
 
 void TBita::SideShot(bool centre) {
@@ -236,8 +227,9 @@ void TBita::SideShot(bool centre) {
   for (TBitaMissile& missile : Missiles) {
     if (missile.Active) continue;
     missile.Launch(centre ? X : (GunSide ? X + offset : X - offset), Y + 2.5L);
-    Game.SetAmmo(Game.GetAmmo() - 1);
-    if (Game.GetAmmo() == 0) {
+    const TPlayWorld& world = PlayWorld();
+    world.SetAmmo(world.GetAmmo() - 1);
+    if (world.GetAmmo() == 0) {
       Mode = kBatModeNormal;
       iMeshTextureSet(BodySprite.Mesh, BodyTexture(Size, 1));
       GunSprite.Hide();
@@ -247,25 +239,16 @@ void TBita::SideShot(bool centre) {
 }
 
 void TBita::Fire() {
-  for (TBubble& ball : Game.Balls)
-    if (ball.Alive && !ball.Flying) {
-      ball.Flying = true;
-      if (!ball.Stuck) ball.Angle = 0;
-      ball.Y += 0.3L;
-      ball.Speed = kServeSpeed;
-    }
-  auto armed = [this] { return Game.GetAmmo() > 0 && Mode == kBatModeGun; };
+  const TPlayWorld& world = PlayWorld();
+  world.ServeHeldBalls();
+  auto armed = [this, &world] { return world.GetAmmo() > 0 && Mode == kBatModeGun; };
   if (armed()) SideShot(false);
   if (Size == kBatLargest && armed()) SideShot(true);
   if (Size == kBatLargest && armed()) SideShot(false);
 }
 
 void TBita::Update(long double step) {
-  if (!Exploding) {
-    bool anyAlive = false;
-    for (const TBubble& ball : Game.Balls) anyAlive = anyAlive || ball.Alive;
-    if (!anyAlive) StartExplosion();
-  }
+  if (!Exploding && !PlayWorld().AnyBallInPlay()) StartExplosion();
   const uint32_t now = platform::TickCount();
   if (Exploding) {
     ExplosionStep(now, step);

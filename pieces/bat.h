@@ -5,16 +5,18 @@
 #include <cstdint>
 
 #include "assets/bat_sizes.h"
-#include "pieces/bonus.h"
+#include "assets/pack_table.h"
+#include "pieces/bonus_kind.h"
 #include "pieces/collision.h"
+#include "pieces/effects.h"
 #include "pieces/missile.h"
-#include "play/effects.h"
 #include "sprites/mesh_sprite.h"
 
 constexpr int kBatBursts = 5;
 constexpr int kBatShards = 15;
 constexpr int kBatSizes = assets::kBatSizeCount;
 constexpr int kBatModes = 3;
+constexpr int kBatPieces = assets::kBatShardPictures; // the shard pictures
 constexpr long double kBatLimit = 13; // the bat's centre stays within -13 .. 13
 constexpr long double kBatStep = 0.3L; // field units per 13 ms
 

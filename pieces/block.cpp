@@ -1,13 +1,15 @@
 // Blocks: pictures, hits, points, debris, explosions, reserves and drops.
 #include "pieces/block.h"
 
+#include <span>
 #include <utility>
+#include <vector>
 
 #include "core/game_random.h"
 #include "engine/engine.h"
-#include "pieces/bonus.h"
-#include "play/effects.h"
-#include "play/game.h"
+#include "pieces/block_grid.h"
+#include "pieces/effects.h"
+#include "pieces/play_world.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ void ThrowDebris(const TBlock& block) {
   const int pieces = Random(3) + 3;
   const int32_t picture = PictureSequenceTexture(block.BlockType + kBlockPictures);
   for (int n = 0; n < pieces; ++n) {
-    for (Fragment& fragment : Game.Fragments) {
+    for (Fragment& fragment : PlayWorld().Fragments) {
       if (fragment.Active) continue;
       iMeshTextureSet(fragment.Sprite.Mesh, picture);
       LaunchFragment(fragment, block.X, block.Y, kDebrisReach);
@@ -42,7 +44,7 @@ void ThrowDebris(const TBlock& block) {
 }
 
 void StartExplosion(const TBlock& block) {
-  for (Explosion& explosion : Game.Explosions) {
+  for (Explosion& explosion : PlayWorld().Explosions) {
     if (explosion.Active) continue;
     explosion.X = block.X;
     explosion.Y = block.Y;
@@ -69,15 +71,17 @@ void MakeSprite(TBlock& block) {
 
 // The reserves of a three-hit grid block come into play in the free cells around it.
 void BringReserves(const TBlock& block) {
-  if (block.Index < static_cast<int32_t>(Game.Paths.size())) return;  // a moving block has none
+  const TPlayWorld& world = PlayWorld();
+  if (block.Index < static_cast<int32_t>(world.MovingBlockCount())) return;  // a moving block has none
+  std::vector<TBlock>& blocks = *world.Blocks;
   int next = block.Index + 1;
   const int last = block.Index + kBlockReserves;
   for (const ReserveOffset& offset : kReserveOffsets) {
-    if (next > last || next >= static_cast<int>(Game.Blocks.size())) return;
+    if (next > last || next >= static_cast<int>(blocks.size())) return;
     const int32_t row = block.Row + offset.Row, column = block.Column + offset.Column;
     if (row < 1 || row > kGridRows || column < 1 || column > kGridColumns) continue;
-    if (Game.GridAt(row, column) != 0) continue;
-    TBlock& reserve = Game.Blocks[next++];
+    if (world.GridAt(row, column) != 0) continue;
+    TBlock& reserve = blocks[next++];
     reserve.Column = column;
     reserve.Row = row;
     reserve.X = block.X + offset.Column * 1.6L;
@@ -85,7 +89,7 @@ void BringReserves(const TBlock& block) {
     reserve.Reposition();
     reserve.Sprite.Show();
     reserve.Alive = true;
-    Game.SetGrid(row, column, kReserveGridValue);
+    world.SetGrid(row, column, kReserveGridValue);
   }
 }
 
@@ -109,13 +113,11 @@ BlockExplosionColours ExplosionColoursOf(uint8_t blockType) {
 
 int32_t PictureSequenceTexture(int n) {
   if (n < 1) return 0;
-  if (n <= kBlockPictures) return Game.BlockTex[n - 1];
-  n -= kBlockPictures;
-  if (n <= kBlockPictures) return Game.BlockShardTex[n - 1];
-  n -= kBlockPictures;
-  if (n <= kExploPictures) return Game.ExploTex[n - 1];
-  n -= kExploPictures;
-  if (n <= kAsteroidFrames) return Game.AsteroidTex[n - 1];
+  const TPlayWorld& world = PlayWorld();
+  for (std::span<const int32_t> pictures : {world.BlockTex, world.BlockShardTex, world.ExploTex, world.AsteroidTex}) {
+    if (n <= static_cast<int>(pictures.size())) return pictures[n - 1];
+    n -= static_cast<int>(pictures.size());
+  }
   return 0;
 }
 
@@ -162,15 +164,16 @@ void TBlock::Hit() {
   if (rule.Explodes) StartExplosion(*this);
   if (rule.Destroyed) {
     Alive = false;
-    Game.SetScore(Game.GetScore() + rule.Points);
+    const TPlayWorld& world = PlayWorld();
+    world.AddScore(rule.Points);
     Sprite.Hide();
-    Game.SetGrid(Row, Column, 0);
-    if (BlockType <= 3) DropFromDestroyedBlock(X, Y);
+    world.SetGrid(Row, Column, 0);
+    if (BlockType <= 3) world.DropFromDestroyedBlock(X, Y);
     return;
   }
   if (rule.NewType == 0) return;  // type 11 and above: debris only
   BlockType = rule.NewType;
-  Game.SetScore(Game.GetScore() + rule.Points);
+  PlayWorld().AddScore(rule.Points);
   iMeshTextureReset(Sprite.Mesh);
   iMeshTextureSet(Sprite.Mesh, PictureSequenceTexture(BlockType));
   if (rule.BringsReserves) BringReserves(*this);

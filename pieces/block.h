@@ -4,8 +4,10 @@
 
 #include <cstdint>
 
+#include "assets/pack_table.h"
 #include "sprites/mesh_sprite.h"
 
+constexpr int kBlockPictures = assets::kBlocks.Count; // block types with a picture; as many debris pictures
 constexpr int kBlockReserves = 8;    // reserves made after a grid block of type 7, 8 or 9
 
 // What a hit does to a block of a type, as a rule apart from the pieces.
@@ -42,7 +44,7 @@ public:
   uint8_t BlockType = 0;
   bool Alive = false;                // drawn and hit by balls and missiles
   int32_t Column = 0, Row = 0;       // grid cell, 1 .. 20 each
-  int32_t Index = 0;                 // its own place in Game.Blocks
+  int32_t Index = 0;                 // its own place in the game's blocks
 
   TBlock() = default;
   ~TBlock();                         // destroys its sprite

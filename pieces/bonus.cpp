@@ -1,15 +1,13 @@
-// Bonus capsules: the fall, the eight-picture animation, the catch by the bat and the drops from blocks.
+// Bonus capsules: the fall, the eight-picture animation, the catch by the bat and the drop from a block.
 #include "pieces/bonus.h"
 
 #include "core/frame_globals.h"
-#include "core/game_random.h"
 #include "engine/engine.h"
 #include "pieces/bat.h"
 #include "pieces/collision.h"
-#include "pieces/enemy.h"
+#include "pieces/effects.h"
+#include "pieces/play_world.h"
 #include "platform/platform.h"
-#include "play/effects.h"
-#include "play/game.h"
 
 namespace {
 constexpr float kBonusWidth = 63, kBonusHeight = 49; // pixels
@@ -19,7 +17,7 @@ constexpr long double kLostBelowY = -14;             // under the screen: the bo
 
 int BonusPicture(int32_t kind, int32_t frame) {
   if (kind < 1 || kind > kBonusKinds || frame < 1 || frame > kBonusFrames) return 0;
-  return Game.BonusTex[kind - 1][frame - 1];
+  return PlayWorld().BonusTex[(kind - 1) * kBonusFrames + frame - 1];
 }
 
 // The capsule's picture at its present frame, as every opening of the engine makes it.
@@ -72,13 +70,13 @@ void TBonus::Update(long double step) {
     iMeshTextureReset(Sprite.Mesh);
     iMeshTextureSet(Sprite.Mesh, BonusPicture(Kind, Frame));
   }
-  TBita& bat = Game.Bat;
+  const TBita& bat = *PlayWorld().Bat;
   if (bat.Exploding) return; // hangs in the air, still turning, until the bat is back
   const Rect4 box{double(Y + HalfHeight), double(X - HalfWidth), double(Y - HalfHeight), double(X + HalfWidth)};
   const Rect4 batBox{double(bat.Y + bat.HalfHeight), double(bat.X - bat.HalfWidth), double(bat.Y - bat.HalfHeight),
                      double(bat.X + bat.HalfWidth)};
   if (RectsOverlap(box, batBox)) {
-    Game.ApplyBonus(Kind);
+    PlayWorld().ApplyBonus(Kind);
     Active = false;
     Sprite.Hide();
     return;
@@ -92,20 +90,10 @@ void TBonus::Update(long double step) {
 }
 
 bool DropBonus(int32_t kind, long double x, long double y) {
-  for (TBonus& b : Game.Bonuses)
+  for (TBonus& b : *PlayWorld().Bonuses)
     if (!b.Active && b.Kind == kind) {
       b.Drop(x, y);
       return true;
     }
   return false; // all three of this kind are falling: the drop is skipped
-}
-
-void DropFromDestroyedBlock(long double x, long double y) {
-  if (Random(6) == 3) {
-    int kind = Random(17) + 1;
-    if (kind == 17) kind = 1;
-    DropBonus(kind, x, y);
-  } else if (Random(10) == 1) {
-    FreeEnemy(Random(3) + 1, x, y);
-  }
 }

@@ -4,30 +4,11 @@
 
 #include <cstdint>
 
+#include "pieces/bonus_kind.h"
 #include "sprites/mesh_sprite.h"
 
-// The sixteen kinds of bonus, numbered as the bonus pack's rows and the bat's bonus sounds.
-enum BonusKind : int32_t {
-  bkTwoBalls = 1,                    // two extra balls
-  bkBiggerBat,                       // the bat grows a size
-  bkSmallerBat,                      // the bat shrinks a size (-150 points)
-  bkFaster,                          // every ball faster
-  bkSlower,                          // every ball slower
-  bkExtraLife,                       // one more life, at most 99
-  bkLoseLife,                        // one life less, or the game is over (-150 points)
-  bkGun,                             // gun mode and 12 missiles
-  bkArmour,                          // every ball armoured
-  bkSticky,                          // the sticky bat
-  bkMoreTime,                        // 15 more seconds on the level clock
-  bkLessTime,                        // 15 seconds less (-150 points)
-  bkPoints100,                       // 100 more points
-  bkPoints500,                       // 500 more points
-  bkDrone,                           // the drone for 30 seconds
-  bkFloor,                           // the safety floor, good for one bounce
-};
-constexpr int kBonusKinds = bkFloor;
 constexpr int kBonusesPerKind = 3;
-constexpr int kBonusCount = kBonusKinds * kBonusesPerKind; // Game.Bonuses: kind 1 (three), kind 2 (three), ...
+constexpr int kBonusCount = kBonusKinds * kBonusesPerKind; // the game's bonuses: kind 1 (three), kind 2 (three), ...
 constexpr int kBonusFrames = 8;
 
 class TBonus {
@@ -64,8 +45,3 @@ long double BallSpeedForLevel(int32_t level);
 // A destroyed block at (x, y) drops a bonus of `kind` (1 .. 16): the first of its three that is not falling.
 // False when all three are falling (the drop is skipped).
 bool DropBonus(int32_t kind, long double x, long double y);
-
-// The drop of a destroyed block of type 1 to 3 at (x, y): a bonus with chance 1/6 (kind 1 twice as likely as
-// each other kind), otherwise an enemy with chance 1/10 of a random kind. Draws Random(6), then Random(17)
-// for a bonus or Random(10) and Random(3) for an enemy.
-void DropFromDestroyedBlock(long double x, long double y);

@@ -8,9 +8,9 @@
 #include "core/music.h"
 #include "core/units.h"
 #include "engine/engine.h"
+#include "pieces/effects.h"
+#include "pieces/play_world.h"
 #include "platform/platform.h"
-#include "play/effects.h"
-#include "play/game.h"
 
 namespace {
 constexpr uint32_t kEnemyFrameMs = 50; // one animation step every 50 ms or more
@@ -26,7 +26,7 @@ const EnemyLook& LookOf(int32_t kind) { return kEnemyLooks[(kind >= 1 && kind <=
 
 int EnemyPicture(int32_t kind, int32_t frame) {
   if (kind < 1 || kind > kEnemyKinds || frame < 1 || frame > kEnemyFrames) return 0;
-  return Game.EnemyTex[kind - 1][frame - 1];
+  return PlayWorld().EnemyTex[(kind - 1) * kEnemyFrames + frame - 1];
 }
 
 // A small random swerve for the turn at an edge: -0.4 .. 0.4 in steps of 0.1, the sign drawn first.
@@ -124,10 +124,11 @@ void TEnemy::Hit() {
     return;
   }
   PlayEffectUnlessPlaying(DeathSound);
-  Game.SetScore(Game.GetScore() + EnemyPoints(Kind));
+  const TPlayWorld& world = PlayWorld();
+  world.AddScore(EnemyPoints(Kind));
   Sprite.Hide();
   Active = false;
-  EnemyBurst& burst = Game.EnemyBursts[Slot];
+  EnemyBurst& burst = world.EnemyBursts[Slot];
   burst.Active = true;
   burst.X = X;
   burst.Y = Y;
@@ -135,7 +136,7 @@ void TEnemy::Hit() {
 }
 
 bool FreeEnemy(int32_t kind, long double x, long double y) {
-  for (TEnemy& e : Game.Enemies)
+  for (TEnemy& e : *PlayWorld().Enemies)
     if (!e.Active && e.Kind == kind) {
       e.Free(x, y);
       return true;

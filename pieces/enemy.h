@@ -7,7 +7,7 @@
 
 constexpr int kEnemyKinds = 3;
 constexpr int kEnemiesPerKind = 3;
-constexpr int kEnemyCount = kEnemyKinds * kEnemiesPerKind; // Game.Enemies: kind 1 (three), kind 2, kind 3
+constexpr int kEnemyCount = kEnemyKinds * kEnemiesPerKind; // the game's enemies: kind 1 (three), kind 2, kind 3
 constexpr int kEnemyFrames = 5;
 
 class TEnemy {
@@ -27,7 +27,7 @@ public:
   int32_t HitPoints = 0;             // hits it still takes
   int32_t HitSound = 0;              // engine sound "sound/EnemyHit.wav"
   int32_t DeathSound = 0;            // engine sound "sound/Enemy1.wav"
-  int32_t Slot = 0;                  // index 0 .. 8 in Game.Enemies; its burst is Game.EnemyBursts[Slot]
+  int32_t Slot = 0;                  // index 0 .. 8 among the game's enemies; its burst has the same index
 
   void Init(int32_t kind);
   void Reinit();                     // after an engine restart

@@ -5,16 +5,16 @@
 #include "engine/engine.h"
 #include "pieces/block.h"
 #include "pieces/collision.h"
+#include "pieces/effects.h"
 #include "pieces/enemy.h"
-#include "play/effects.h"
-#include "play/game.h"
+#include "pieces/play_world.h"
 
 namespace {
 constexpr float kMissileWidth = 18, kMissileHeight = 49; // pixels
 constexpr long double kClimbPerTick = 0.3L;             // field units per 13 ms
 constexpr long double kGoneAboveY = 11;                 // under the top of the frame: the missile is spent
 
-int MissilePicture() { return Game.MissileTex[0]; }       // the first missile picture
+int MissilePicture() { return PlayWorld().MissileTex[0]; }       // the first missile picture
 
 // The missile's picture, as every opening of the engine makes it.
 void MakeSprite(TMeshSprite& sprite) {
@@ -53,7 +53,7 @@ void TBitaMissile::Update(long double step) {
   if (!Active) return;
   const Rect4 box = BoxAround(X, Y, HalfWidth, HalfHeight);
   // The same box meets blocks and enemies: one missile can break a block and hit an enemy in one frame.
-  for (TBlock& block : Game.Blocks) {
+  for (TBlock& block : *PlayWorld().Blocks) {
     if (!block.Alive) continue;
     if (RectsOverlap(box, BoxAround(block.X, block.Y, block.HalfWidth, block.HalfHeight))) {
       block.Hit();
@@ -62,7 +62,7 @@ void TBitaMissile::Update(long double step) {
       break;
     }
   }
-  for (TEnemy& enemy : Game.Enemies) {
+  for (TEnemy& enemy : *PlayWorld().Enemies) {
     if (!enemy.Active) continue;
     if (RectsOverlap(box, BoxAround(enemy.X, enemy.Y, enemy.HalfWidth, enemy.HalfHeight))) {
       enemy.Hit();

@@ -8,27 +8,26 @@
 #include "core/units.h"
 #include "engine/engine.h"
 #include "platform/platform.h"
-#include "play/game.h"
+#include "play/background.h"
 
 namespace {
 constexpr float kAsteroidWidth = 54, kAsteroidHeight = 53; // pixels, at size 1
 constexpr uint32_t kAsteroidFrameMs = 70;                  // at most one picture per 70 ms
-
-int AsteroidPicture(int32_t frame) { return Game.AsteroidTex[frame - 1]; } // AsteroidTex[1..12] is [0..11]
 }
 
-void TAsteroid::Init() {
+void TAsteroid::Init(const int32_t (&pictures)[kAsteroidFrames]) {
+  Pictures = pictures;
   Sprite.CreateBlank(10);
   SetMeshScreenSize(Sprite.Mesh, kAsteroidWidth, kAsteroidHeight);
   Frame = 1;
-  iMeshTextureSet(Sprite.Mesh, AsteroidPicture(Frame));
+  iMeshTextureSet(Sprite.Mesh, Pictures[Frame - 1]);
   Active = false;
 }
 
 void TAsteroid::Reinit() {
   Sprite.CreateBlank(10);
   SetMeshScreenSize(Sprite.Mesh, kAsteroidWidth, kAsteroidHeight);
-  iMeshTextureSet(Sprite.Mesh, AsteroidPicture(Frame));
+  iMeshTextureSet(Sprite.Mesh, Pictures[Frame - 1]);
 }
 
 void TAsteroid::Reposition() {
@@ -45,17 +44,17 @@ void TAsteroid::StartOrbit(int32_t number) {
   Radius = number + 3;
 }
 
-void TAsteroid::Update(long double step) {
+void TAsteroid::Update(long double step, uint8_t backgroundKind) {
   auto animate = [this] {
     const uint32_t now = platform::TickCount();
     if (now - LastFrameTick > kAsteroidFrameMs) {
       LastFrameTick = now;
       Frame = Frame % kAsteroidFrames + 1;
       iMeshTextureReset(Sprite.Mesh);
-      iMeshTextureSet(Sprite.Mesh, AsteroidPicture(Frame));
+      iMeshTextureSet(Sprite.Mesh, Pictures[Frame - 1]);
     }
   };
-  if (Game.BackgroundKind == 3) {
+  if (backgroundKind == kBackgroundOrbits) {
     OrbitAngle += 0.01L;               // per frame: the orbits are a slow backdrop, not timed motion
     if (OrbitAngle > kTwoPi) OrbitAngle -= kTwoPi;
     const long double c = std::cos(OrbitAngle), s = std::sin(OrbitAngle);
@@ -64,7 +63,7 @@ void TAsteroid::Update(long double step) {
     Y = c * Radius * std::sin(Tilt) - 2 + s * Radius * 2 * std::cos(Tilt);
     Reposition();
     animate();
-  } else if (Game.BackgroundKind == 1) {
+  } else if (backgroundKind == kBackgroundScrolling) {
     X += std::cos(Direction) * Speed * step;
     Y += std::sin(Direction) * Speed * step;
     animate();

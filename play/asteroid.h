@@ -21,10 +21,13 @@ public:
   long double X = 0, Y = 0;          // field units
   long double Tilt = 0;              // background 3: turn of the ellipse, radians
   long double Radius = 0;            // background 3: smaller half-axis, field units (the larger is twice)
+  const int32_t* Pictures = nullptr; // the twelve textures it turns through, as Init was given them
 
-  void Init();
+  void Init(const int32_t (&pictures)[kAsteroidFrames]);
   void Reinit();                     // after an engine restart; every other field stays
-  void Update(long double step);                     // one frame of an active asteroid
+  // One frame of an active asteroid in the background of kind `backgroundKind`: it circles in background 3
+  // and drifts in background 1.
+  void Update(long double step, uint8_t backgroundKind);
   void Reposition();                 // sprite at (X, Y)
   void StartOrbit(int32_t number);   // background 3: puts asteroid `number` (1 .. 4) on its ellipse
 };

@@ -5,7 +5,7 @@
 #include "pieces/ball.h"
 #include "pieces/bat.h"
 #include "pieces/bonus.h"
-#include "play/effects.h"
+#include "pieces/effects.h"
 #include "play/game.h"
 
 namespace {

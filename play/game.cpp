@@ -9,11 +9,61 @@
 #include "core/music.h"
 #include "core/scene_globals.h"
 #include "engine/engine.h"
+#include "pieces/play_world.h"
 #include "platform/platform.h"
 #include "play/background.h"
-#include "play/playfield.h"
 
 TGame Game;
+
+TGame::TGame() {
+  TPlayWorld& world = PlayWorld();
+  world.Bat = &Bat;
+  world.Blocks = &Blocks;
+  world.Bonuses = &Bonuses;
+  world.Enemies = &Enemies;
+  world.Fragments = Fragments;
+  world.Explosions = Explosions;
+  world.EnemyBursts = EnemyBursts;
+  world.FloorActive = &FloorActive;
+  world.FloorSprite = &FloorSprite;
+  world.DroneActive = &DroneActive;
+  world.DroneX = &DroneX;
+  world.DroneY = &DroneY;
+
+  world.BallTex = &BallTex;
+  world.BallGlareTex = &BallGlareTex;
+  world.BallArmoredTex = &BallArmoredTex;
+  world.BatTex = std::span<const int32_t>(&BatTex[0][0], kBatSizes * kBatModes);
+  world.GunTex = GunTex;
+  world.BatShardTex = BatShardTex;
+  world.MissileTex = MissileTex;
+  world.EnemyTex = std::span<const int32_t>(&EnemyTex[0][0], kEnemyKinds * kEnemyFrames);
+  world.BonusTex = std::span<const int32_t>(&BonusTex[0][0], kBonusKinds * kBonusFrames);
+  world.BlockTex = BlockTex;
+  world.BlockShardTex = BlockShardTex;
+  world.ExploTex = ExploTex;
+  world.AsteroidTex = AsteroidTex;
+
+  world.AddScore = [this](int32_t points) { SetScore(GetScore() + points); };
+  world.GetAmmo = [this] { return GetAmmo(); };
+  world.SetAmmo = [this](int32_t ammo) { SetAmmo(ammo); };
+  world.GridAt = [this](int32_t row, int32_t column) { return GridAt(row, column); };
+  world.SetGrid = [this](int32_t row, int32_t column, int32_t value) { SetGrid(row, column, value); };
+  world.MovingBlockCount = [this] { return Paths.size(); };
+  world.BatLost = [this] {
+    if (GetLives() > 1) {
+      ResetBatAndBalls();
+      SetLives(GetLives() - 1);
+    } else {
+      StartGameOver();
+    }
+  };
+  world.ApplyBonus = [this](int32_t kind) { ApplyBonus(kind); };
+  world.DropFromDestroyedBlock = DropFromDestroyedBlock;
+  world.CarryHeldBalls = [this](long double dx) { ::CarryHeldBalls(Balls, dx); };
+  world.ServeHeldBalls = [this] { ::ServeHeldBalls(Balls); };
+  world.AnyBallInPlay = [this] { return ::AnyBallInPlay(Balls); };
+}
 
 // "УРОВЕНЬ " and "УРОВЕНЬ ПРОЙДЕН!" in the fonts' code page.
 const char kLevelCaption[9] = "\x93\x90\x8E\x82\x85\x8D\x9C ";
@@ -53,6 +103,16 @@ TimeBonusStep TimeBonusFrame(long double levelTime) {
 }
 
 int32_t ScoreAfterPenalty(int32_t score) { return score - 10 >= 0 ? score - 10 : score; }
+
+void DropFromDestroyedBlock(long double x, long double y) {
+  if (Random(6) == 3) {
+    int kind = Random(17) + 1;
+    if (kind == 17) kind = 1;
+    DropBonus(kind, x, y);
+  } else if (Random(10) == 1) {
+    FreeEnemy(Random(3) + 1, x, y);
+  }
+}
 
 std::string GameFile(const char* gamePath) { return platform::ResolvePath(gamePath); }
 

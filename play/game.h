@@ -9,9 +9,9 @@
 #include "pieces/bat.h"
 #include "pieces/block.h"
 #include "pieces/bonus.h"
+#include "pieces/effects.h"
 #include "pieces/enemy.h"
 #include "play/asteroid.h"
-#include "play/effects.h"
 #include "play/level_files.h"
 #include "sprites/mesh_sprite.h"
 
@@ -22,10 +22,8 @@ constexpr int kExplosionCount = 20;
 constexpr int kEnemyBurstCount = 9;  // EnemyBursts[k] belongs to Enemies[k]
 
 // Picture counts, as the pack table gives them.
-constexpr int kBlockPictures = assets::kBlocks.Count;
 constexpr int kExploPictures = assets::kBlasts.Count;
 constexpr int kBackPictures = assets::kPlayBackgrounds.Count + assets::kSkyBody.Count;
-constexpr int kBatPieces = assets::kBatShardPictures;
 constexpr int kMissilePictures = assets::kMissiles.Count;
 
 constexpr long double kGameOverWait = 3.0L;  // seconds the game-over (or congratulations) picture stays
@@ -34,27 +32,10 @@ constexpr long double kGameOverWait = 3.0L;  // seconds the game-over (or congra
 extern const char kLevelCaption[9];
 extern const char kCompleteCaption[17];
 
-// One block explosion: a cloud at the centre and three sparks flying outwards.
-constexpr int kExplosionSparks = 3;
-struct Explosion {
-  int32_t CloudSystem = 0, CloudEmitter = 0;
-  int32_t SparkSystems[kExplosionSparks] = {}, SparkEmitters[kExplosionSparks] = {};
-  long double SparkAngles[kExplosionSparks] = {};   // radians; each spark 1.2 .. 2.1 on from the one before
-  long double X = 0, Y = 0;          // centre, field units
-  bool Active = false;
-  long double Age = 0;               // seconds
-};
-
-// The particle burst of a destroyed enemy.
-struct EnemyBurst {
-  int32_t System = 0, Emitter = 0;
-  long double X = 0, Y = 0;          // field units
-  bool Active = false;
-  long double Age = 0;               // seconds
-};
-
 class TGame {
 public:
+  TGame();                           // hands the pieces their world (pieces/play_world.h)
+
   // Counters, kept masked; read and written only through these.
   int32_t GetScore() const;
   int32_t GetLevel() const;
@@ -78,6 +59,19 @@ public:
   void StartGameOver();
   // A caught bonus of `kind` (BonusKind): its sound, its points and its effect (play/bonus_effects.cpp).
   void ApplyBonus(int32_t kind);
+
+  // The background (play/background_step.cpp). One frame of it and its asteroids, the second step of the
+  // update of play:
+  void UpdateBackground(long double step);
+  // Background 3 at the start of a level: puts Random(3) + 2 asteroids in orbit, numbers 1 .. n.
+  void StartOrbitingAsteroids();
+  // The pictures and places of the background layers for BackgroundKind, as a level starts with them (also
+  // after an engine restart, which rebuilds the sprites).
+  void SetBackgroundPictures();
+
+  // Every picture of play shown or hidden in one go (play/playfield.cpp).
+  void ShowPlayfield();              // shows every picture of play in use
+  void HidePlayfield();              // hides every picture of play
 
   // Grid cell (row, column), both from 1; 0 outside the grid.
   int32_t GridAt(int32_t row, int32_t column) const;
@@ -175,18 +169,16 @@ private:
 
 extern TGame Game;
 
+// The drop of a destroyed block of type 1 to 3 at (x, y): a bonus with chance 1/6 (kind 1 twice as likely as
+// each other kind), otherwise an enemy with chance 1/10 of a random kind. Draws Random(6), then Random(17)
+// for a bonus or Random(10) and Random(3) for an enemy.
+void DropFromDestroyedBlock(long double x, long double y);
+
 // Where a finished game goes once its picture has been shown: the name entry for a score of the table, else
 // the main menu. Those screens sit above the game, so the shell hands the route in before the first frame;
 // without one the game simply stops there.
 using GameOverRoute = void (*)();
 void SetGameOverRoute(GameOverRoute route);
-
-// A short rumble of the pad that plays, unless the player turned rumbling off: a life lost, a level cleared.
-constexpr float kLifeLostRumble = 0.8f;
-constexpr int kLifeLostRumbleMs = 300;
-constexpr float kLevelClearedRumble = 0.5f;
-constexpr int kLevelClearedRumbleMs = 200;
-void RumblePad(float strength, int ms);
 
 // ---- Rules of play as plain functions --------------------------------------------------------------------
 // Seconds on the clock at the start of a level: 20 / level * 1.5 + 260.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-constexpr int kGridRows = 20;
-constexpr int kGridColumns = 20;
+#include "pieces/block_grid.h"
+
 constexpr int kLevelCells = kGridRows * kGridColumns;
 constexpr int kLevelBytes = kLevelCells * 4;   // one level in "data\Levels.dat"
 

@@ -143,7 +143,7 @@ void TGame::CreateResources() {
 
   LoadBackTextures(*this);
   MakeBackgroundSprites();
-  for (TAsteroid& asteroid : Asteroids) asteroid.Init();
+  for (TAsteroid& asteroid : Asteroids) asteroid.Init(AsteroidTex);
   MakeDrone();
 
   Bat.Init();

@@ -6,7 +6,6 @@
 #include "core/frame_globals.h"
 #include "core/music.h"
 #include "core/printed_line.h"
-#include "core/preferences.h"
 #include "core/saved_files.h"
 #include "core/scene_globals.h"
 #include "core/screen_state.h"
@@ -14,7 +13,6 @@
 #include "engine/engine.h"
 #include "play/background.h"
 #include "play/game.h"
-#include "play/playfield.h"
 #include "texts/texts.h"
 
 namespace {
@@ -238,10 +236,6 @@ void TGame::UpdateNormalPlay(long double step) {
     PlayEffectUnlessPlaying(LevelCompleteSound);
     RumblePad(kLevelClearedRumble, kLevelClearedRumbleMs);
   }
-}
-
-void RumblePad(float strength, int ms) {
-  if (Preferences.PadRumble) iPadRumble(strength, ms);
 }
 
 void TGame::UpdatePlay(long double step) {

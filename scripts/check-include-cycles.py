@@ -15,7 +15,7 @@ import re
 import sys
 
 FOLDERS = ["app", "engine", "platform", "assets", "sprites", "core", "play", "pieces", "online", "menus", "promo",
-           "shell", "harness", "forge", "server"]
+           "shell", "harness", "forge", "server", "editor", "levelkit", "common", "texts"]
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 
 

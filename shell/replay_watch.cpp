@@ -25,7 +25,6 @@
 #include "menus/records_menu.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "play/playfield.h"
 #include "shell/replay_recorder.h"
 #include "texts/texts.h"
 
@@ -169,7 +168,7 @@ void RestorePlayer() {
 
 // After the replay, from the records panel: the panel again, beside the main menu, with the menu's music.
 void BackToRecordsPanel() {
-  HidePlayfield();
+  Game.HidePlayfield();
   ShowMenuBackdrop();
   Game.ResetGame();
   iPrintsHide();

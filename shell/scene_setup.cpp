@@ -22,7 +22,6 @@
 #include "online/conn_thread.h"
 #include "platform/platform.h"
 #include "play/game.h"
-#include "play/playfield.h"
 #include "shell/share_hook.h"
 #include "sprites/pack_pictures.h"
 
@@ -190,7 +189,7 @@ void Rebuild() {
     Scene.MenuBackground.Hide();
     MainMenu.HideButtons();
     iSpriteHide(Scene.CursorSprite);
-    ShowPlayfield();
+    Game.ShowPlayfield();
   }
   if (ScreenState == ssPaused) Game.PauseSprite.Show();
   if (ScreenState == ssShareScreen) RebuildShareScreen();   // the closing screen over everything again

@@ -50,7 +50,7 @@ TEST_F(AsteroidTest, OrbitsGrowWithTheirNumber) {
 TEST_F(AsteroidTest, TwoToFourAsteroidsGoIntoOrbit) {
   for (int run = 0; run < 20; ++run) {
     for (TAsteroid& a : Game.Asteroids) a.Active = false;
-    StartOrbitingAsteroids();
+    Game.StartOrbitingAsteroids();
     int n = 0;
     while (n < kAsteroidCount && Game.Asteroids[n].Active) ++n;
     EXPECT_GE(n, 2);
@@ -66,11 +66,11 @@ TEST_F(AsteroidTest, AnOrbitingAsteroidFollowsItsEllipse) {
   a.Tilt = 0;  // an upright ellipse: 4 across, 8 up and down, centred on (-2, -2)
   a.OrbitAngle = -0.01L;
   Frames.FrameStep = 5;  // the orbit steps per frame, whatever the frame's length
-  a.Update(Frames.FrameStep);
+  a.Update(Frames.FrameStep, Game.BackgroundKind);
   EXPECT_NEAR(double(a.X), 2.0, 1e-9);
   EXPECT_NEAR(double(a.Y), -2.0, 1e-9);
   a.OrbitAngle = kPi / 2 - 0.01;
-  a.Update(Frames.FrameStep);
+  a.Update(Frames.FrameStep, Game.BackgroundKind);
   EXPECT_NEAR(double(a.X), -2.0, 1e-9);
   EXPECT_NEAR(double(a.Y), 6.0, 1e-9);
   const EngineMeshView* m = FindMesh(a.Sprite.Mesh);
@@ -79,7 +79,7 @@ TEST_F(AsteroidTest, AnOrbitingAsteroidFollowsItsEllipse) {
   EXPECT_NEAR(m->location.x * 8 + 400, (-2.0 + 16) / 32 * 800, 0.01);
   EXPECT_NEAR(300 - m->location.y * 8, (12 - 6.0 - 0.4) / 24 * 600, 0.01);
   a.OrbitAngle = 2 * kPi - 0.005;
-  a.Update(Frames.FrameStep);
+  a.Update(Frames.FrameStep, Game.BackgroundKind);
   EXPECT_NEAR(double(a.OrbitAngle), 0.005, 1e-9);  // wrapped round
 }
 
@@ -94,7 +94,7 @@ TEST_F(AsteroidTest, ADriftingAsteroidLeavesPastItsBounds) {
   a.Speed = 0.3L;
   int frames = 0;
   while (a.Active && frames < 100) {
-    a.Update(Frames.FrameStep);
+    a.Update(Frames.FrameStep, Game.BackgroundKind);
     ++frames;
   }
   EXPECT_FALSE(a.Active);
@@ -110,16 +110,16 @@ TEST_F(AsteroidTest, TheAnimationTurnsAtMostEvery70Ms) {
   a.StartOrbit(1);
   a.Frame = 12;
   a.LastFrameTick = clock.ms;
-  a.Update(Frames.FrameStep);
+  a.Update(Frames.FrameStep, Game.BackgroundKind);
   EXPECT_EQ(a.Frame, 12);
   Advance(70);
-  a.Update(Frames.FrameStep);
+  a.Update(Frames.FrameStep, Game.BackgroundKind);
   EXPECT_EQ(a.Frame, 12);  // exactly 70 ms is not yet more than 70
   Advance(1);
-  a.Update(Frames.FrameStep);
+  a.Update(Frames.FrameStep, Game.BackgroundKind);
   EXPECT_EQ(a.Frame, 1);   // after 12 comes 1
   EXPECT_EQ(MeshTexture(a.Sprite.Mesh), Game.AsteroidTex[0]);
-  a.Update(Frames.FrameStep);
+  a.Update(Frames.FrameStep, Game.BackgroundKind);
   EXPECT_EQ(a.Frame, 1);
 }
 

@@ -27,15 +27,15 @@ class BackgroundTest : public piecestest::PiecesTest {};
 
 TEST_F(BackgroundTest, LayersScrollAndComeBackOnTop) {
   Game.BackgroundKind = kBackgroundScrolling;
-  SetBackgroundPictures();
+  Game.SetBackgroundPictures();
   Frames.FrameStep = 1;
-  UpdateBackground(Frames.FrameStep);
+  Game.UpdateBackground(Frames.FrameStep);
   EXPECT_NEAR(Game.BackSlowA.GetY(), 301, 1e-3);
   EXPECT_NEAR(Game.BackSlowB.GetY(), -299, 1e-3);
   EXPECT_NEAR(Game.BackFastA.GetY(), 302, 1e-3);
   EXPECT_NEAR(Game.BackFastB.GetY(), -298, 1e-3);
   Frames.FrameStep = 300;  // the fast layer's first picture passes 900 and goes back up by 1200
-  UpdateBackground(Frames.FrameStep);
+  Game.UpdateBackground(Frames.FrameStep);
   EXPECT_NEAR(Game.BackSlowA.GetY(), 601, 1e-3);
   EXPECT_NEAR(Game.BackSlowB.GetY(), 1, 1e-3);
   EXPECT_NEAR(Game.BackFastA.GetY(), 902 - 1200, 1e-3);
@@ -47,7 +47,7 @@ TEST_F(BackgroundTest, TheArcStandsAtTheMiddleWithHalfTheTimeGone) {
   Game.BackgroundKind = kBackgroundArc;
   Game.ArcTimeStart = 200;
   Game.ArcTime = 100;
-  UpdateBackground(Frames.FrameStep);
+  Game.UpdateBackground(Frames.FrameStep);
   EXPECT_NEAR(Game.ArcSprite.GetX(), 400, 1e-3);
   EXPECT_NEAR(Game.ArcSprite.GetY(), 100, 1e-3);
 }
@@ -61,7 +61,7 @@ TEST_F(BackgroundTest, WhenTheTimerRunsOutEveryIdleAsteroidSetsOff) {
   Game.Asteroids[3].Speed = 0;
   Game.AsteroidTimer = 0.01L;
   Frames.FrameStep = 1;
-  UpdateBackground(Frames.FrameStep);
+  Game.UpdateBackground(Frames.FrameStep);
   for (int i = 0; i < kAsteroidCount; ++i) {
     const TAsteroid& a = Game.Asteroids[i];
     if (i == 3) {
@@ -86,7 +86,7 @@ TEST_F(BackgroundTest, NoAsteroidsSetOffOnTheStillBackgrounds) {
     Game.BackgroundKind = kind;
     for (TAsteroid& a : Game.Asteroids) a.Active = false;
     Game.AsteroidTimer = -1;
-    UpdateBackground(Frames.FrameStep);
+    Game.UpdateBackground(Frames.FrameStep);
     for (const TAsteroid& a : Game.Asteroids) EXPECT_FALSE(a.Active);
   }
 }

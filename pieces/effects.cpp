@@ -1,11 +1,12 @@
-// Field placement, debris, particle systems and effect sounds.
-#include "play/effects.h"
+// Field placement, debris, particle systems, effect sounds and the pad's rumble.
+#include "pieces/effects.h"
 
 #include <cmath>
 
 #include "core/frame_globals.h"
 #include "core/game_random.h"
 #include "core/music.h"
+#include "core/preferences.h"
 #include "core/saved_files.h"
 
 void PlaceOnField(int mesh, long double x, long double y) { SetMeshScreenPos(mesh, FieldPixelX(x), FieldPixelY(y)); }
@@ -58,3 +59,6 @@ void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter) 
   iParticleShow(system);
 }
 
+void RumblePad(float strength, int ms) {
+  if (Preferences.PadRumble) iPadRumble(strength, ms);
+}

@@ -1,5 +1,5 @@
-// Pieces shared by the effects of play: field-to-screen placement, flying debris, particle systems made
-// from a table row, and sounds played at the effects volume.
+// Pieces shared by the effects of play: field-to-screen placement, flying debris, block explosions and enemy
+// bursts, particle systems made from a table row, sounds played at the effects volume and the pad's rumble.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,25 @@ struct Fragment {
   long double Age = 0;               // seconds since it started
   bool Active = false;
   long double Spin = 0;              // degrees
+};
+
+// One block explosion: a cloud at the centre and three sparks flying outwards.
+constexpr int kExplosionSparks = 3;
+struct Explosion {
+  int32_t CloudSystem = 0, CloudEmitter = 0;
+  int32_t SparkSystems[kExplosionSparks] = {}, SparkEmitters[kExplosionSparks] = {};
+  long double SparkAngles[kExplosionSparks] = {};   // radians; each spark 1.2 .. 2.1 on from the one before
+  long double X = 0, Y = 0;          // centre, field units
+  bool Active = false;
+  long double Age = 0;               // seconds
+};
+
+// The particle burst of a destroyed enemy.
+struct EnemyBurst {
+  int32_t System = 0, Emitter = 0;
+  long double X = 0, Y = 0;          // field units
+  bool Active = false;
+  long double Age = 0;               // seconds
 };
 
 // Throws a fragment from (x, y): full alpha, a random turn and direction, shown and placed at age 0.
@@ -46,3 +65,10 @@ constexpr const char* kParticleTexture = "data\\particle_clot.dds";
 
 // Makes the system and its emitter in the game's fixed call order, render mode 0, shown.
 void MakeParticles(const ParticleSpec& spec, int32_t& system, int32_t& emitter);
+
+// A short rumble of the pad that plays, unless the player turned rumbling off: a life lost, a level cleared.
+constexpr float kLifeLostRumble = 0.8f;
+constexpr int kLifeLostRumbleMs = 300;
+constexpr float kLevelClearedRumble = 0.5f;
+constexpr int kLevelClearedRumbleMs = 200;
+void RumblePad(float strength, int ms);
