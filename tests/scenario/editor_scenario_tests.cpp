@@ -196,10 +196,10 @@ TEST(LevelEditor, KeepsTheSetsListInItsFilesAndPlaysOnlyALevelThatCanBeFinished)
   const fs::path scratch = testrun::FreshFolder("editor-list");
   const fs::path set = scratch / "trio";
   fs::create_directories(set);
-  for (int i = 0; i < 3; ++i)
-    fs::copy_file(fs::path(QUORVANE_SOURCE_DIR) / "levels" / levelkit::LevelFileName(i + 1), set / levelkit::LevelFileName(i + 1));
+  const fs::path levels = fs::path(QUORVANE_SOURCE_DIR) / "levels";
+  for (int i = 1; i <= 3; ++i) fs::copy_file(levels / levelkit::LevelFileName(i), set / levelkit::LevelFileName(i));
   std::string text, error;
-  ASSERT_TRUE(levelkit::ReadSourceFile(sources[1], 16384, text, error));
+  ASSERT_TRUE(levelkit::ReadSourceFile((levels / levelkit::LevelFileName(2)).string(), 16384, text, error));
 
   EditorScript s;
   s.Key(kKeyPageDown)                                // level 2 shown

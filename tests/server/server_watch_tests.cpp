@@ -72,8 +72,9 @@ TEST_P(ReplayDownloads, OnlyAVerifiedEntrysReplayIsServedAsItCame) {
     EXPECT_TRUE(refused.Disposition.empty()) << id;
     EXPECT_EQ(refused.Body.find("QRPL"), std::string::npos) << id;
   }
-  for (const std::string& id : {"", "0", "-1", "1 OR 1=1", "12abc", "99999999999999999999"})
+  for (const char* id : {"", "0", "-1", "1 OR 1=1", "12abc", "99999999999999999999"}) {
     EXPECT_EQ(AnswerWatch(Store, id).Status, 400) << id;
+  }
 
   // The table: the verified entry's replay has its address, the others none.
   TScoreTable shown;
