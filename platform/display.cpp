@@ -3,6 +3,7 @@
 // running where nobody can see it.
 #include <SDL.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -10,6 +11,9 @@
 
 namespace platform {
 namespace {
+constexpr int kDisplayTries = 3;
+constexpr uint32_t kDisplayRetryMs = 500;
+
 std::string Named(const char* variable) {
   const char* value = std::getenv(variable);
   return value && value[0] ? value : "";
@@ -31,11 +35,16 @@ bool DisplayAvailable(std::string& why) {
     opened = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     if (opened) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   } else {
-    for (const char* driver : {wayland.empty() ? nullptr : "wayland", x11.empty() ? nullptr : "x11"})
-      if (!opened && driver && SDL_VideoInit(driver) == 0) {
-        SDL_VideoQuit();
-        opened = true;
-      }
+    // A display that is there but slow to take a new client (a session still starting, a loaded machine) gets
+    // three tries half a second apart before the game gives up on it.
+    for (int attempt = 0; attempt < kDisplayTries && !opened; ++attempt) {
+      if (attempt > 0) SDL_Delay(kDisplayRetryMs);
+      for (const char* driver : {wayland.empty() ? nullptr : "wayland", x11.empty() ? nullptr : "x11"})
+        if (!opened && driver && SDL_VideoInit(driver) == 0) {
+          SDL_VideoQuit();
+          opened = true;
+        }
+    }
   }
   if (!opened) {
     std::string named = !wayland.empty() ? "WAYLAND_DISPLAY=" + wayland : "";
