@@ -255,8 +255,8 @@ int main(int argc, char** argv) {
     // A desktop that holds the window with room around it.
     platform::SimulateDesktopSize(std::max(1280, options.windowWidth + 160), std::max(1024, options.windowHeight + 160));
   }
-  SubmissionWaitsForWorker = true;   // a sending's outcome shows at the frame after it starts, however long it takes
-  TicketWaitsForWorker = true;       // a game begins on the ticket asked for in the menus, however long it took
+  ScoreSending.WaitsForWorker = true;   // a sending's outcome shows at the frame after it starts, however long it takes
+  GameTickets.WaitsForWorker = true;    // a game begins on the ticket asked for in the menus, however long it took
   if (options.liveSending) StartLiveSending(options.step);
   platform::SetClock(&fakeClock);
   iHostClockSet(FakeSeconds);

@@ -35,7 +35,7 @@ double MsSince(Clock::time_point from, Clock::time_point to) {
 
 void StartLiveSending(int step) {
   live = true;
-  SubmissionWaitsForWorker = false;
+  ScoreSending.WaitsForWorker = false;
   frameTime = std::chrono::microseconds(13000) * step;
   runStart = Clock::now();
 }

@@ -8,10 +8,7 @@
 // A settings file without a time-out leaves the client as it is made.
 static_assert(kDefaultRequestTimeoutMs == platform::kHttpTotalTimeoutMs);
 
-std::unique_ptr<platform::THttpClient> ScoreHttpClient;
-std::unique_ptr<TConnThread> ConnThrd;
-std::atomic<uint8_t> SubmissionOutcome{soPending};
-bool SubmissionWaitsForWorker = false;
+TScoreSending ScoreSending;
 
 std::string VersionRequestUrl(const TOnlineSettings& settings) {
   return settings.ScoreServer + "/cgi/version.pl?version&prg=Quorvane";
@@ -97,15 +94,17 @@ bool SettingsUsable() {
 void StartSubmissionWorker(TSubmissionRecord record) {
   InitOnline();
   SettingsUsable();
-  ConnThrd.reset();                                 // the previous worker has stored its outcome; wait for its end
-  SubmissionOutcome = soPending;
-  ConnThrd = std::make_unique<TConnThread>(*ScoreHttpClient, OnlineSettings, std::move(record), SubmissionOutcome);
-  ConnThrd->Start();
+  TScoreSending& s = ScoreSending;
+  s.Worker.reset();                                 // the previous worker has stored its outcome; wait for its end
+  s.Outcome = soPending;
+  s.Worker = std::make_unique<TConnThread>(*s.HttpClient, OnlineSettings, std::move(record), s.Outcome);
+  s.Worker->Start();
 }
 
 TSubmissionOutcome TakeSubmissionOutcome() {
-  if (SubmissionWaitsForWorker && ConnThrd) ConnThrd->Wait();
-  return static_cast<TSubmissionOutcome>(SubmissionOutcome.exchange(soPending));
+  TScoreSending& s = ScoreSending;
+  if (s.WaitsForWorker && s.Worker) s.Worker->Wait();
+  return static_cast<TSubmissionOutcome>(s.Outcome.exchange(soPending));
 }
 
 std::string OnlineTableAddress() {
@@ -117,12 +116,15 @@ std::string OnlineTableAddress() {
 }
 
 void InitOnline() {
-  if (ScoreHttpClient) return;
+  if (ScoreSending.HttpClient) return;
   OnlineSettings = LoadOnlineSettings();
-  ScoreHttpClient = std::make_unique<platform::THttpClient>(OnlineSettings.RequestTimeoutMs);
+  ScoreSending.HttpClient = std::make_unique<platform::THttpClient>(OnlineSettings.RequestTimeoutMs);
 }
 
-void ShutdownOnline() {
-  if (ConnThrd) ConnThrd->Stop();
-  ConnThrd.reset();
+void TScoreSending::Clear() {
+  if (Worker) Worker->Stop();
+  Worker.reset();
+  Outcome = soPending;
 }
+
+void ShutdownOnline() { ScoreSending.Clear(); }

@@ -68,12 +68,19 @@ private:
   std::thread Thread;
 };
 
-extern std::unique_ptr<platform::THttpClient> ScoreHttpClient; // made at the first scene set-up
-extern std::unique_ptr<TConnThread> ConnThrd;                  // the one worker, kept until the next starts
-extern std::atomic<uint8_t> SubmissionOutcome;                 // a TSubmissionOutcome; soPending while it works
-// The headless harness sets this (unless told to send live): each frame in ssSubmitting then waits for the worker
-// to end, so that a run gives the same frames whatever the network's speed. The game itself never waits.
-extern bool SubmissionWaitsForWorker;
+// The score sending: its HTTP client, its one worker and the outcome the worker hands over.
+struct TScoreSending {
+  std::unique_ptr<platform::THttpClient> HttpClient;  // made at the first scene set-up
+  std::unique_ptr<TConnThread> Worker;                // the one worker, kept until the next starts
+  std::atomic<uint8_t> Outcome{soPending};            // a TSubmissionOutcome; soPending while it works
+  // The headless harness sets this (unless told to send live): each frame in ssSubmitting then waits for the
+  // worker to end, so that a run gives the same frames whatever the network's speed. The game itself never waits.
+  bool WaitsForWorker = false;
+
+  // A running worker is told to stop, its transfer aborted and its thread joined; no outcome is left pending.
+  void Clear();
+};
+extern TScoreSending ScoreSending;
 
 // The yes of the send offer and of the retry question: frees the previous worker (waiting for its thread), makes a
 // new one for `record` and starts it. Unusable settings are reported once, in a message box naming the file and

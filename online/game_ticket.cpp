@@ -12,19 +12,10 @@
 #include "platform/http_client.h"
 #include "platform/platform.h"
 
-bool TicketWaitsForWorker = false;
+TGameTickets GameTickets;
 
 namespace {
 constexpr uint32_t kRetryAfterMs = 60'000;
-
-std::mutex Lock;
-std::optional<TGameTicket> Ready;          // under Lock
-bool Fetching = false;                     // under Lock
-bool LastFailed = false;                   // under Lock
-bool FailureNoted = false;                 // the main thread's: when the failure was seen
-uint32_t FailureSeenTick = 0;
-std::unique_ptr<platform::THttpClient> Client;   // the worker's own: the sending has the other
-std::thread Worker;
 
 std::string Field(std::string_view reply, int index) {
   size_t at = 0;
@@ -41,15 +32,16 @@ void Fetch(TOnlineSettings settings) {
   platform::LowerThreadPriority();
   std::string body, reason;
   std::optional<TGameTicket> ticket;
-  if (Client->Get(TicketRequestUrl(settings), body, reason)) ticket = TicketFromReply(body);
-  std::lock_guard guard(Lock);
-  Ready = ticket;
-  Fetching = false;
-  LastFailed = !ticket;
+  TGameTickets& t = GameTickets;
+  if (t.Client->Get(TicketRequestUrl(settings), body, reason)) ticket = TicketFromReply(body);
+  std::lock_guard guard(t.Lock);
+  t.Ready = ticket;
+  t.Fetching = false;
+  t.LastFailed = !ticket;
 }
 
 void JoinWorker() {
-  if (Worker.joinable()) Worker.join();
+  if (GameTickets.Worker.joinable()) GameTickets.Worker.join();
 }
 }  // namespace
 
@@ -74,37 +66,45 @@ void KeepGameTicketReady() {
   if (Preferences.OnlineScores != "yes") return;
   InitOnline();
   if (!OnlineSettings.Problem.empty()) return;
+  TGameTickets& t = GameTickets;
   {
-    std::lock_guard guard(Lock);
-    if (Ready || Fetching) return;
-    if (LastFailed) {
+    std::lock_guard guard(t.Lock);
+    if (t.Ready || t.Fetching) return;
+    if (t.LastFailed) {
       const uint32_t now = platform::TickCount();
-      if (!FailureNoted) {
-        FailureNoted = true;
-        FailureSeenTick = now;
+      if (!t.FailureNoted) {
+        t.FailureNoted = true;
+        t.FailureSeenTick = now;
       }
-      if (now - FailureSeenTick < kRetryAfterMs) return;
-      FailureNoted = false;
-      LastFailed = false;
+      if (now - t.FailureSeenTick < kRetryAfterMs) return;
+      t.FailureNoted = false;
+      t.LastFailed = false;
     }
-    Fetching = true;
+    t.Fetching = true;
   }
   JoinWorker();                                      // the last request has ended: its thread only remains
-  if (!Client) Client = std::make_unique<platform::THttpClient>(OnlineSettings.RequestTimeoutMs);
-  Client->Rearm();
-  Worker = std::thread(Fetch, OnlineSettings);
+  if (!t.Client) t.Client = std::make_unique<platform::THttpClient>(OnlineSettings.RequestTimeoutMs);
+  t.Client->Rearm();
+  t.Worker = std::thread(Fetch, OnlineSettings);
 }
 
 std::optional<TGameTicket> TakeGameTicket() {
-  if (TicketWaitsForWorker) JoinWorker();
-  std::lock_guard guard(Lock);
+  TGameTickets& t = GameTickets;
+  if (t.WaitsForWorker) JoinWorker();
+  std::lock_guard guard(t.Lock);
   std::optional<TGameTicket> ticket;
-  ticket.swap(Ready);
+  ticket.swap(t.Ready);
   return ticket;
 }
 
-void ShutdownGameTicket() {
+void TGameTickets::Clear() {
   if (Client) Client->Abort();
   JoinWorker();
   Client.reset();
+  std::lock_guard guard(Lock);
+  Ready.reset();
+  Fetching = LastFailed = FailureNoted = false;
+  FailureSeenTick = 0;
 }
+
+void ShutdownGameTicket() { GameTickets.Clear(); }

@@ -6,11 +6,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
 
 #include "online/online_settings.h"
+
+namespace platform {
+class THttpClient;
+}
 
 struct TGameTicket {
   std::string Id;                    // lower-case hex digits
@@ -26,8 +33,24 @@ std::optional<TGameTicket> TicketFromReply(std::string_view reply);
 void KeepGameTicketReady();
 // The ticket for the game that begins now, if one is ready; it is used up.
 std::optional<TGameTicket> TakeGameTicket();
-// The headless harness sets this: a game that begins waits for a request under way, so that a scripted run is
-// the same whatever the network's speed.
-extern bool TicketWaitsForWorker;
 // Before the program ends: a request under way is aborted and its thread joined.
 void ShutdownGameTicket();
+
+// The one ticket kept ready and the request that fetches it.
+struct TGameTickets {
+  std::mutex Lock;
+  std::optional<TGameTicket> Ready;                // under Lock
+  bool Fetching = false;                           // under Lock
+  bool LastFailed = false;                         // under Lock
+  bool FailureNoted = false;                       // the main thread's: when the failure was seen
+  uint32_t FailureSeenTick = 0;
+  std::unique_ptr<platform::THttpClient> Client;   // the request's own: the sending has the other
+  std::thread Worker;
+  // The headless harness sets this: a game that begins waits for a request under way, so that a scripted run is
+  // the same whatever the network's speed.
+  bool WaitsForWorker = false;
+
+  // A request under way is aborted and its thread joined; no ticket or failure is kept.
+  void Clear();
+};
+extern TGameTickets GameTickets;

@@ -17,4 +17,5 @@ mkdir -p Testing/Temporary
 # Leak checks stay on for the game; only system libraries are excused.
 export LSAN_OPTIONS="suppressions=$PWD/../tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1"
-xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$(nproc)"
+# Twice as many tests as cores: the end-to-end tests spend much of their time waiting on real time.
+xvfb-run -a -s "-screen 0 1024x768x24" ctest --output-on-failure -j"$(( $(nproc) * 2 ))"

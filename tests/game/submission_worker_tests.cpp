@@ -34,7 +34,7 @@ TEST(SubmissionExecute, TheFirstReplyDecidesAndItsTokenTravelsInThePayload) {
       return urls.size() == 1 ? c.reply : std::nullopt;  // the second reply is ignored, even a failure
     };
     const TOnlineSettings settings = SettingsFor("http://scores.test:81");
-    EXPECT_EQ(ExecuteSubmission(get, settings, {"\x80\xA1\xA2", 1500, ""}), c.outcome);
+    EXPECT_EQ(ExecuteSubmission(get, settings, {"\x80\xA1\xA2", 1500, "", ""}), c.outcome);
     ASSERT_EQ(urls.size(), c.requests);
     EXPECT_EQ(urls[0], "http://scores.test:81/cgi/version.pl?version&prg=Quorvane");
     if (c.requests < 2) continue;
@@ -81,7 +81,7 @@ TEST(SubmissionExecute, UnusableSettingsFailWithoutARequest) {
   settings.Problem = "data/online.ini, line 2: the key must be exactly one character";
   int requests = 0;
   const THttpGet get = [&](const std::string&) -> std::optional<std::string> { ++requests; return "OK"; };
-  EXPECT_EQ(ExecuteSubmission(get, settings, {"\x80", 1, ""}), soFailed);
+  EXPECT_EQ(ExecuteSubmission(get, settings, {"\x80", 1, "", ""}), soFailed);
   EXPECT_EQ(requests, 0);
 }
 
@@ -94,7 +94,7 @@ struct WorkerRun {
 WorkerRun RunWorker(const std::string& base, double limitSeconds) {
   platform::THttpClient client;
   std::atomic<uint8_t> outcome{soPending};
-  TConnThread worker(client, SettingsFor(base), {"\x80", 1234, ""}, outcome);
+  TConnThread worker(client, SettingsFor(base), {"\x80", 1234, "", ""}, outcome);
   const auto start = Clock::now();
   worker.Start();
   WorkerRun run;
@@ -134,7 +134,7 @@ TEST(SubmissionWorker, StoppingAbortsAStalledTransferAtOnce) {
   HostileServer server(Hostility::Stall);
   platform::THttpClient client;
   std::atomic<uint8_t> outcome{soPending};
-  auto worker = std::make_unique<TConnThread>(client, SettingsFor(server.Base()), TSubmissionRecord{"\x80", 1, ""},
+  auto worker = std::make_unique<TConnThread>(client, SettingsFor(server.Base()), TSubmissionRecord{"\x80", 1, "", ""},
                                               outcome);
   worker->Start();
   for (int i = 0; i < 1000 && server.Requests == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -191,7 +191,7 @@ TEST(SubmissionWorker, BadSettingsAreReportedOnceAndEverySendingFails) {
   platform::UseSimulatedDesktop(true);
   testing::internal::CaptureStderr();
   for (int attempt = 0; attempt < 2; ++attempt) {
-    StartSubmissionWorker({"\x80", 5000, ""});
+    StartSubmissionWorker({"\x80", 5000, "", ""});
     TSubmissionOutcome outcome = soPending;
     for (int i = 0; i < 500 && outcome == soPending; ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
