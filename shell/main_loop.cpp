@@ -36,10 +36,14 @@ TWindowClient WindowClient{};
 namespace {
 constexpr const char* kPadMappingsFile = "data\\gamecontrollerdb.txt";
 
-bool startAtOnce = false;            // --play: "new game" as soon as the main menu takes input
-FrameHook beforeFrame = nullptr;
-FrameHook afterFrame = nullptr;
-int frameNumber = 0;
+// What the main loop keeps from frame to frame, besides the window's parameters.
+struct TLoopState {
+  bool StartAtOnce = false;          // --play: "new game" as soon as the main menu takes input
+  FrameHook BeforeFrame = nullptr;   // the harness's hooks around each frame of the game
+  FrameHook AfterFrame = nullptr;
+  int FrameNumber = 0;               // frames of the game run so far
+};
+TLoopState Loop;
 
 constexpr int kInactiveWaitMs = 50;  // an engine that cannot draw (minimised) is asked again after this
 
@@ -114,7 +118,7 @@ void WatchWindowPlacement(platform::Window* window) {
 
 void AfterFrame() {
   WatchAfterFrame();
-  if (afterFrame) afterFrame(frameNumber);
+  if (Loop.AfterFrame) Loop.AfterFrame(Loop.FrameNumber);
 }
 
 // The passes of one engine opening, while the engine renders.
@@ -144,11 +148,11 @@ void PassLoop(bool noSkip, platform::Window* window) {
       continue;
     }
     if (noSkip || !i3ImpactIsSkippingRunPhase()) {
-      ++frameNumber;
-      if (beforeFrame) beforeFrame(frameNumber);
+      ++Loop.FrameNumber;
+      if (Loop.BeforeFrame) Loop.BeforeFrame(Loop.FrameNumber);
       // --play: "new game" once the opening is over and the main menu takes input, as a player would choose it.
-      if (startAtOnce) {
-        if (ScreenState == ssGameSetup || ScreenState == ssPlaying) startAtOnce = false;
+      if (Loop.StartAtOnce) {
+        if (ScreenState == ssGameSetup || ScreenState == ssPlaying) Loop.StartAtOnce = false;
         else if (ScreenState == ssMainMenu && (Frames.LightLevel <= 0 || Frames.LightLevel >= 200)) StartGame();
       }
       platform::HoldClock(true);        // the whole frame sees one time
@@ -187,11 +191,11 @@ std::string EnginePath(const char* gamePath) { return platform::ResolvePath(game
 }  // namespace
 
 
-void StartGameAtOnce(bool on) { startAtOnce = on; }
+void StartGameAtOnce(bool on) { Loop.StartAtOnce = on; }
 
 void SetFrameHook(FrameHook before, FrameHook after) {
-  beforeFrame = before;
-  afterFrame = after;
+  Loop.BeforeFrame = before;
+  Loop.AfterFrame = after;
 }
 
 WindowChoice ChooseWindow(const UsableArea& area, int preferredWidth, int preferredHeight, int preferredX,
