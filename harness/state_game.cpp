@@ -46,7 +46,7 @@ Json DumpBlocks() {
 
 Json DumpGrid() {
   Json grid = Json::array();
-  for (const auto& row : Game.Grid) {
+  for (const auto& row : Game.Grid.Cells) {
     Json cells = Json::array();
     for (int32_t cell : row) cells.push_back(cell);
     grid.push_back(std::move(cells));

@@ -266,10 +266,10 @@ TBubble::Meeting TBubble::MeetBlocks(long double step) {
   for (TBlock& block : *world.Blocks) {
     if (!block.Alive) continue;
     // Outside the grid there is no neighbour.
-    const bool above = world.GridAt(block.Row - 1, block.Column) != 0;
-    const bool below = world.GridAt(block.Row + 1, block.Column) != 0;
-    const bool left = world.GridAt(block.Row, block.Column - 1) != 0;
-    const bool right = world.GridAt(block.Row, block.Column + 1) != 0;
+    const bool above = world.Grid->At(block.Row - 1, block.Column) != 0;
+    const bool below = world.Grid->At(block.Row + 1, block.Column) != 0;
+    const bool left = world.Grid->At(block.Row, block.Column - 1) != 0;
+    const bool right = world.Grid->At(block.Row, block.Column + 1) != 0;
     met = Meeting::Missed;
     if (!Collide(step, !armoured, above, right, below, left, block.X, block.Y, block.HalfWidth, block.HalfHeight))
       continue;

@@ -80,7 +80,7 @@ void BringReserves(const TBlock& block) {
     if (next > last || next >= static_cast<int>(blocks.size())) return;
     const int32_t row = block.Row + offset.Row, column = block.Column + offset.Column;
     if (row < 1 || row > kGridRows || column < 1 || column > kGridColumns) continue;
-    if (world.GridAt(row, column) != 0) continue;
+    if (world.Grid->At(row, column) != 0) continue;
     TBlock& reserve = blocks[next++];
     reserve.Column = column;
     reserve.Row = row;
@@ -89,7 +89,7 @@ void BringReserves(const TBlock& block) {
     reserve.Reposition();
     reserve.Sprite.Show();
     reserve.Alive = true;
-    world.SetGrid(row, column, kReserveGridValue);
+    world.Grid->Set(row, column, kReserveGridValue);
   }
 }
 
@@ -167,7 +167,7 @@ void TBlock::Hit() {
     const TPlayWorld& world = PlayWorld();
     world.AddScore(rule.Points);
     Sprite.Hide();
-    world.SetGrid(Row, Column, 0);
+    world.Grid->Set(Row, Column, 0);
     if (BlockType <= 3) world.DropFromDestroyedBlock(X, Y);
     return;
   }

@@ -1,5 +1,5 @@
 // What the pieces of play reach of the game around them: the pools of the other pieces they meet, the
-// pictures the game loads for them, and the few things they ask of the game (points, the ammo, the grid, a lost
+// pictures the game loads for them, and the few things they ask of the game (points, the ammo, a lost
 // life, a caught bonus, what a destroyed block lets out). The game fills it in once, when it is made; the
 // pieces never see the game whole.
 #pragma once
@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "pieces/block_grid.h"
 #include "pieces/effects.h"
 
 class TBita;
@@ -26,6 +27,8 @@ struct TPlayWorld {
   std::span<Fragment> Fragments;               // the debris of the blocks
   std::span<Explosion> Explosions;             // the explosions of the blocks
   std::span<EnemyBurst> EnemyBursts;           // EnemyBursts[k] belongs to (*Enemies)[k]
+
+  TBlockGrid* Grid = nullptr;                  // what stands in each cell of the level
 
   // The safety floor (good for one bounce) and the drone that follows the balls along the bottom.
   bool* FloorActive = nullptr;
@@ -48,8 +51,6 @@ struct TPlayWorld {
   std::function<void(int32_t points)> AddScore;
   std::function<int32_t()> GetAmmo;
   std::function<void(int32_t ammo)> SetAmmo;
-  std::function<int32_t(int32_t row, int32_t column)> GridAt;           // 0 outside the grid
-  std::function<void(int32_t row, int32_t column, int32_t value)> SetGrid; // ignored outside the grid
   std::function<std::size_t()> MovingBlockCount;                         // the first blocks of *Blocks
   std::function<void()> BatLost;               // the bat has blown up: a life less, or the game is over
   std::function<void(int32_t kind)> ApplyBonus;                         // the bat caught a bonus of `kind`

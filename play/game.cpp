@@ -47,8 +47,7 @@ TGame::TGame() {
   world.AddScore = [this](int32_t points) { SetScore(GetScore() + points); };
   world.GetAmmo = [this] { return GetAmmo(); };
   world.SetAmmo = [this](int32_t ammo) { SetAmmo(ammo); };
-  world.GridAt = [this](int32_t row, int32_t column) { return GridAt(row, column); };
-  world.SetGrid = [this](int32_t row, int32_t column, int32_t value) { SetGrid(row, column, value); };
+  world.Grid = &Grid;
   world.MovingBlockCount = [this] { return Paths.size(); };
   world.BatLost = [this] {
     if (GetLives() > 1) {
@@ -145,15 +144,9 @@ void TGame::SetLevel(int32_t value) { Level = value ^ CounterMask; }
 void TGame::SetLives(int32_t value) { Lives = value ^ CounterMask; }
 void TGame::SetAmmo(int32_t value) { Ammo = value ^ CounterMask; }
 
-int32_t TGame::GridAt(int32_t row, int32_t column) const {
-  if (row < 1 || row > kGridRows || column < 1 || column > kGridColumns) return 0;
-  return Grid[row - 1][column - 1];
-}
+int32_t TGame::GridAt(int32_t row, int32_t column) const { return Grid.At(row, column); }
 
-void TGame::SetGrid(int32_t row, int32_t column, int32_t value) {
-  if (row < 1 || row > kGridRows || column < 1 || column > kGridColumns) return;
-  Grid[row - 1][column - 1] = value;
-}
+void TGame::SetGrid(int32_t row, int32_t column, int32_t value) { Grid.Set(row, column, value); }
 
 int TGame::CountedBlocksAlive() const {
   int count = 0;
@@ -271,7 +264,7 @@ void TGame::StartLevel() {
   iRender();
 
   SetLevel(GetLevel() + 1);
-  PlayedLevelGrid(GetLevel(), Grid);
+  PlayedLevelGrid(GetLevel(), Grid.Cells);
 
   for (TEnemy& enemy : Enemies) enemy.Active = false;
 

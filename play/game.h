@@ -108,7 +108,7 @@ public:
   int32_t GunTex[kBatSizes] = {};   // the gun overlay, [size - 1]
   int32_t BatShardTex[kBatPieces] = {};      // the bat's shards
   int32_t MissileTex[kMissilePictures] = {}; // the missiles
-  int32_t Grid[kGridRows][kGridColumns] = {}; // [row - 1][column - 1], kept in step with the blocks
+  TBlockGrid Grid;                   // what stands in each cell, kept in step with the blocks
   TMeshSprite FloorSprite;           // the safety floor, 802 x 22
   bool FloorActive = false;
   TMeshSprite DroneSprite;           // 129 x 33, follows the balls along the bottom
