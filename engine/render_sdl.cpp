@@ -18,6 +18,7 @@
 #endif
 
 #include "engine/render.h"
+#include "engine/soft_blit.h"
 
 namespace eng {
 
@@ -26,8 +27,11 @@ struct RenderContext {
   SDL_Window* window = nullptr;                         // the window whose surface a software renderer draws on
   SDL_Surface* surface = nullptr;                       // the picture of a screenshot context
   struct Uploaded {
-    SDL_Texture* texture;                               // null: the picture could not be made a texture
-    double lastShown;                                   // real seconds when a frame last held the picture
+    SDL_Texture* texture = nullptr;                     // made when SDL first draws the picture
+    bool textureTried = false;                          // texture null after a try: it could not be made
+    SoftPicture pixels;                                 // kept when the engine first copies the picture itself
+    bool pixelsFailed = false;
+    double lastShown = 0;                               // real seconds when a frame last held the picture
   };
   std::unordered_map<uint64_t, Uploaded> textures;      // by TextureSource serial
   double nextEviction = 0;                              // real seconds of the next look for pictures out of sight
@@ -111,29 +115,64 @@ void DestroyScreenshotContext() { DestroyRenderContext(ScreenshotContext); }
 
 static double RealSeconds() { return double(SDL_GetPerformanceCounter()) / double(SDL_GetPerformanceFrequency()); }
 
+static RenderContext::Uploaded& UploadedFor(RenderContext& context, const TextureSource& source) {
+  auto [found, added] = context.textures.try_emplace(source.serial);
+  if (added) found->second.lastShown = RealSeconds();
+  return found->second;
+}
+
+// The visible box of a picture in the order of SDL's textures (ARGB8888).
+static bool ArgbOf(TextureSource& source, SoftPicture& out) {
+  const Image* image = ImageWithPixels(source);
+  if (!image || image->trimW <= 0) return false;
+  out.w = image->trimW;
+  out.h = image->trimH;
+  out.argb.resize(size_t(out.w) * out.h);
+  const uint8_t* first = image->rgba.data() + (size_t(image->trimY) * image->width + image->trimX) * 4;
+  SDL_ConvertPixels(out.w, out.h, SDL_PIXELFORMAT_RGBA32, first, image->width * 4, SDL_PIXELFORMAT_ARGB8888,
+                    out.argb.data(), out.w * 4);
+  return true;
+}
+
+// The window's renderer keeps its own copy: the decoded pixels may go.
+static void LetDecodedPixelsGo(RenderContext& context, TextureSource& source) {
+  if (!context.window) return;
+  DropPixels(source);
+  context.dropped = true;
+}
+
 // The visible box of a picture as a texture of this renderer.
 static SDL_Texture* TextureFor(RenderContext& context, TextureSource& source) {
-  if (auto found = context.textures.find(source.serial); found != context.textures.end()) return found->second.texture;
-  const Image* image = ImageWithPixels(source);
-  SDL_Texture* texture = nullptr;
-  if (image && image->trimW > 0) {
-    texture = SDL_CreateTexture(context.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, image->trimW,
-                                image->trimH);
-    if (texture) {
-      std::vector<uint8_t> argb(size_t(image->trimW) * image->trimH * 4);
-      const uint8_t* first = image->rgba.data() + (size_t(image->trimY) * image->width + image->trimX) * 4;
-      SDL_ConvertPixels(image->trimW, image->trimH, SDL_PIXELFORMAT_RGBA32, first, image->width * 4,
-                        SDL_PIXELFORMAT_ARGB8888, argb.data(), image->trimW * 4);
-      SDL_UpdateTexture(texture, nullptr, argb.data(), image->trimW * 4);
-      SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    }
+  RenderContext::Uploaded& uploaded = UploadedFor(context, source);
+  if (uploaded.textureTried) return uploaded.texture;
+  uploaded.textureTried = true;
+  SoftPicture converted;
+  const SoftPicture* pixels = &uploaded.pixels;
+  if (pixels->argb.empty()) {
+    if (!ArgbOf(source, converted)) return nullptr;
+    pixels = &converted;
   }
-  context.textures[source.serial] = RenderContext::Uploaded{texture, RealSeconds()};
-  if (texture && context.window) {   // the window's renderer keeps its own copy
-    DropPixels(source);
-    context.dropped = true;
+  uploaded.texture =
+      SDL_CreateTexture(context.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, pixels->w, pixels->h);
+  if (uploaded.texture) {
+    SDL_UpdateTexture(uploaded.texture, nullptr, pixels->argb.data(), pixels->w * 4);
+    SDL_SetTextureScaleMode(uploaded.texture, SDL_ScaleModeLinear);
+    LetDecodedPixelsGo(context, source);
   }
-  return texture;
+  return uploaded.texture;
+}
+
+// The visible box of a picture for the engine's own copies, kept by this renderer.
+static const SoftPicture* SoftPictureFor(RenderContext& context, TextureSource& source) {
+  RenderContext::Uploaded& uploaded = UploadedFor(context, source);
+  if (!uploaded.pixels.argb.empty()) return &uploaded.pixels;
+  if (uploaded.pixelsFailed) return nullptr;
+  if (!ArgbOf(source, uploaded.pixels)) {
+    uploaded.pixelsFailed = true;
+    return nullptr;
+  }
+  LetDecodedPixelsGo(context, source);
+  return &uploaded.pixels;
 }
 
 // A particle picture scaled to w x h pixels (box filtered), premultiplied by its alpha, in the layer's byte
@@ -245,27 +284,49 @@ static void DrawGlows(RenderContext& context, const DrawList& list, const SDL_Re
 
 constexpr SDL_Rect kWholePicture{0, 0, kScreenW, kScreenH};
 
-// One geometry call for the quads `use` picks out of list.quads[from, to).
+// The quads `use` picks out of list.quads[from, to), all of one picture and blending, in order: plain copies
+// of the picture into a surface the engine may write (`picture`, clipped by `clip`) by the engine itself, the
+// rest in geometry calls of SDL. Returns whether anything was drawn.
 template <typename Use>
-static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, size_t to, Use use) {
+static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, size_t to, Use use,
+                    SDL_Surface* picture, const SDL_Rect* clip) {
+  TextureSource& source = *list.quads[from].source;
+  const Blend blend = list.quads[from].blend;
+  const Image* image = picture && blend != Blend::Add ? DecodedImage(source) : nullptr;   // for its size
+  bool drew = false;
   context.vertices.clear();
   context.indices.clear();
+  auto drawQueued = [&] {
+    if (context.vertices.empty()) return;
+    if (SDL_Texture* texture = TextureFor(context, source)) {
+      SDL_SetTextureBlendMode(texture, blend == Blend::Add      ? SDL_BLENDMODE_ADD
+                                       : blend == Blend::Opaque ? SDL_BLENDMODE_NONE
+                                                                : SDL_BLENDMODE_BLEND);
+      SDL_RenderGeometry(context.renderer, texture, context.vertices.data(), int(context.vertices.size()),
+                         context.indices.data(), int(context.indices.size()));
+      drew = true;
+    }
+    context.vertices.clear();
+    context.indices.clear();
+  };
   for (size_t i = from; i < to; ++i) {
-    if (!use(list.quads[i])) continue;
-    int base = int(context.vertices.size());
-    context.vertices.insert(context.vertices.end(), list.quads[i].corners, list.quads[i].corners + 4);
+    const DrawQuad& quad = list.quads[i];
+    if (!use(quad)) continue;
+    SDL_Rect box, place;
+    if (image && PlainCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place))
+      if (const SoftPicture* pixels = SoftPictureFor(context, source)) {
+        drawQueued();
+        SDL_RenderFlush(context.renderer);   // what lies under it is drawn first
+        SoftBlit(*pixels, box, place, picture, clip, blend == Blend::Alpha);
+        drew = true;
+        continue;
+      }
+    const int base = int(context.vertices.size());
+    context.vertices.insert(context.vertices.end(), quad.corners, quad.corners + 4);
     for (int corner : {0, 1, 2, 0, 2, 3}) context.indices.push_back(base + corner);
   }
-  if (context.vertices.empty()) return false;
-  SDL_Texture* texture = TextureFor(context, *list.quads[from].source);
-  if (!texture) return false;
-  Blend blend = list.quads[from].blend;
-  SDL_SetTextureBlendMode(texture, blend == Blend::Add      ? SDL_BLENDMODE_ADD
-                                   : blend == Blend::Opaque ? SDL_BLENDMODE_NONE
-                                                            : SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(context.renderer, texture, context.vertices.data(), int(context.vertices.size()),
-                     context.indices.data(), int(context.indices.size()));
-  return true;
+  drawQueued();
+  return drew;
 }
 
 // Clears the regions of the picture (parts that do not overlap) and draws the quads that reach into them;
@@ -299,7 +360,7 @@ static int DrawRegions(RenderContext& context, const DrawList& list, const std::
            (whole || list.quads[end].clipsExactly == first.clipsExactly))
       ++end;
     if (whole) {
-      batches += DrawRun(context, list, i, end, [](const DrawQuad&) { return true; });
+      batches += DrawRun(context, list, i, end, [](const DrawQuad&) { return true; }, picture, nullptr);
     } else if (!first.clipsExactly) {
       // Every pixel of these lies in the regions (see WidenToWholeQuads): drawn whole, unclipped.
       SDL_RenderSetClipRect(context.renderer, nullptr);
@@ -307,11 +368,12 @@ static int DrawRegions(RenderContext& context, const DrawList& list, const std::
         for (const SDL_Rect& region : regions)
           if (SDL_HasIntersection(&quad.box, &region)) return true;
         return false;
-      });
+      }, picture, nullptr);
     } else {
       for (const SDL_Rect& region : regions) {
         SDL_RenderSetClipRect(context.renderer, &region);
-        batches += DrawRun(context, list, i, end, [&](const DrawQuad& quad) { return SDL_HasIntersection(&quad.box, &region); });
+        batches += DrawRun(context, list, i, end, [&](const DrawQuad& quad) { return SDL_HasIntersection(&quad.box, &region); },
+                           picture, &region);
       }
     }
     i = end;

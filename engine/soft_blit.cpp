@@ -1,0 +1,150 @@
+// Plain copies of pictures, computed as SDL's software renderer computes them (see soft_blit.h): the same
+// float-to-integer steps from a quad to a blit, the same clipping, and the same arithmetic per pixel as its
+// copy and its per-pixel alpha blit, four pixels at a time.
+#include "engine/soft_blit.h"
+
+#include <algorithm>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
+namespace eng {
+
+bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
+                 SDL_Rect& to) {
+  const SDL_FPoint &p0 = corners[0].position, &p1 = corners[1].position, &p2 = corners[2].position,
+                   &p3 = corners[3].position;
+  const SDL_FPoint &t0 = corners[0].tex_coord, &t1 = corners[1].tex_coord, &t2 = corners[2].tex_coord,
+                   &t3 = corners[3].tex_coord;
+  // Upright, clockwise from the top left, the picture not turned in it.
+  if (p1.y != p0.y || p1.x != p2.x || p3.y != p2.y || p3.x != p0.x || !(p0.x < p2.x) || !(p0.y < p2.y)) return false;
+  if (t1.y != t0.y || t1.x != t2.x || t3.y != t2.y || t3.x != t0.x) return false;
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Color& c = corners[i].color;
+    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;   // a tint or a fade
+  }
+  // The source box as SDL reads it off the texture coordinates of the top-left and bottom-right corners
+  // (float times int, truncated), then cut to the texture.
+  SDL_Rect source;
+  source.x = int(t0.x * textureW);
+  source.y = int(t0.y * textureH);
+  source.w = int(t2.x * textureW - source.x);
+  source.h = int(t2.y * textureH - source.y);
+  if (source.w <= 0 || source.h <= 0) return false;   // nothing, a fill or a mirrored copy: SDL's own business
+  const SDL_Rect texture{0, 0, textureW, textureH};
+  if (!SDL_IntersectRect(&source, &texture, &from)) return false;
+  const SDL_FRect place{p0.x, p0.y, p2.x - p0.x, p2.y - p0.y};
+  const SDL_FRect view{0, 0, float(surfaceW), float(surfaceH)};
+  if (!SDL_HasIntersectionF(&place, &view)) return false;
+  to = SDL_Rect{int(place.x), int(place.y), int(place.w), int(place.h)};
+  return from.w == to.w && from.h == to.h;   // otherwise SDL scales it
+}
+
+namespace {
+
+// SDL's RGBA-to-RGB copy keeps only the colour; to a surface of the same layout it copies every byte.
+void CopyRow(const uint32_t* from, uint32_t* to, int count, uint32_t keep) {
+  for (int i = 0; i < count; ++i) to[i] = from[i] & keep;
+}
+
+// SDL's per-pixel alpha blit: a fully transparent pixel leaves the surface alone, an opaque one is copied,
+// any other gives, channel by channel, (source x a >> 8) + (surface x (255 - a) >> 8), the alpha channel's
+// source weighed by 255 instead of a.
+uint32_t BlendPixel(uint32_t source, uint32_t surface) {
+  const uint32_t a = source >> 24;
+  if (a == 0) return surface;
+  if (a == 255) return source;
+  uint32_t out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t s = (source >> shift) & 0xFF, d = (surface >> shift) & 0xFF;
+    const uint32_t weight = shift == 24 ? 255 : a;
+    out |= (((s * weight) >> 8) + ((d * (255 - a)) >> 8)) << shift;
+  }
+  return out;
+}
+
+void BlendRow(const uint32_t* from, uint32_t* to, int count) {
+  int i = 0;
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i opaque = _mm_set1_epi32(255);
+  const __m128i alphaLane = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);   // the alpha channel's source weight
+  const __m128i inverse = _mm_set1_epi16(0xFF);
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    const __m128i a = _mm_srli_epi32(s, 24);
+    const __m128i none = _mm_cmpeq_epi32(a, zero), full = _mm_cmpeq_epi32(a, opaque);
+    const int noneMask = _mm_movemask_epi8(none), fullMask = _mm_movemask_epi8(full);
+    __m128i* target = reinterpret_cast<__m128i*>(to + i);
+    if (noneMask == 0xFFFF) continue;   // four transparent pixels: the common case around a sprite
+    if (fullMask == 0xFFFF) {
+      _mm_storeu_si128(target, s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(target);
+    const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));                  // a in both halves of a pixel
+    const __m128i aLow = _mm_unpacklo_epi32(a2, a2), aHigh = _mm_unpackhi_epi32(a2, a2);
+    const __m128i sLow = _mm_unpacklo_epi8(s, zero), sHigh = _mm_unpackhi_epi8(s, zero);
+    const __m128i dLow = _mm_unpacklo_epi8(d, zero), dHigh = _mm_unpackhi_epi8(d, zero);
+    const __m128i low = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sLow, _mm_or_si128(aLow, alphaLane)), 8),
+                                      _mm_srli_epi16(_mm_mullo_epi16(dLow, _mm_xor_si128(aLow, inverse)), 8));
+    const __m128i high = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sHigh, _mm_or_si128(aHigh, alphaLane)), 8),
+                                       _mm_srli_epi16(_mm_mullo_epi16(dHigh, _mm_xor_si128(aHigh, inverse)), 8));
+    const __m128i mixed = _mm_packus_epi16(low, high);
+    const __m128i keep = _mm_and_si128(none, d), take = _mm_and_si128(full, s);
+    const __m128i blended = _mm_andnot_si128(_mm_or_si128(none, full), mixed);
+    _mm_storeu_si128(target, _mm_or_si128(_mm_or_si128(keep, take), blended));
+  }
+#endif
+  for (; i < count; ++i) to[i] = BlendPixel(from[i], to[i]);
+}
+
+}  // namespace
+
+void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surface* surface, const SDL_Rect* clip,
+              bool blend) {
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  SDL_Rect bounds = whole;
+  if (clip && !SDL_IntersectRect(clip, &whole, &bounds)) return;
+  // Cut to the picture, then to the clip, moving the other side along as SDL does.
+  int sx = from.x, sy = from.y, w = from.w, h = from.h;
+  if (sx < 0) {
+    w += sx;
+    to.x -= sx;
+    sx = 0;
+  }
+  if (sy < 0) {
+    h += sy;
+    to.y -= sy;
+    sy = 0;
+  }
+  w = std::min(w, picture.w - sx);
+  h = std::min(h, picture.h - sy);
+  if (int d = bounds.x - to.x; d > 0) {
+    w -= d;
+    to.x += d;
+    sx += d;
+  }
+  if (int d = to.x + w - bounds.x - bounds.w; d > 0) w -= d;
+  if (int d = bounds.y - to.y; d > 0) {
+    h -= d;
+    to.y += d;
+    sy += d;
+  }
+  if (int d = to.y + h - bounds.y - bounds.h; d > 0) h -= d;
+  if (w <= 0 || h <= 0) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  const uint32_t keep = surface->format->Amask ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* source = picture.argb.data() + size_t(sy + y) * picture.w + sx;
+    uint32_t* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(to.y + y) * surface->pitch) + to.x;
+    if (blend)
+      BlendRow(source, target, w);
+    else
+      CopyRow(source, target, w, keep);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+}  // namespace eng

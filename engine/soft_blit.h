@@ -1,0 +1,34 @@
+// Plain copies of a picture into a 32-bit picture in memory, done by the engine instead of SDL's software
+// renderer: the quads of most frames (backgrounds, blocks, the frame around the field, the bat) are copies of
+// a picture at its own size, and SDL spends most of a frame in its general per-pixel blitters on them. These
+// give the very same pixels as SDL's software renderer for those quads; anything else (scaled, turned,
+// mirrored, tinted, added) stays with SDL.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+
+// A picture's pixels in SDL's ARGB8888 order, as its texture would hold them.
+struct SoftPicture {
+  int w = 0, h = 0;
+  std::vector<uint32_t> argb;
+};
+
+// Where SDL's software renderer puts a quad of RenderGeometry (corners clockwise from the top left, indices
+// 0 1 2 0 2 3) of a w x h texture on a surfaceW x surfaceH picture, when it draws it as a plain copy: the
+// source box in the texture and the place on the picture, before clipping. False when SDL would scale,
+// turn, mirror or tint it, or draw nothing.
+bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
+                 SDL_Rect& to);
+
+// Copies `from` of the picture to `to` on the surface (32-bit, red 0xFF0000, green 0xFF00, blue 0xFF), clipped
+// by `clip` and the surface as SDL clips a blit. `blend`: blended by the picture's alpha as SDL's per-pixel
+// alpha blit does; otherwise copied (the alpha kept only where the surface has an alpha channel).
+void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surface* surface, const SDL_Rect* clip,
+              bool blend);
+
+}  // namespace eng

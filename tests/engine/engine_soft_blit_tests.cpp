@@ -1,0 +1,141 @@
+// The engine's own copies of pictures against SDL's software renderer: for random pictures (every kind of
+// alpha), random places (fractional, half off the picture, clipped) and both kinds of window picture (with and
+// without an alpha channel), a quad the engine copies itself gives the very pixels SDL gives for it, and the
+// quads it leaves to SDL (scaled, turned, mirrored, tinted) are recognised as such.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/soft_blit.h"
+
+namespace {
+using eng::PlainCopyOf;
+using eng::SoftBlit;
+using eng::SoftPicture;
+
+constexpr int kW = 160, kH = 120;
+
+// A picture with opaque, transparent and half-transparent runs, as sprites have.
+SoftPicture RandomPicture(std::mt19937& random, int w, int h) {
+  SoftPicture picture{w, h, std::vector<uint32_t>(size_t(w) * h)};
+  std::uniform_int_distribution<uint32_t> colour(0, 0xFFFFFF), kind(0, 3), alpha(1, 254);
+  for (uint32_t& pixel : picture.argb) {
+    const uint32_t k = kind(random);
+    const uint32_t a = k == 0 ? 0 : k == 1 ? 255 : alpha(random);
+    pixel = a << 24 | colour(random);
+  }
+  return picture;
+}
+
+SDL_Surface* RandomSurface(std::mt19937& random, Uint32 format) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kW, kH, 32, format);
+  std::uniform_int_distribution<uint32_t> any;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + y * surface->pitch)[x] = any(random);
+  return surface;
+}
+
+// A quad as the engine hands it over: corners clockwise from the top left.
+struct Quad {
+  SDL_Vertex corners[4];
+};
+
+Quad QuadAt(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1, SDL_Color colour) {
+  Quad quad;
+  const float xs[4] = {x0, x1, x1, x0}, ys[4] = {y0, y0, y1, y1}, us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+  for (int i = 0; i < 4; ++i) quad.corners[i] = SDL_Vertex{{xs[i], ys[i]}, colour, {us[i], vs[i]}};
+  return quad;
+}
+
+// SDL's software renderer draws the quad on a copy of the surface.
+std::vector<uint32_t> DrawnBySdl(const SDL_Surface* base, const SoftPicture& picture, const Quad& quad, bool blend,
+                                 const SDL_Rect* clip) {
+  SDL_Surface* surface = SDL_DuplicateSurface(const_cast<SDL_Surface*>(base));
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, picture.w, picture.h);
+  SDL_UpdateTexture(texture, nullptr, picture.argb.data(), picture.w * 4);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+  SDL_RenderSetClipRect(renderer, clip);
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer, texture, quad.corners, 4, indices, 6);
+  SDL_RenderPresent(renderer);
+  std::vector<uint32_t> pixels(size_t(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    std::memcpy(pixels.data() + y * kW, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
+  SDL_DestroyTexture(texture);
+  SDL_DestroyRenderer(renderer);
+  SDL_FreeSurface(surface);
+  return pixels;
+}
+
+std::vector<uint32_t> DrawnByTheEngine(const SDL_Surface* base, const SoftPicture& picture, const SDL_Rect& from,
+                                       const SDL_Rect& to, bool blend, const SDL_Rect* clip) {
+  SDL_Surface* surface = SDL_DuplicateSurface(const_cast<SDL_Surface*>(base));
+  SoftBlit(picture, from, to, surface, clip, blend);
+  std::vector<uint32_t> pixels(size_t(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    std::memcpy(pixels.data() + y * kW, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
+  SDL_FreeSurface(surface);
+  return pixels;
+}
+
+TEST(SoftBlit, APlainCopyGivesTheSamePixelsAsSdlsSoftwareRenderer) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> place(-40, kW + 10), fraction(0, 1);
+  std::uniform_int_distribution<int> size(1, 70), coin(0, 1), pictureSize(1, 90);
+  int copied = 0;
+  for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+    for (int round = 0; round < 400; ++round) {
+      const int pw = pictureSize(random), ph = pictureSize(random);
+      const SoftPicture picture = RandomPicture(random, pw, ph);
+      SDL_Surface* base = RandomSurface(random, format);
+      // A part of the picture at its own size, at a place with or without fractions, as the engine's quads are.
+      const int sx = std::uniform_int_distribution<int>(0, pw - 1)(random), sy = std::uniform_int_distribution<int>(0, ph - 1)(random);
+      const int sw = std::uniform_int_distribution<int>(1, pw - sx)(random), sh = std::uniform_int_distribution<int>(1, ph - sy)(random);
+      float x = place(random), y = place(random) * kH / kW;
+      if (coin(random)) x = float(int(x)), y = float(int(y));
+      const Quad quad = QuadAt(x, y, x + float(sw), y + float(sh), float(sx) / float(pw), float(sy) / float(ph),
+                               float(sx + sw) / float(pw), float(sy + sh) / float(ph), SDL_Color{255, 255, 255, 255});
+      const bool blend = coin(random);
+      SDL_Rect clipBox{size(random) - 20, size(random) - 20, size(random) * 2, size(random) * 2};
+      const SDL_Rect* clip = coin(random) ? &clipBox : nullptr;
+      SDL_Rect from, to;
+      const std::vector<uint32_t> expected = DrawnBySdl(base, picture, quad, blend, clip);
+      if (PlainCopyOf(quad.corners, pw, ph, kW, kH, from, to)) {
+        ++copied;
+        ASSERT_EQ(DrawnByTheEngine(base, picture, from, to, blend, clip), expected)
+            << "format " << SDL_GetPixelFormatName(format) << ", round " << round << ", at " << x << "," << y;
+      }
+      SDL_FreeSurface(base);
+    }
+  }
+  EXPECT_GT(copied, 400);   // most of these quads are plain copies
+}
+
+TEST(SoftBlit, QuadsThatAreNoPlainCopyAreLeftToSdl) {
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Rect from, to;
+  struct Case { const char* what; Quad quad; bool plain; } cases[] = {
+      {"a copy at its own size", QuadAt(10, 10, 42, 26, 0, 0, 1, 1, white), true},
+      {"at a fraction of a pixel", QuadAt(10.5f, 10.25f, 42.5f, 26.25f, 0, 0, 1, 1, white), true},
+      {"scaled", QuadAt(10, 10, 74, 26, 0, 0, 1, 1, white), false},
+      {"mirrored", QuadAt(10, 10, 42, 26, 1, 0, 0, 1, white), false},
+      {"faded", QuadAt(10, 10, 42, 26, 0, 0, 1, 1, SDL_Color{255, 255, 255, 128}), false},
+      {"tinted", QuadAt(10, 10, 42, 26, 0, 0, 1, 1, SDL_Color{255, 0, 0, 255}), false},
+      {"wholly off the picture", QuadAt(-50, 10, -18, 26, 0, 0, 1, 1, white), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlainCopyOf(c.quad.corners, 32, 16, kW, kH, from, to), c.plain) << c.what;
+  Quad turned = QuadAt(10, 10, 42, 26, 0, 0, 1, 1, white);
+  turned.corners[1].position.y += 3;
+  turned.corners[2].position.x -= 3;
+  EXPECT_FALSE(PlainCopyOf(turned.corners, 32, 16, kW, kH, from, to)) << "turned";
+}
+
+}  // namespace
