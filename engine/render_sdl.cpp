@@ -48,6 +48,7 @@ struct RenderContext {
   bool pictureShown = false;                            // false: the picture must be drawn whole
   int shownW = 0, shownH = 0;                           // the window size the scaled picture was last shown at
   std::vector<uint32_t> copy;                           // software: the picture's pixels, read where they changed
+  std::vector<SDL_Rect> toClear, covering;              // DrawRegions' working lists, kept for their memory
 };
 
 static RenderContext* ScreenshotContext = nullptr;
@@ -329,6 +330,23 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
   return drew;
 }
 
+// Whether the engine's own opaque copies of the frame write every pixel of `region` of `picture`: clearing it
+// first would then change nothing (the opaque copies overwrite whatever lies under them, in any order).
+static bool CoveredByOpaqueCopies(RenderContext& context, const DrawList& list, const SDL_Rect& region,
+                                  SDL_Surface* picture) {
+  std::vector<SDL_Rect>& parts = context.covering;
+  parts.clear();
+  for (const DrawQuad& quad : list.quads) {
+    if (!quad.source || quad.blend != Blend::Opaque) continue;
+    const Image* image = DecodedImage(*quad.source);
+    SDL_Rect box, place, part;
+    if (image && PlainCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place) &&
+        SDL_IntersectRect(&place, &region, &part) && SoftPictureFor(context, *quad.source))
+      parts.push_back(part);
+  }
+  return CoversWhole(parts, region);
+}
+
 // Clears the regions of the picture (parts that do not overlap) and draws the quads that reach into them;
 // the caller presents or reads the picture. `picture`: the surface drawn on, when the engine may write it
 // (GlowableSurface). Returns the geometry calls made.
@@ -337,11 +355,15 @@ static int DrawRegions(RenderContext& context, const DrawList& list, const std::
   const bool whole = regions.size() == 1 && SDL_RectEquals(&regions[0], &kWholePicture);
   SDL_SetRenderDrawColor(context.renderer, 0, 0, 0, 255);
   SDL_RenderSetClipRect(context.renderer, nullptr);
-  if (whole) {
+  std::vector<SDL_Rect>& toClear = context.toClear;
+  toClear.clear();
+  for (const SDL_Rect& region : regions)
+    if (!picture || !CoveredByOpaqueCopies(context, list, region, picture)) toClear.push_back(region);
+  if (whole && !toClear.empty()) {
     SDL_RenderClear(context.renderer);
-  } else {
+  } else if (!toClear.empty()) {
     SDL_SetRenderDrawBlendMode(context.renderer, SDL_BLENDMODE_NONE);
-    SDL_RenderFillRects(context.renderer, regions.data(), int(regions.size()));
+    SDL_RenderFillRects(context.renderer, toClear.data(), int(toClear.size()));
   }
   int batches = 0;
   size_t i = 0;

@@ -147,4 +147,27 @@ void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surfac
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
+bool CoversWhole(const std::vector<SDL_Rect>& boxes, const SDL_Rect& whole) {
+  if (boxes.empty()) return false;
+  // The boxes' edges cut `whole` into cells; each cell must lie in some box. A frame has a few opaque copies.
+  std::vector<int> xs{whole.x, whole.x + whole.w}, ys{whole.y, whole.y + whole.h};
+  for (const SDL_Rect& box : boxes) {
+    xs.insert(xs.end(), {box.x, box.x + box.w});
+    ys.insert(ys.end(), {box.y, box.y + box.h});
+  }
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  for (size_t i = 0; i + 1 < ys.size(); ++i) {
+    if (ys[i] == ys[i + 1] || ys[i] < whole.y || ys[i + 1] > whole.y + whole.h) continue;
+    for (size_t j = 0; j + 1 < xs.size(); ++j) {
+      if (xs[j] == xs[j + 1] || xs[j] < whole.x || xs[j + 1] > whole.x + whole.w) continue;
+      const bool inBox = std::any_of(boxes.begin(), boxes.end(), [&](const SDL_Rect& box) {
+        return box.x <= xs[j] && xs[j + 1] <= box.x + box.w && box.y <= ys[i] && ys[i + 1] <= box.y + box.h;
+      });
+      if (!inBox) return false;
+    }
+  }
+  return true;
+}
+
 }  // namespace eng

@@ -31,4 +31,7 @@ bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int su
 void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surface* surface, const SDL_Rect* clip,
               bool blend);
 
+// Whether the boxes together cover every pixel of `whole` (each box inside it).
+bool CoversWhole(const std::vector<SDL_Rect>& boxes, const SDL_Rect& whole);
+
 }  // namespace eng

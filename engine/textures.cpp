@@ -134,9 +134,13 @@ static bool DecodeWithSdlImage(const std::vector<uint8_t>& bytes, Image& out) {
   // A picture without alpha (JPEG, RGB PNG) is opaque everywhere, whatever the conversion fills in.
   bool noAlpha = !SDL_ISPIXELFORMAT_ALPHA(loaded->format->format) && !loaded->format->palette &&
                  SDL_GetColorKey(loaded, nullptr) != 0;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return false;
+  // Most of the game's pictures come out of the decoder in the order wanted: read as they are.
+  SDL_Surface* rgba = loaded;
+  if (loaded->format->format != SDL_PIXELFORMAT_RGBA32) {
+    rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+  }
   out.width = rgba->w;
   out.height = rgba->h;
   out.rgba.resize(size_t(out.width) * out.height * 4);

@@ -138,4 +138,18 @@ TEST(SoftBlit, QuadsThatAreNoPlainCopyAreLeftToSdl) {
   EXPECT_FALSE(PlainCopyOf(turned.corners, 32, 16, kW, kH, from, to)) << "turned";
 }
 
+TEST(SoftBlit, OpaqueCopiesCoverARegionOnlyWhenNoPixelIsLeft) {
+  const SDL_Rect region{0, 0, 800, 600};
+  struct Case { const char* what; std::vector<SDL_Rect> boxes; bool covered; } cases[] = {
+      {"nothing", {}, false},
+      {"one box, all of it", {{0, 0, 800, 600}}, true},
+      {"two halves of a scrolled layer", {{0, 0, 800, 217}, {0, 217, 800, 383}}, true},
+      {"two halves a row apart", {{0, 0, 800, 217}, {0, 218, 800, 382}}, false},
+      {"overlapping boxes", {{0, 0, 500, 600}, {300, 0, 500, 600}}, true},
+      {"a corner left", {{0, 0, 800, 599}, {0, 599, 799, 1}}, false},
+      {"four quarters", {{0, 0, 400, 300}, {400, 0, 400, 300}, {0, 300, 400, 300}, {400, 300, 400, 300}}, true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(eng::CoversWhole(c.boxes, region), c.covered) << c.what;
+}
+
 }  // namespace
