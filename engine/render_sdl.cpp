@@ -314,11 +314,13 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
     const DrawQuad& quad = list.quads[i];
     if (!use(quad)) continue;
     SDL_Rect box, place;
-    if (image && PlainCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place))
+    SDL_Color tint;
+    if (image && PlainCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place, tint) &&
+        (blend == Blend::Alpha || IsUntinted(tint)))
       if (const SoftPicture* pixels = SoftPictureFor(context, source)) {
         drawQueued();
         SDL_RenderFlush(context.renderer);   // what lies under it is drawn first
-        SoftBlit(*pixels, box, place, picture, clip, blend == Blend::Alpha);
+        SoftBlit(*pixels, box, place, picture, clip, blend == Blend::Alpha, tint);
         drew = true;
         continue;
       }
@@ -340,8 +342,9 @@ static bool CoveredByOpaqueCopies(RenderContext& context, const DrawList& list, 
     if (!quad.source || quad.blend != Blend::Opaque) continue;
     const Image* image = DecodedImage(*quad.source);
     SDL_Rect box, place, part;
-    if (image && PlainCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place) &&
-        SDL_IntersectRect(&place, &region, &part) && SoftPictureFor(context, *quad.source))
+    SDL_Color tint;
+    if (image && PlainCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place, tint) &&
+        IsUntinted(tint) && SDL_IntersectRect(&place, &region, &part) && SoftPictureFor(context, *quad.source))
       parts.push_back(part);
   }
   return CoversWhole(parts, region);

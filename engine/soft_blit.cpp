@@ -12,7 +12,7 @@
 namespace eng {
 
 bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
-                 SDL_Rect& to) {
+                 SDL_Rect& to, SDL_Color& tint) {
   const SDL_FPoint &p0 = corners[0].position, &p1 = corners[1].position, &p2 = corners[2].position,
                    &p3 = corners[3].position;
   const SDL_FPoint &t0 = corners[0].tex_coord, &t1 = corners[1].tex_coord, &t2 = corners[2].tex_coord,
@@ -20,9 +20,10 @@ bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int su
   // Upright, clockwise from the top left, the picture not turned in it.
   if (p1.y != p0.y || p1.x != p2.x || p3.y != p2.y || p3.x != p0.x || !(p0.x < p2.x) || !(p0.y < p2.y)) return false;
   if (t1.y != t0.y || t1.x != t2.x || t3.y != t2.y || t3.x != t0.x) return false;
-  for (int i = 0; i < 4; ++i) {
+  tint = corners[0].color;
+  for (int i = 1; i < 4; ++i) {
     const SDL_Color& c = corners[i].color;
-    if (c.r != 255 || c.g != 255 || c.b != 255 || c.a != 255) return false;   // a tint or a fade
+    if (c.r != tint.r || c.g != tint.g || c.b != tint.b || c.a != tint.a) return false;   // shaded
   }
   // The source box as SDL reads it off the texture coordinates of the top-left and bottom-right corners
   // (float times int, truncated), then cut to the texture.
@@ -100,10 +101,56 @@ void BlendRow(const uint32_t* from, uint32_t* to, int count) {
   for (; i < count; ++i) to[i] = BlendPixel(from[i], to[i]);
 }
 
+// SDL's blend of a tinted picture: the source's colour and alpha scaled by the tint's (x t / 255), its colour
+// by its alpha, then surface = source + surface x (255 - alpha) / 255, every division rounding down; the alpha
+// channel likewise where the surface has one, none (0) where it has not.
+uint32_t TintedBlendPixel(uint32_t source, uint32_t surface, SDL_Color tint, bool surfaceAlpha) {
+  const uint32_t a = ((source >> 24) * tint.a) / 255;
+  const uint32_t tints[3] = {tint.b, tint.g, tint.r};
+  uint32_t out = 0;
+  for (int c = 0; c < 3; ++c) {
+    const uint32_t s = ((((source >> (8 * c)) & 0xFF) * tints[c]) / 255 * a) / 255;
+    const uint32_t d = (surface >> (8 * c)) & 0xFF;
+    out |= (s + ((255 - a) * d) / 255) << (8 * c);
+  }
+  if (surfaceAlpha) out |= (a + ((255 - a) * (surface >> 24)) / 255) << 24;
+  return out;
+}
+
+void TintedBlendRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
+  int i = 0;
+#ifdef __SSE2__
+  // Two pixels per half register, a channel per 16-bit lane; x / 255 is (x * 0x8081) >> 23 for every x < 65536.
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i by255 = _mm_set1_epi16(short(0x8081));
+  auto divide255 = [&](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, by255), 7); };
+  const __m128i tints = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
+  const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
+  const __m128i full = _mm_set1_epi16(255);
+  const __m128i keep = _mm_set1_epi32(surfaceAlpha ? -1 : 0x00FFFFFF);
+  auto twoPixels = [&](__m128i s, __m128i d) {
+    const __m128i tinted = divide255(_mm_mullo_epi16(s, tints));
+    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xFF), 0xFF);   // each pixel's alpha, x4
+    const __m128i weights = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, full));
+    const __m128i premultiplied = divide255(_mm_mullo_epi16(tinted, weights));
+    return _mm_add_epi16(premultiplied, divide255(_mm_mullo_epi16(_mm_sub_epi16(full, a), d)));
+  };
+  for (; i + 4 <= count; i += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+    __m128i* target = reinterpret_cast<__m128i*>(to + i);
+    const __m128i d = _mm_loadu_si128(target);
+    const __m128i low = twoPixels(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+    const __m128i high = twoPixels(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+    _mm_storeu_si128(target, _mm_and_si128(_mm_packus_epi16(low, high), keep));
+  }
+#endif
+  for (; i < count; ++i) to[i] = TintedBlendPixel(from[i], to[i], tint, surfaceAlpha);
+}
+
 }  // namespace
 
 void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surface* surface, const SDL_Rect* clip,
-              bool blend) {
+              bool blend, SDL_Color tint) {
   const SDL_Rect whole{0, 0, surface->w, surface->h};
   SDL_Rect bounds = whole;
   if (clip && !SDL_IntersectRect(clip, &whole, &bounds)) return;
@@ -135,11 +182,15 @@ void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surfac
   if (int d = to.y + h - bounds.y - bounds.h; d > 0) h -= d;
   if (w <= 0 || h <= 0) return;
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  const uint32_t keep = surface->format->Amask ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  const bool surfaceAlpha = surface->format->Amask != 0;
+  const uint32_t keep = surfaceAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  const bool tinted = !IsUntinted(tint);
   for (int y = 0; y < h; ++y) {
     const uint32_t* source = picture.argb.data() + size_t(sy + y) * picture.w + sx;
     uint32_t* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(to.y + y) * surface->pitch) + to.x;
-    if (blend)
+    if (blend && tinted)
+      TintedBlendRow(source, target, w, tint, surfaceAlpha);
+    else if (blend)
       BlendRow(source, target, w);
     else
       CopyRow(source, target, w, keep);

@@ -18,18 +18,23 @@ struct SoftPicture {
   std::vector<uint32_t> argb;
 };
 
+constexpr SDL_Color kUntinted{255, 255, 255, 255};
+inline bool IsUntinted(SDL_Color tint) { return tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255; }
+
 // Where SDL's software renderer puts a quad of RenderGeometry (corners clockwise from the top left, indices
-// 0 1 2 0 2 3) of a w x h texture on a surfaceW x surfaceH picture, when it draws it as a plain copy: the
-// source box in the texture and the place on the picture, before clipping. False when SDL would scale,
-// turn, mirror or tint it, or draw nothing.
+// 0 1 2 0 2 3) of a w x h texture on a surfaceW x surfaceH picture, when it draws it as a copy at the
+// picture's own size: the source box in the texture, the place on the picture before clipping, and the
+// quad's one colour (`tint`, kUntinted for none). False when SDL would scale, turn or mirror it, shade it
+// from corner to corner, or draw nothing.
 bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
-                 SDL_Rect& to);
+                 SDL_Rect& to, SDL_Color& tint);
 
 // Copies `from` of the picture to `to` on the surface (32-bit, red 0xFF0000, green 0xFF00, blue 0xFF), clipped
-// by `clip` and the surface as SDL clips a blit. `blend`: blended by the picture's alpha as SDL's per-pixel
-// alpha blit does; otherwise copied (the alpha kept only where the surface has an alpha channel).
+// by `clip` and the surface as SDL clips a blit. `blend`: blended by the picture's alpha as SDL's alpha blits
+// do, the picture tinted by `tint` (colour and alpha); otherwise copied (the alpha kept only where the surface
+// has an alpha channel; untinted only).
 void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surface* surface, const SDL_Rect* clip,
-              bool blend);
+              bool blend, SDL_Color tint = kUntinted);
 
 // Whether the boxes together cover every pixel of `whole` (each box inside it).
 bool CoversWhole(const std::vector<SDL_Rect>& boxes, const SDL_Rect& whole);

@@ -1,7 +1,7 @@
 // The engine's own copies of pictures against SDL's software renderer: for random pictures (every kind of
-// alpha), random places (fractional, half off the picture, clipped) and both kinds of window picture (with and
-// without an alpha channel), a quad the engine copies itself gives the very pixels SDL gives for it, and the
-// quads it leaves to SDL (scaled, turned, mirrored, tinted) are recognised as such.
+// alpha), random places (fractional, half off the picture, clipped), random tints and both kinds of window
+// picture (with and without an alpha channel), a quad the engine copies itself gives the very pixels SDL gives
+// for it, and the quads it leaves to SDL (scaled, turned, mirrored, shaded) are recognised as such.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -76,9 +76,9 @@ std::vector<uint32_t> DrawnBySdl(const SDL_Surface* base, const SoftPicture& pic
 }
 
 std::vector<uint32_t> DrawnByTheEngine(const SDL_Surface* base, const SoftPicture& picture, const SDL_Rect& from,
-                                       const SDL_Rect& to, bool blend, const SDL_Rect* clip) {
+                                       const SDL_Rect& to, bool blend, const SDL_Rect* clip, SDL_Color tint) {
   SDL_Surface* surface = SDL_DuplicateSurface(const_cast<SDL_Surface*>(base));
-  SoftBlit(picture, from, to, surface, clip, blend);
+  SoftBlit(picture, from, to, surface, clip, blend, tint);
   std::vector<uint32_t> pixels(size_t(kW) * kH);
   for (int y = 0; y < kH; ++y)
     std::memcpy(pixels.data() + y * kW, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
@@ -92,7 +92,7 @@ TEST(SoftBlit, APlainCopyGivesTheSamePixelsAsSdlsSoftwareRenderer) {
   std::uniform_int_distribution<int> size(1, 70), coin(0, 1), pictureSize(1, 90);
   int copied = 0;
   for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 600; ++round) {
       const int pw = pictureSize(random), ph = pictureSize(random);
       const SoftPicture picture = RandomPicture(random, pw, ph);
       SDL_Surface* base = RandomSurface(random, format);
@@ -101,41 +101,52 @@ TEST(SoftBlit, APlainCopyGivesTheSamePixelsAsSdlsSoftwareRenderer) {
       const int sw = std::uniform_int_distribution<int>(1, pw - sx)(random), sh = std::uniform_int_distribution<int>(1, ph - sy)(random);
       float x = place(random), y = place(random) * kH / kW;
       if (coin(random)) x = float(int(x)), y = float(int(y));
-      const Quad quad = QuadAt(x, y, x + float(sw), y + float(sh), float(sx) / float(pw), float(sy) / float(ph),
-                               float(sx + sw) / float(pw), float(sy + sh) / float(ph), SDL_Color{255, 255, 255, 255});
       const bool blend = coin(random);
+      // Blended pictures come tinted or faded too; copies never.
+      std::uniform_int_distribution<int> channel(0, 255);
+      SDL_Color colour = eng::kUntinted;
+      if (blend && coin(random)) colour = SDL_Color{Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random))};
+      if (blend && coin(random)) colour.r = colour.g = colour.b = 255;   // a fade only
+      const Quad quad = QuadAt(x, y, x + float(sw), y + float(sh), float(sx) / float(pw), float(sy) / float(ph),
+                               float(sx + sw) / float(pw), float(sy + sh) / float(ph), colour);
       SDL_Rect clipBox{size(random) - 20, size(random) - 20, size(random) * 2, size(random) * 2};
       const SDL_Rect* clip = coin(random) ? &clipBox : nullptr;
       SDL_Rect from, to;
+      SDL_Color tint;
       const std::vector<uint32_t> expected = DrawnBySdl(base, picture, quad, blend, clip);
-      if (PlainCopyOf(quad.corners, pw, ph, kW, kH, from, to)) {
+      if (PlainCopyOf(quad.corners, pw, ph, kW, kH, from, to, tint)) {
         ++copied;
-        ASSERT_EQ(DrawnByTheEngine(base, picture, from, to, blend, clip), expected)
-            << "format " << SDL_GetPixelFormatName(format) << ", round " << round << ", at " << x << "," << y;
+        ASSERT_EQ(DrawnByTheEngine(base, picture, from, to, blend, clip, tint), expected)
+            << "format " << SDL_GetPixelFormatName(format) << ", round " << round << ", at " << x << "," << y
+            << ", tint " << int(tint.r) << " " << int(tint.g) << " " << int(tint.b) << " " << int(tint.a);
       }
       SDL_FreeSurface(base);
     }
   }
-  EXPECT_GT(copied, 400);   // most of these quads are plain copies
+  EXPECT_GT(copied, 600);   // most of these quads are plain copies
 }
 
 TEST(SoftBlit, QuadsThatAreNoPlainCopyAreLeftToSdl) {
   const SDL_Color white{255, 255, 255, 255};
   SDL_Rect from, to;
+  SDL_Color tint;
   struct Case { const char* what; Quad quad; bool plain; } cases[] = {
       {"a copy at its own size", QuadAt(10, 10, 42, 26, 0, 0, 1, 1, white), true},
       {"at a fraction of a pixel", QuadAt(10.5f, 10.25f, 42.5f, 26.25f, 0, 0, 1, 1, white), true},
       {"scaled", QuadAt(10, 10, 74, 26, 0, 0, 1, 1, white), false},
       {"mirrored", QuadAt(10, 10, 42, 26, 1, 0, 0, 1, white), false},
-      {"faded", QuadAt(10, 10, 42, 26, 0, 0, 1, 1, SDL_Color{255, 255, 255, 128}), false},
-      {"tinted", QuadAt(10, 10, 42, 26, 0, 0, 1, 1, SDL_Color{255, 0, 0, 255}), false},
+      {"faded", QuadAt(10, 10, 42, 26, 0, 0, 1, 1, SDL_Color{255, 255, 255, 128}), true},
+      {"tinted", QuadAt(10, 10, 42, 26, 0, 0, 1, 1, SDL_Color{255, 0, 0, 255}), true},
       {"wholly off the picture", QuadAt(-50, 10, -18, 26, 0, 0, 1, 1, white), false},
   };
-  for (const Case& c : cases) EXPECT_EQ(PlainCopyOf(c.quad.corners, 32, 16, kW, kH, from, to), c.plain) << c.what;
+  for (const Case& c : cases) EXPECT_EQ(PlainCopyOf(c.quad.corners, 32, 16, kW, kH, from, to, tint), c.plain) << c.what;
+  Quad shaded = QuadAt(10, 10, 42, 26, 0, 0, 1, 1, white);
+  shaded.corners[2].color.a = 100;
+  EXPECT_FALSE(PlainCopyOf(shaded.corners, 32, 16, kW, kH, from, to, tint)) << "shaded";
   Quad turned = QuadAt(10, 10, 42, 26, 0, 0, 1, 1, white);
   turned.corners[1].position.y += 3;
   turned.corners[2].position.x -= 3;
-  EXPECT_FALSE(PlainCopyOf(turned.corners, 32, 16, kW, kH, from, to)) << "turned";
+  EXPECT_FALSE(PlainCopyOf(turned.corners, 32, 16, kW, kH, from, to, tint)) << "turned";
 }
 
 TEST(SoftBlit, OpaqueCopiesCoverARegionOnlyWhenNoPixelIsLeft) {
