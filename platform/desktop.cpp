@@ -20,6 +20,7 @@ int simulatedWidth = detail::kSimulatedDesktopWidth, simulatedHeight = detail::k
  bool recorded = false;                            // a watched replay's desktop (UseRecordedDesktop)
 int cursorCounter = 0;                            // Win32's display counter: the pointer shows while it is >= 0
 bool cursorKnown = false;                         // cursorX/Y hold the pointer since the last read of the events
+bool cursorAsked = false;                         // ... as the display answered just now (not from a copy)
 int cursorX = 0, cursorY = 0;
 }  // namespace
 
@@ -44,7 +45,7 @@ bool EnsureVideo() {
 
 bool VideoStarted() { return videoStarted; }
 
-void ForgetCursorPos() { cursorKnown = false; }
+void ForgetCursorPos() { cursorKnown = cursorAsked = false; }
 
 void LogSimulated(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -111,7 +112,8 @@ void GetCursorPos(int& x, int& y) {
     return;
   }
   if (!cursorKnown) {
-    SDL_GetGlobalMouseState(&cursorX, &cursorY);
+    cursorAsked = detail::AskDisplayForPointer(cursorX, cursorY);
+    if (!cursorAsked) SDL_GetGlobalMouseState(&cursorX, &cursorY);
     cursorKnown = true;
   }
   x = cursorX;
@@ -123,8 +125,12 @@ void SetCursorPos(int x, int y) {
     SimulateCursor(x, y);
     return;
   }
-  SDL_WarpMouseGlobal(x, y);   // even to where it seems to be: SDL may answer the place from a copy of its own
+  // A pointer the display showed at that very place since the events were last read stays where it is: a warp
+  // costs a round trip to the display, and an idle mouse would pay it every frame of play. A place SDL answered
+  // may come from a copy of its own, so a warp to it is still made (after it SDL asks the display afresh).
+  if (!(cursorAsked && cursorX == x && cursorY == y)) SDL_WarpMouseGlobal(x, y);
   cursorKnown = true;
+  cursorAsked = false;
   cursorX = x;
   cursorY = y;
 }

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string>
 
+struct SDL_Window;
+
 namespace platform::detail {
 
 bool Simulated();                                 // the harness and tests: no real cursor, shell or boxes
@@ -13,6 +15,9 @@ bool VideoStarted();
 // round trip to it): the bat, the pointer's place on the window and the replay recorder of one frame all see the
 // same place.
 void ForgetCursorPos();
+// The pointer's desktop place as the X server answers it now; false on another display server (or none).
+bool AskDisplayForPointer(int& x, int& y);
+SDL_Window* AnySdlWindow();                       // a window of the game's, for the display behind it; or nullptr
 void LogSimulated(const std::string& line);       // one line on stderr for the harness to record
 void MinimiseAllWindows();                        // before a message box that a full-screen window would hide
 void InstallHotKeyFilter();                       // once SDL's events run: registered key combinations become hot keys

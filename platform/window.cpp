@@ -391,4 +391,12 @@ void SimulateMessage(const Message& message) {
 
 void SetSimulatedWaitHook(void (*hook)()) { simulatedWaitHook = hook; }
 
+namespace detail {
+SDL_Window* AnySdlWindow() {
+  for (const auto& window : windows)
+    if (window->sdl) return window->sdl;
+  return nullptr;
+}
+}  // namespace detail
+
 }  // namespace platform
