@@ -21,6 +21,7 @@ int simulatedWidth = detail::kSimulatedDesktopWidth, simulatedHeight = detail::k
 int cursorCounter = 0;                            // Win32's display counter: the pointer shows while it is >= 0
 bool cursorKnown = false;                         // cursorX/Y hold the pointer since the last read of the events
 bool cursorAsked = false;                         // ... as the display answered just now (not from a copy)
+uint32_t keepingUntil = 0;                        // SDL ticks: the game puts the pointer back each frame till then
 int cursorX = 0, cursorY = 0;
 }  // namespace
 
@@ -111,8 +112,10 @@ void GetCursorPos(int& x, int& y) {
     y = simulatedCursorY;
     return;
   }
+  // While the game keeps the pointer in place (the bat in a window), the place is asked of the display itself:
+  // the game warps it back only when it has moved. Otherwise SDL's copy, free while the mouse rests, does.
   if (!cursorKnown) {
-    cursorAsked = detail::AskDisplayForPointer(cursorX, cursorY);
+    cursorAsked = !SDL_TICKS_PASSED(SDL_GetTicks(), keepingUntil) && detail::AskDisplayForPointer(cursorX, cursorY);
     if (!cursorAsked) SDL_GetGlobalMouseState(&cursorX, &cursorY);
     cursorKnown = true;
   }
@@ -128,6 +131,8 @@ void SetCursorPos(int x, int y) {
   // A pointer the display showed at that very place since the events were last read stays where it is: a warp
   // costs a round trip to the display, and an idle mouse would pay it every frame of play. A place SDL answered
   // may come from a copy of its own, so a warp to it is still made (after it SDL asks the display afresh).
+  constexpr uint32_t kKeepingMs = 250;              // a few frames, however slow
+  keepingUntil = SDL_GetTicks() + kKeepingMs;
   if (!(cursorAsked && cursorX == x && cursorY == y)) SDL_WarpMouseGlobal(x, y);
   cursorKnown = true;
   cursorAsked = false;
