@@ -324,6 +324,15 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
         drew = true;
         continue;
       }
+    if (image && TurnedQuadOf(quad.corners, tint) && (blend == Blend::Alpha || IsUntinted(tint)))
+      if (const SoftPicture* pixels = SoftPictureFor(context, source)) {
+        drawQueued();
+        SDL_RenderFlush(context.renderer);
+        if (SoftTurnedQuad(*pixels, quad.corners, picture, clip, blend == Blend::Alpha, tint)) {
+          drew = true;
+          continue;
+        }
+      }
     const int base = int(context.vertices.size());
     context.vertices.insert(context.vertices.end(), quad.corners, quad.corners + 4);
     for (int corner : {0, 1, 2, 0, 2, 3}) context.indices.push_back(base + corner);

@@ -4,6 +4,8 @@
 #include "engine/soft_blit.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdlib>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -40,6 +42,31 @@ bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int su
   if (!SDL_HasIntersectionF(&place, &view)) return false;
   to = SDL_Rect{int(place.x), int(place.y), int(place.w), int(place.h)};
   return from.w == to.w && from.h == to.h;   // otherwise SDL scales it
+}
+
+bool TurnedQuadOf(const SDL_Vertex corners[4], SDL_Color& tint) {
+  tint = corners[0].color;
+  for (int i = 1; i < 4; ++i) {
+    const SDL_Color& c = corners[i].color;
+    if (c.r != tint.r || c.g != tint.g || c.b != tint.b || c.a != tint.a) return false;
+  }
+  // SDL's test of the second triangle (0 2 3) against the first (0 1 2): the top-left corner A, the
+  // bottom-right B, the third corners C (of this one) and C2 (of the first), and whether both triangles have
+  // their right angle at an axis-aligned corner.
+  auto x = [&](int k) { return corners[k].position.x; };
+  auto y = [&](int k) { return corners[k].position.y; };
+  const int k0 = 0, k1 = 2, k2 = 3;
+  int a, b;
+  if (x(k0) <= x(k1) && y(k0) <= y(k1)) a = x(k0) <= x(k2) && y(k0) <= y(k2) ? k0 : k2;
+  else a = x(k1) <= x(k2) && y(k1) <= y(k2) ? k1 : k2;
+  if (x(k0) >= x(k1) && y(k0) >= y(k1)) b = x(k0) >= x(k2) && y(k0) >= y(k2) ? k0 : k2;
+  else b = x(k1) >= x(k2) && y(k1) >= y(k2) ? k1 : k2;
+  const int c = k0 != a && k0 != b ? k0 : k1 != a && k1 != b ? k1 : k2;
+  const int c2 = 0 != a && 0 != b ? 0 : 1 != a && 1 != b ? 1 : 2;
+  auto rightAngled = [&](int third) {
+    return (x(a) == x(third) && y(b) == y(third)) || (y(a) == y(third) && x(b) == x(third));
+  };
+  return !(rightAngled(c) && rightAngled(c2));
 }
 
 namespace {
@@ -147,7 +174,108 @@ void TintedBlendRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tin
   for (; i < count; ++i) to[i] = TintedBlendPixel(from[i], to[i], tint, surfaceAlpha);
 }
 
+// One triangle as SDL's software renderer rasterises it: corners at whole pixels (the fractions cut off) in
+// fixed point with one bit, pixel centres inside by the top-left rule, and each pixel's picture point
+// interpolated from the corners' (the largest ones moved in by one), rounding towards zero.
+struct TrianglePoint {
+  int x, y;                                       // fixed point
+  int u, v;                                       // picture pixels
+};
+
+int Cross(const TrianglePoint& a, const TrianglePoint& b, int cx, int cy) {
+  return (b.x - a.x) * (cy - a.y) - (b.y - a.y) * (cx - a.x);
+}
+
+bool IsTopLeft(const TrianglePoint& a, const TrianglePoint& b, bool clockwise) {
+  if (clockwise) return (a.y == b.y && a.x < b.x) || b.y < a.y;
+  return (a.y == b.y && b.x < a.x) || a.y < b.y;
+}
+
+// The picture points SDL reads a triangle's pixels between: the largest moved in by one.
+void MoveInLargest(TrianglePoint& d0, TrianglePoint& d1, TrianglePoint& d2) {
+  const int maxU = std::max({d0.u, d1.u, d2.u}), maxV = std::max({d0.v, d1.v, d2.v});
+  const int minU = std::min({d0.u, d1.u, d2.u}), minV = std::min({d0.v, d1.v, d2.v});
+  for (TrianglePoint* p : {&d0, &d1, &d2}) {
+    if (maxU > minU && p->u == maxU) --p->u;
+    if (maxV > minV && p->v == maxV) --p->v;
+  }
+}
+
+bool InsidePicture(const SoftPicture& picture, const TrianglePoint& p) {
+  return p.u >= 0 && p.v >= 0 && p.u < picture.w && p.v < picture.h;
+}
+
+template <typename Pixel>
+void DrawTriangle(const SoftPicture& picture, TrianglePoint d0, TrianglePoint d1, TrianglePoint d2,
+                  SDL_Surface* surface, const SDL_Rect& bounds, Pixel pixel) {
+  int area = Cross(d0, d1, d2.x, d2.y);
+  if (area == 0) return;
+  MoveInLargest(d0, d1, d2);
+  const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
+  const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
+  SDL_Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
+  SDL_IntersectRect(&box, &bounds, &box);          // an empty box draws nothing
+  if (box.w <= 0 || box.h <= 0) return;
+  const bool clockwise = area > 0;
+  area = std::abs(area);
+  const int sign = clockwise ? 1 : -1;
+  const int stepX0 = sign * ((d1.y - d2.y) << 1), stepX1 = sign * ((d2.y - d0.y) << 1), stepX2 = sign * ((d0.y - d1.y) << 1);
+  const int stepY0 = sign * ((d2.x - d1.x) << 1), stepY1 = sign * ((d0.x - d2.x) << 1), stepY2 = sign * ((d1.x - d0.x) << 1);
+  const int px = (box.x << 1) + 1, py = (box.y << 1) + 1;   // the first pixel's centre
+  int row0 = sign * Cross(d1, d2, px, py), row1 = sign * Cross(d2, d0, px, py), row2 = sign * Cross(d0, d1, px, py);
+  const int bias0 = IsTopLeft(d1, d2, clockwise) ? 0 : -1, bias1 = IsTopLeft(d2, d0, clockwise) ? 0 : -1,
+            bias2 = IsTopLeft(d0, d1, clockwise) ? 0 : -1;
+  const int64_t du0 = d0.u - d2.u, du1 = d1.u - d2.u, dv0 = d0.v - d2.v, dv1 = d1.v - d2.v;
+  // In 32 bits, as SDL multiplies them (no picture of the game comes near their limit).
+  const int64_t u2 = int32_t(uint32_t(d2.u) * uint32_t(area)), v2 = int32_t(uint32_t(d2.v) * uint32_t(area));
+  for (int y = 0; y < box.h; ++y) {
+    uint32_t* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(box.y + y) * surface->pitch) + box.x;
+    int w0 = row0, w1 = row1, w2 = row2;
+    for (int x = 0; x < box.w; ++x, w0 += stepX0, w1 += stepX1, w2 += stepX2) {
+      if (w0 + bias0 < 0 || w1 + bias1 < 0 || w2 + bias2 < 0) continue;
+      const int u = int((w0 * du0 + w1 * du1 + u2) / area), v = int((w0 * dv0 + w1 * dv1 + v2) / area);
+      target[x] = pixel(picture.argb[size_t(v) * picture.w + u], target[x]);
+    }
+    row0 += stepY0;
+    row1 += stepY1;
+    row2 += stepY2;
+  }
+}
+
 }  // namespace
+
+bool SoftTurnedQuad(const SoftPicture& picture, const SDL_Vertex corners[4], SDL_Surface* surface,
+                    const SDL_Rect* clip, bool blend, SDL_Color tint) {
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  SDL_Rect bounds = whole;
+  if (clip && !SDL_IntersectRect(clip, &whole, &bounds)) return true;
+  TrianglePoint points[4];
+  for (int i = 0; i < 4; ++i) {
+    const SDL_Vertex& corner = corners[i];
+    points[i] = TrianglePoint{int(corner.position.x * 1.0f) * 2, int(corner.position.y * 1.0f) * 2,
+                              int(corner.tex_coord.x * float(picture.w)), int(corner.tex_coord.y * float(picture.h))};
+  }
+  constexpr std::array<std::array<int, 3>, 2> kTriangles{{{0, 1, 2}, {0, 2, 3}}};
+  // Both triangles are checked before either is drawn: a quad SDL would read outside the picture for is SDL's.
+  for (const auto& [a, b, c] : kTriangles) {
+    TrianglePoint t[3] = {points[a], points[b], points[c]};
+    MoveInLargest(t[0], t[1], t[2]);
+    if (!InsidePicture(picture, t[0]) || !InsidePicture(picture, t[1]) || !InsidePicture(picture, t[2])) return false;
+  }
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return true;
+  const bool surfaceAlpha = surface->format->Amask != 0;
+  const uint32_t keep = surfaceAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
+  for (const auto& [a, b, c] : kTriangles) {
+    if (blend)
+      DrawTriangle(picture, points[a], points[b], points[c], surface, bounds,
+                   [&](uint32_t from, uint32_t to) { return TintedBlendPixel(from, to, tint, surfaceAlpha); });
+    else
+      DrawTriangle(picture, points[a], points[b], points[c], surface, bounds,
+                   [&](uint32_t from, uint32_t) { return from & keep; });
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  return true;
+}
 
 void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surface* surface, const SDL_Rect* clip,
               bool blend, SDL_Color tint) {

@@ -36,6 +36,17 @@ bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int su
 void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surface* surface, const SDL_Rect* clip,
               bool blend, SDL_Color tint = kUntinted);
 
+// Whether SDL's software renderer draws the quad (as above) as its two triangles (0 1 2, 0 2 3), turned or
+// otherwise not upright, rather than as a rectangle; with `tint`, its one colour. False also when the corners'
+// colours differ (SDL then shades each pixel).
+bool TurnedQuadOf(const SDL_Vertex corners[4], SDL_Color& tint);
+
+// Draws such a quad of a textureW x textureH picture on the surface (as SoftBlit's), clipped by `clip` and the
+// surface, pixel for pixel as SDL's triangles: `blend` as SDL's blend of a tinted picture, otherwise copied
+// (untinted only). False, drawing nothing, when SDL would read outside the picture (the engine leaves it to SDL).
+bool SoftTurnedQuad(const SoftPicture& picture, const SDL_Vertex corners[4], SDL_Surface* surface,
+                    const SDL_Rect* clip, bool blend, SDL_Color tint);
+
 // Whether the boxes together cover every pixel of `whole` (each box inside it).
 bool CoversWhole(const std::vector<SDL_Rect>& boxes, const SDL_Rect& whole);
 

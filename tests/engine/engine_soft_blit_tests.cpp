@@ -1,11 +1,12 @@
 // The engine's own copies of pictures against SDL's software renderer: for random pictures (every kind of
 // alpha), random places (fractional, half off the picture, clipped), random tints and both kinds of window
-// picture (with and without an alpha channel), a quad the engine copies itself gives the very pixels SDL gives
-// for it, and the quads it leaves to SDL (scaled, turned, mirrored, shaded) are recognised as such.
+// picture (with and without an alpha channel), a quad the engine copies or turns itself gives the very pixels
+// SDL gives for it, and the quads it leaves to SDL (scaled, mirrored, shaded) are recognised as such.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -124,6 +125,50 @@ TEST(SoftBlit, APlainCopyGivesTheSamePixelsAsSdlsSoftwareRenderer) {
     }
   }
   EXPECT_GT(copied, 600);   // most of these quads are plain copies
+}
+
+// A turned quad (flying fragments, the drone): the engine's two triangles against SDL's, pixel for pixel.
+TEST(SoftBlit, ATurnedQuadGivesTheSamePixelsAsSdlsTriangles) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> angle(0, 6.2832f), place(-30, kW + 30), size(2, 60), fraction(0, 1);
+  std::uniform_int_distribution<int> coin(0, 1), pictureSize(1, 50), channel(0, 255), clipSize(1, 140);
+  int drawn = 0;
+  for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+    for (int round = 0; round < 500; ++round) {
+      const int pw = pictureSize(random), ph = pictureSize(random);
+      const SoftPicture picture = RandomPicture(random, pw, ph);
+      SDL_Surface* base = RandomSurface(random, format);
+      const float cx = place(random), cy = place(random) * kH / kW, hw = size(random) / 2, hh = size(random) / 2;
+      const float a = angle(random), c = std::cos(a), sn = std::sin(a);
+      const bool blend = coin(random);
+      SDL_Color colour = eng::kUntinted;
+      if (blend && coin(random)) colour = SDL_Color{Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random))};
+      // A part of the picture or all of it, corners clockwise from the top left before the turn.
+      const float u0 = coin(random) ? 0 : fraction(random) / 2, v0 = coin(random) ? 0 : fraction(random) / 2;
+      const float u1 = coin(random) ? 1 : 0.5f + fraction(random) / 2, v1 = coin(random) ? 1 : 0.5f + fraction(random) / 2;
+      Quad quad;
+      const float xs[4] = {-hw, hw, hw, -hw}, ys[4] = {-hh, -hh, hh, hh}, us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+      for (int i = 0; i < 4; ++i)
+        quad.corners[i] = SDL_Vertex{{cx + xs[i] * c - ys[i] * sn, cy + xs[i] * sn + ys[i] * c}, colour, {us[i], vs[i]}};
+      SDL_Rect clipBox{clipSize(random) - 20, clipSize(random) - 20, clipSize(random), clipSize(random)};
+      const SDL_Rect* clip = coin(random) ? &clipBox : nullptr;
+      const std::vector<uint32_t> expected = DrawnBySdl(base, picture, quad, blend, clip);
+      SDL_Color tint;
+      if (eng::TurnedQuadOf(quad.corners, tint)) {
+        SDL_Surface* surface = SDL_DuplicateSurface(base);
+        if (eng::SoftTurnedQuad(picture, quad.corners, surface, clip, blend, tint)) {
+          ++drawn;
+          std::vector<uint32_t> pixels(size_t(kW) * kH);
+          for (int y = 0; y < kH; ++y)
+            std::memcpy(pixels.data() + y * kW, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
+          ASSERT_EQ(pixels, expected) << "format " << SDL_GetPixelFormatName(format) << ", round " << round;
+        }
+        SDL_FreeSurface(surface);
+      }
+      SDL_FreeSurface(base);
+    }
+  }
+  EXPECT_GT(drawn, 800);   // nearly every turned quad is the engine's
 }
 
 TEST(SoftBlit, QuadsThatAreNoPlainCopyAreLeftToSdl) {
