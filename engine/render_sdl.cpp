@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -47,7 +48,9 @@ struct RenderContext {
   TileHashes pictureTiles{};
   bool pictureShown = false;                            // false: the picture must be drawn whole
   int shownW = 0, shownH = 0;                           // the window size the scaled picture was last shown at
-  std::vector<uint32_t> copy;                           // software: the picture's pixels, read where they changed
+  // Software, at another size: the picture is drawn by a software renderer of its own on an 800 x 600 surface
+  // (as a screenshot is), where the engine may write the pixels itself, then scaled into the window.
+  RenderContext* scaledDrawing = nullptr;
   std::vector<SDL_Rect> toClear, covering;              // DrawRegions' working lists, kept for their memory
 };
 
@@ -106,6 +109,7 @@ void DestroyRenderContext(RenderContext*& context) {
     if (uploaded.texture) SDL_DestroyTexture(uploaded.texture);
   if (context->glowLayer) SDL_DestroyTexture(context->glowLayer);
   if (context->picture) SDL_DestroyTexture(context->picture);
+  DestroyRenderContext(context->scaledDrawing);
   SDL_DestroyRenderer(context->renderer);
   if (context->surface) SDL_FreeSurface(context->surface);
   delete context;
@@ -499,7 +503,7 @@ static void NoteRedrawn(const DrawList& list, int batches, const std::vector<SDL
 }
 
 // Scales the picture's pixels into `surface` (32-bit, any channel order) over `areas` of it.
-static void ScaleIntoSurface(const std::vector<uint32_t>& picture, SDL_Surface* surface,
+static void ScaleIntoSurface(const uint32_t* picture, SDL_Surface* surface,
                              const EnginePicturePlace& place, const std::vector<SDL_Rect>& areas) {
   const SDL_PixelFormat* format = surface->format;
   const bool sameLayout = format->BytesPerPixel == 4 && format->Rmask == 0xFF0000u && format->Gmask == 0xFF00u &&
@@ -507,7 +511,7 @@ static void ScaleIntoSurface(const std::vector<uint32_t>& picture, SDL_Surface* 
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   if (sameLayout) {
     for (const SDL_Rect& area : areas)
-      ScalePicture(picture.data(), static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, place, area);
+      ScalePicture(picture, static_cast<uint32_t*>(surface->pixels), surface->pitch / 4, place, area);
   } else {
     // Another layout: scaled in ours, then converted row by row.
     std::vector<uint32_t> row;
@@ -517,7 +521,7 @@ static void ScaleIntoSurface(const std::vector<uint32_t>& picture, SDL_Surface* 
       row.assign(size_t(box.x + box.w), 0);
       for (int y = box.y; y < box.y + box.h; ++y) {
         SDL_Rect line{box.x, y, box.w, 1};
-        ScalePicture(picture.data(), row.data(), 0, place, line);   // pitch 0: every row lands in `row`
+        ScalePicture(picture, row.data(), 0, place, line);   // pitch 0: every row lands in `row`
         uint8_t* to = static_cast<uint8_t*>(surface->pixels) + size_t(y) * surface->pitch + size_t(box.x) * format->BytesPerPixel;
         SDL_ConvertPixels(box.w, 1, SDL_PIXELFORMAT_ARGB8888, row.data() + box.x, box.w * 4, format->format, to,
                           surface->pitch);
@@ -531,8 +535,34 @@ static void ScaleIntoSurface(const std::vector<uint32_t>& picture, SDL_Surface* 
 // picture is drawn into its own texture as a window of its size would be, tile by tile, then scaled into the
 // window. A software renderer hands the window only the scaled parts that changed; a graphics device copies the
 // whole picture each frame, which costs it next to nothing.
+static void LetAllTexturesGo(RenderContext& context) {
+  for (auto& [serial, uploaded] : context.textures)
+    if (uploaded.texture) SDL_DestroyTexture(uploaded.texture);
+  context.textures.clear();
+}
+
+// The software renderer and 800 x 600 surface a scaled software window draws its picture with.
+static RenderContext* ScaledDrawingContext(RenderContext& context) {
+  if (context.scaledDrawing) return context.scaledDrawing;
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  context.scaledDrawing = NewContext(renderer, surface);
+  context.scaledDrawing->window = context.window;   // it keeps the copies the window would: pixels may go
+  LetAllTexturesGo(context);                        // the window's own copies are not drawn while it is scaled
+  context.pictureShown = false;
+  return context.scaledDrawing;
+}
+
 static bool DrawScaledFrame(RenderContext& context, const DrawList& list, int outW, int outH) {
-  if (!context.picture) {
+  const bool software = IsSoftware(context);
+  RenderContext* drawing = software ? ScaledDrawingContext(context) : nullptr;
+  if (software && !drawing) return false;
+  if (!software && !context.picture) {
     context.picture =
         SDL_CreateTexture(context.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, kScreenW, kScreenH);
     context.pictureShown = false;
@@ -543,17 +573,11 @@ static bool DrawScaledFrame(RenderContext& context, const DrawList& list, int ou
   const bool windowWhole = Engine.redrawNeeded || !context.pictureShown || outW != context.shownW || outH != context.shownH;
   std::vector<SDL_Rect> regions = PartsToDraw(list, context.pictureTiles, context.pictureShown, tiles);
   if (regions.empty() && !windowWhole) return false;
-  const bool software = IsSoftware(context);
-  SDL_SetRenderTarget(context.renderer, context.picture);
-  const int batches = regions.empty() ? 0 : DrawRegions(context, list, regions);
-  NoteRedrawn(list, batches, regions);
   const EnginePicturePlace place = PlacePicture(outW, outH);
   if (software) {
-    context.copy.resize(size_t(kScreenW) * kScreenH);
-    for (const SDL_Rect& region : regions)
-      SDL_RenderReadPixels(context.renderer, &region, SDL_PIXELFORMAT_ARGB8888,
-                           context.copy.data() + size_t(region.y) * kScreenW + region.x, kScreenW * 4);
-    SDL_SetRenderTarget(context.renderer, nullptr);
+    const int batches = regions.empty() ? 0 : DrawRegions(*drawing, list, regions, GlowableSurface(drawing->surface));
+    SDL_RenderFlush(drawing->renderer);
+    NoteRedrawn(list, batches, regions);
     SDL_Surface* surface = SDL_GetWindowSurface(context.window);
     if (!surface) return false;
     std::vector<SDL_Rect> areas;
@@ -563,9 +587,12 @@ static bool DrawScaledFrame(RenderContext& context, const DrawList& list, int ou
     } else {
       for (const SDL_Rect& region : regions) areas.push_back(ScaledBox(place, region));
     }
-    ScaleIntoSurface(context.copy, surface, place, areas);
+    ScaleIntoSurface(static_cast<const uint32_t*>(drawing->surface->pixels), surface, place, areas);
     SDL_UpdateWindowSurfaceRects(context.window, areas.data(), int(areas.size()));
   } else {
+    SDL_SetRenderTarget(context.renderer, context.picture);
+    const int batches = regions.empty() ? 0 : DrawRegions(context, list, regions);
+    NoteRedrawn(list, batches, regions);
     SDL_SetRenderTarget(context.renderer, nullptr);
     SDL_SetRenderDrawColor(context.renderer, 0, 0, 0, 255);
     SDL_RenderClear(context.renderer);
@@ -594,6 +621,10 @@ bool DrawWindowFrame() {
     const DrawList& list;
     ~AfterFrame() {
       EvictUnshownTextures(context, list);
+      if (RenderContext* drawing = context.scaledDrawing) {
+        EvictUnshownTextures(*drawing, list);
+        context.dropped |= std::exchange(drawing->dropped, false);
+      }
       ReturnFreedMemory(context);
     }
   } afterFrame{context, list};
@@ -601,6 +632,7 @@ bool DrawWindowFrame() {
   SDL_GetRendererOutputSize(context.renderer, &outW, &outH);
   if (outW != kScreenW || outH != kScreenH) return DrawScaledFrame(context, list, outW, outH);
   context.pictureShown = false;
+  DestroyRenderContext(context.scaledDrawing);   // its copies of the pictures are not drawn at this size
   // A window of the picture's size. A software renderer draws into the window's own surface, which keeps its
   // pixels from frame to frame: only the changed tiles are then drawn and handed to the window.
   if (!IsSoftware(context)) {

@@ -6,6 +6,7 @@
 
 #include "engine/engine_fixtures.h"
 #include "engine/internal.h"
+#include "engine/picture_place.h"
 
 using namespace fixtures;
 
@@ -205,6 +206,62 @@ TEST_F(OnWindow, RedrawingOnlyTheChangedPartsShowsTheWholePicture) {
   EXPECT_GT(stats.lastRedrawn, 0);
   EXPECT_LT(stats.lastRedrawn, 800 * 600 / 10);
   EXPECT_EQ(DifferentPixels(WindowPicture(window), Shoot("w_whole.png")), 0);
+  iHostClockSet(nullptr);
+}
+
+// A window of twice the picture's size shows, frame after frame, what a screenshot of that size shows: the
+// picture drawn (by the engine's own copies and turns where it can) and scaled, only the changed parts anew.
+TEST_F(OnWindow, AWindowOfTwiceThePicturesSizeShowsTheScaledScreenshot) {
+  FakeTime = 40.0;
+  iHostClockSet(FakeClock);
+  SDL_SetWindowSize(window, 1600, 1200);
+  const std::string quad = QuadMesh();
+  auto meshAt = [&](const std::string& png, float x, float y, float w, float h, int priority) {
+    int mesh = iMeshCreate(quad.c_str());
+    iMeshTextureSet(mesh, iTextureCreate(png.c_str()));
+    iMeshLocationSet(mesh, {(x - 400) / 8, (300 - y) / 8, 1.0f});
+    iMeshScaleSet(mesh, {w * 20 / 256, h * 20 / 256, 1.0f});
+    iMeshRenderPrioritySet(mesh, priority);
+    iMeshShow(mesh);
+    return mesh;
+  };
+  meshAt(WritePng("s_back.png", 800, 600, [](int x, int y) { return Rgba{uint8_t(x / 4), uint8_t(y / 3), 60, 255}; }),
+         400, 300, 800, 600, 0);
+  const int ball = meshAt(SolidPng("s_ball.png", 16, 16, {250, 240, 200, 255}), 200, 200, 40, 40, 5);   // scaled: SDL's
+  const int panel = meshAt(SolidPng("s_panel.png", 8, 8, {20, 30, 200, 128}), 250, 220, 160, 120, 7);
+  const int turned = meshAt(WritePng("s_turned.png", 32, 32, [](int x, int y) { return Rgba{uint8_t(x * 8), 40, uint8_t(y * 8), 200}; }),
+                            620, 150, 32, 32, 8);
+  iMeshEulerOrientationSet(turned, 0, 0, 30, "xyz");
+  const std::function<void()> steps[] = {
+      [] {},
+      [&] { iMeshLocationSet(ball, {(330.0f - 400) / 8, (300.0f - 250) / 8, 1}); },
+      [&] { iMeshAlphaSet(panel, 0.4f); },
+      [&] { iMeshEulerOrientationSet(turned, 0, 0, 75, "xyz"); },
+  };
+  for (int frame = 0; frame < 8; ++frame) {
+    steps[frame % 4]();
+    FakeTime += 0.05;
+    i3ImpactMain();
+    iRender();
+    SDL_Surface* shown = SDL_GetWindowSurface(window);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(shown->w, 1600);
+    const std::string path = PathOf("s_whole.png");
+    ASSERT_TRUE(iHostScreenshotAtSize(path.c_str(), 1600, 1200));
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    ASSERT_NE(loaded, nullptr);
+    SDL_Surface* whole = SDL_ConvertSurfaceFormat(loaded, shown->format->format, 0);
+    SDL_FreeSurface(loaded);
+    int different = 0;
+    for (int y = 0; y < 1200; ++y)
+      for (int x = 0; x < 1600; ++x) {
+        const uint32_t a = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(shown->pixels) + y * shown->pitch)[x];
+        const uint32_t b = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch)[x];
+        different += (a & 0xFFFFFF) != (b & 0xFFFFFF);
+      }
+    SDL_FreeSurface(whole);
+    ASSERT_EQ(different, 0) << "frame " << frame;
+  }
   iHostClockSet(nullptr);
 }
 
