@@ -63,6 +63,19 @@ static RenderContext* NewContext(SDL_Renderer* renderer, SDL_Surface* surface) {
   return context;
 }
 
+// A software renderer on an 800 x 600 picture of its own (screenshots, a scaled software window); nullptr when
+// SDL cannot make one.
+static RenderContext* NewPictureContext() {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!surface) return nullptr;
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return NewContext(renderer, surface);
+}
+
 // An OpenGL renderer drawn by the CPU (llvmpipe and the like, as under Xvfb) is slower than SDL's own
 // software renderer for flat pictures: the engine then takes the software one.
 static bool DrawnByTheCpu(SDL_Renderer* renderer) {
@@ -544,14 +557,8 @@ static void LetAllTexturesGo(RenderContext& context) {
 // The software renderer and 800 x 600 surface a scaled software window draws its picture with.
 static RenderContext* ScaledDrawingContext(RenderContext& context) {
   if (context.scaledDrawing) return context.scaledDrawing;
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!surface) return nullptr;
-  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-  if (!renderer) {
-    SDL_FreeSurface(surface);
-    return nullptr;
-  }
-  context.scaledDrawing = NewContext(renderer, surface);
+  context.scaledDrawing = NewPictureContext();
+  if (!context.scaledDrawing) return nullptr;
   context.scaledDrawing->window = context.window;   // it keeps the copies the window would: pixels may go
   LetAllTexturesGo(context);                        // the window's own copies are not drawn while it is scaled
   context.pictureShown = false;
@@ -678,16 +685,8 @@ using namespace eng;
 bool iHostScreenshotAtSize(const char* pngFile, int width, int height) {
   if (!Engine.open || !pngFile) return false;
   StepParticles();
-  if (!ScreenshotContext) {
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, kScreenW, kScreenH, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!surface) return false;
-    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-    if (!renderer) {
-      SDL_FreeSurface(surface);
-      return false;
-    }
-    ScreenshotContext = NewContext(renderer, surface);
-  }
+  if (!ScreenshotContext) ScreenshotContext = NewPictureContext();
+  if (!ScreenshotContext) return false;
   static DrawList list;
   BuildDrawList(list, true, Engine.printedSinceRender ? Engine.prints : Engine.shownPrints);
   DrawQuads(*ScreenshotContext, list, GlowableSurface(ScreenshotContext->surface));

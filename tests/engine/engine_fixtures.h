@@ -91,6 +91,18 @@ inline std::string QuadMesh() {
   return path;
 }
 
+// A mesh placed the way the game places its flat pictures: centre (x, y) and size w x h in screen pixels, drawn
+// in `priority` order.
+inline int MeshAt(const std::string& png, float x, float y, float w, float h, int priority = 0) {
+  const int mesh = iMeshCreate(QuadMesh().c_str());
+  iMeshTextureSet(mesh, iTextureCreate(png.c_str()));
+  iMeshLocationSet(mesh, {(x - 400) / 8, (300 - y) / 8, 1.0f});
+  iMeshScaleSet(mesh, {w * 20 / 256, h * 20 / 256, 1.0f});
+  iMeshRenderPrioritySet(mesh, priority);
+  iMeshShow(mesh);
+  return mesh;
+}
+
 // A font whose glyph for every byte in `codes` is a solid block glyphW x capHeight sitting on the baseline.
 inline std::vector<uint8_t> WidBytes(const std::string& codes, int glyphW, int capHeight, int advance) {
   std::string atlas = WritePng("font_atlas.png", glyphW, capHeight, [](int, int) { return Rgba{255, 255, 255, 255}; });

@@ -23,15 +23,8 @@ class Picture : public ::testing::Test {
     i3ImpactClose();
     iHostClockSet(nullptr);
   }
-  // A mesh placed the way the game places its flat pictures: centre (x, y) and size w x h in screen pixels.
-  int MeshAt(const std::string& png, float x, float y, float w, float h, int priority = 0) {
-    int mesh = iMeshCreate(quad.c_str());
-    iMeshTextureSet(mesh, iTextureCreate(png.c_str()));
-    iMeshLocationSet(mesh, {(x - 400) / 8, (300 - y) / 8, 1.0f});
-    iMeshScaleSet(mesh, {w * 20 / 256, h * 20 / 256, 1.0f});
-    iMeshRenderPrioritySet(mesh, priority);
-    iMeshShow(mesh);
-    return mesh;
+  static int MeshAt(const std::string& png, float x, float y, float w, float h, int priority = 0) {
+    return fixtures::MeshAt(png, x, y, w, h, priority);
   }
   static bool IsRed(Rgba c) { return c.r > 200 && c.g < 50 && c.b < 50; }
   static bool IsBlack(Rgba c) { return c.r < 10 && c.g < 10 && c.b < 10; }

@@ -41,6 +41,13 @@ SDL_Surface* RandomSurface(std::mt19937& random, Uint32 format) {
   return surface;
 }
 
+std::vector<uint32_t> PixelsOf(const SDL_Surface* surface) {
+  std::vector<uint32_t> pixels(size_t(kW) * kH);
+  for (int y = 0; y < kH; ++y)
+    std::memcpy(pixels.data() + y * kW, static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
+  return pixels;
+}
+
 // A quad as the engine hands it over: corners clockwise from the top left.
 struct Quad {
   SDL_Vertex corners[4];
@@ -67,9 +74,7 @@ std::vector<uint32_t> DrawnBySdl(const SDL_Surface* base, const SoftPicture& pic
   const int indices[6] = {0, 1, 2, 0, 2, 3};
   SDL_RenderGeometry(renderer, texture, quad.corners, 4, indices, 6);
   SDL_RenderPresent(renderer);
-  std::vector<uint32_t> pixels(size_t(kW) * kH);
-  for (int y = 0; y < kH; ++y)
-    std::memcpy(pixels.data() + y * kW, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
+  const std::vector<uint32_t> pixels = PixelsOf(surface);
   SDL_DestroyTexture(texture);
   SDL_DestroyRenderer(renderer);
   SDL_FreeSurface(surface);
@@ -80,9 +85,7 @@ std::vector<uint32_t> DrawnByTheEngine(const SDL_Surface* base, const SoftPictur
                                        const SDL_Rect& to, bool blend, const SDL_Rect* clip, SDL_Color tint) {
   SDL_Surface* surface = SDL_DuplicateSurface(const_cast<SDL_Surface*>(base));
   SoftBlit(picture, from, to, surface, clip, blend, tint);
-  std::vector<uint32_t> pixels(size_t(kW) * kH);
-  for (int y = 0; y < kH; ++y)
-    std::memcpy(pixels.data() + y * kW, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
+  const std::vector<uint32_t> pixels = PixelsOf(surface);
   SDL_FreeSurface(surface);
   return pixels;
 }
@@ -158,10 +161,7 @@ TEST(SoftBlit, ATurnedQuadGivesTheSamePixelsAsSdlsTriangles) {
         SDL_Surface* surface = SDL_DuplicateSurface(base);
         if (eng::SoftTurnedQuad(picture, quad.corners, surface, clip, blend, tint)) {
           ++drawn;
-          std::vector<uint32_t> pixels(size_t(kW) * kH);
-          for (int y = 0; y < kH; ++y)
-            std::memcpy(pixels.data() + y * kW, static_cast<uint8_t*>(surface->pixels) + y * surface->pitch, kW * 4);
-          ASSERT_EQ(pixels, expected) << "format " << SDL_GetPixelFormatName(format) << ", round " << round;
+          ASSERT_EQ(PixelsOf(surface), expected) << "format " << SDL_GetPixelFormatName(format) << ", round " << round;
         }
         SDL_FreeSurface(surface);
       }

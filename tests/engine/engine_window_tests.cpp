@@ -33,6 +33,9 @@ class OnWindow : public ::testing::Test {
     SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+  static int MeshAt(const std::string& png, float x, float y, float w, float h, int priority) {
+    return fixtures::MeshAt(png, x, y, w, h, priority);
+  }
   void Push(SDL_Event event) {
     SDL_PushEvent(&event);
     SDL_PumpEvents();
@@ -133,26 +136,16 @@ int DifferentPixels(const fixtures::Picture& a, const fixtures::Picture& b) {
 TEST_F(OnWindow, RedrawingOnlyTheChangedPartsShowsTheWholePicture) {
   FakeTime = 20.0;
   iHostClockSet(FakeClock);
-  std::string quad = QuadMesh();
-  auto meshAt = [&](const std::string& png, float x, float y, float w, float h, int priority) {
-    int mesh = iMeshCreate(quad.c_str());
-    iMeshTextureSet(mesh, iTextureCreate(png.c_str()));
-    iMeshLocationSet(mesh, {(x - 400) / 8, (300 - y) / 8, 1.0f});
-    iMeshScaleSet(mesh, {w * 20 / 256, h * 20 / 256, 1.0f});
-    iMeshRenderPrioritySet(mesh, priority);
-    iMeshShow(mesh);
-    return mesh;
-  };
-  meshAt(WritePng("w_back.png", 800, 600, [](int x, int y) { return Rgba{uint8_t(x / 4), uint8_t(y / 3), 90, 255}; }),
+  MeshAt(WritePng("w_back.png", 800, 600, [](int x, int y) { return Rgba{uint8_t(x / 4), uint8_t(y / 3), 90, 255}; }),
          400, 300, 800, 600, 0);
-  int ball = meshAt(WritePng("w_ball.png", 16, 16, [](int x, int y) {
+  int ball = MeshAt(WritePng("w_ball.png", 16, 16, [](int x, int y) {
                       int dx = x - 8, dy = y - 8;
                       return dx * dx + dy * dy < 50 ? Rgba{250, 250, 250, 255} : Rgba{0, 0, 0, 0};
                     }),
                     200, 200, 40, 40, 5);
-  int glow = meshAt(SolidPng("w_glow.png", 8, 8, {255, 200, 0, 255}), 600, 420, 120, 40, 6);
-  int panel = meshAt(SolidPng("w_panel.png", 8, 8, {20, 30, 200, 128}), 250, 220, 160, 120, 7);
-  int turned = meshAt(WritePng("w_turned.png", 32, 32, [](int x, int y) { return Rgba{uint8_t(x * 8), 40, uint8_t(y * 8), 200}; }),
+  int glow = MeshAt(SolidPng("w_glow.png", 8, 8, {255, 200, 0, 255}), 600, 420, 120, 40, 6);
+  int panel = MeshAt(SolidPng("w_panel.png", 8, 8, {20, 30, 200, 128}), 250, 220, 160, 120, 7);
+  int turned = MeshAt(WritePng("w_turned.png", 32, 32, [](int x, int y) { return Rgba{uint8_t(x * 8), 40, uint8_t(y * 8), 200}; }),
                       620, 150, 32, 32, 8);
   iMeshEulerOrientationSet(turned, 0, 0, 30, "xyz");
   std::string dds = PathOf("w_clot.dds");
@@ -215,21 +208,11 @@ TEST_F(OnWindow, AWindowOfTwiceThePicturesSizeShowsTheScaledScreenshot) {
   FakeTime = 40.0;
   iHostClockSet(FakeClock);
   SDL_SetWindowSize(window, 1600, 1200);
-  const std::string quad = QuadMesh();
-  auto meshAt = [&](const std::string& png, float x, float y, float w, float h, int priority) {
-    int mesh = iMeshCreate(quad.c_str());
-    iMeshTextureSet(mesh, iTextureCreate(png.c_str()));
-    iMeshLocationSet(mesh, {(x - 400) / 8, (300 - y) / 8, 1.0f});
-    iMeshScaleSet(mesh, {w * 20 / 256, h * 20 / 256, 1.0f});
-    iMeshRenderPrioritySet(mesh, priority);
-    iMeshShow(mesh);
-    return mesh;
-  };
-  meshAt(WritePng("s_back.png", 800, 600, [](int x, int y) { return Rgba{uint8_t(x / 4), uint8_t(y / 3), 60, 255}; }),
+  MeshAt(WritePng("s_back.png", 800, 600, [](int x, int y) { return Rgba{uint8_t(x / 4), uint8_t(y / 3), 60, 255}; }),
          400, 300, 800, 600, 0);
-  const int ball = meshAt(SolidPng("s_ball.png", 16, 16, {250, 240, 200, 255}), 200, 200, 40, 40, 5);   // scaled: SDL's
-  const int panel = meshAt(SolidPng("s_panel.png", 8, 8, {20, 30, 200, 128}), 250, 220, 160, 120, 7);
-  const int turned = meshAt(WritePng("s_turned.png", 32, 32, [](int x, int y) { return Rgba{uint8_t(x * 8), 40, uint8_t(y * 8), 200}; }),
+  const int ball = MeshAt(SolidPng("s_ball.png", 16, 16, {250, 240, 200, 255}), 200, 200, 40, 40, 5);   // scaled: SDL's
+  const int panel = MeshAt(SolidPng("s_panel.png", 8, 8, {20, 30, 200, 128}), 250, 220, 160, 120, 7);
+  const int turned = MeshAt(WritePng("s_turned.png", 32, 32, [](int x, int y) { return Rgba{uint8_t(x * 8), 40, uint8_t(y * 8), 200}; }),
                             620, 150, 32, 32, 8);
   iMeshEulerOrientationSet(turned, 0, 0, 30, "xyz");
   const std::function<void()> steps[] = {
