@@ -2,6 +2,7 @@
 // around it; pixel for pixel at whole multiples, smoothly in between. Any part of the window is worked out
 // from the whole picture, so a frame that changed only a few tiles scales only those and joins seamlessly.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/render.h"
@@ -68,11 +69,24 @@ void ScalePicture(const uint32_t* picture, uint32_t* window, int windowPitch, co
   SDL_Rect placeBox{place.x, place.y, place.w, place.h}, box;
   if (!SDL_IntersectRect(&placeBox, &area, &box)) return;
   if (place.whole) {
+    // Each picture pixel k times along a row, and each row k times: no division per pixel, and a row that
+    // repeats the one above is copied from it.
     const int k = place.w / kScreenW;
     for (int y = box.y; y < box.y + box.h; ++y) {
-      const uint32_t* from = picture + size_t((y - place.y) / k) * kScreenW;
       uint32_t* to = window + size_t(y) * windowPitch;
-      for (int x = box.x; x < box.x + box.w; ++x) to[x] = from[(x - place.x) / k];
+      if (windowPitch != 0 && y > box.y && (y - place.y) / k == (y - 1 - place.y) / k) {
+        std::memcpy(to + box.x, to - windowPitch + box.x, size_t(box.w) * sizeof(uint32_t));
+        continue;
+      }
+      const uint32_t* from = picture + size_t((y - place.y) / k) * kScreenW;
+      int column = (box.x - place.x) / k, left = k - (box.x - place.x) % k;   // copies left of that picture pixel
+      for (int x = box.x; x < box.x + box.w; ++x) {
+        to[x] = from[column];
+        if (--left == 0) {
+          ++column;
+          left = k;
+        }
+      }
     }
     return;
   }

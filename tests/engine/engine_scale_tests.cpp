@@ -45,8 +45,17 @@ TEST(PictureScale, AtWholeMultiplesEachPicturePixelBecomesASquareOfWindowPixels)
   std::vector<uint32_t> window(2400 * 1800, 0);
   const EnginePicturePlace place = PlacePicture(2400, 1800);
   ScalePicture(picture.data(), window.data(), 2400, place, SDL_Rect{0, 0, 2400, 1800});
-  for (int y = 0; y < 1800; y += 7)
-    for (int x = 0; x < 2400; x += 5) ASSERT_EQ(window[size_t(y) * 2400 + x], picture[size_t(y / 3) * 800 + x / 3]);
+  for (int y = 0; y < 1800; ++y)
+    for (int x = 0; x < 2400; ++x) ASSERT_EQ(window[size_t(y) * 2400 + x], picture[size_t(y / 3) * 800 + x / 3]);
+  // A part that starts and ends inside a square: only its pixels, the same ones.
+  std::vector<uint32_t> part(2400 * 1800, 0);
+  const SDL_Rect area{1, 2, 1000, 700};
+  ScalePicture(picture.data(), part.data(), 2400, place, area);
+  for (int y = 0; y < 1800; ++y)
+    for (int x = 0; x < 2400; ++x) {
+      const bool inside = x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
+      ASSERT_EQ(part[size_t(y) * 2400 + x], inside ? window[size_t(y) * 2400 + x] : 0u) << x << "," << y;
+    }
 }
 
 TEST(PictureScale, ScalingOnlyTheChangedPartsGivesTheSameWindowAsScalingItAllAgain) {
