@@ -302,9 +302,9 @@ static void DrawGlows(RenderContext& context, const DrawList& list, const SDL_Re
 
 constexpr SDL_Rect kWholePicture{0, 0, kScreenW, kScreenH};
 
-// The quads `use` picks out of list.quads[from, to), all of one picture and blending, in order: plain copies
-// of the picture into a surface the engine may write (`picture`, clipped by `clip`) by the engine itself, the
-// rest in geometry calls of SDL. Returns whether anything was drawn.
+// The quads `use` picks out of list.quads[from, to), all of one picture and blending, in order: copies at the
+// picture's own size and turned quads into a surface the engine may write (`picture`, clipped by `clip`) by the
+// engine itself, the rest in geometry calls of SDL. Returns whether anything was drawn.
 template <typename Use>
 static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, size_t to, Use use,
                     SDL_Surface* picture, const SDL_Rect* clip) {
