@@ -116,10 +116,16 @@ RenderContext* CreateWindowContext(SDL_Window* window) {
   return context;
 }
 
+// Every picture the renderer holds goes, its SDL texture and the engine's copy.
+static void LetAllTexturesGo(RenderContext& context) {
+  for (auto& [serial, uploaded] : context.textures)
+    if (uploaded.texture) SDL_DestroyTexture(uploaded.texture);
+  context.textures.clear();
+}
+
 void DestroyRenderContext(RenderContext*& context) {
   if (!context) return;
-  for (auto& [serial, uploaded] : context->textures)
-    if (uploaded.texture) SDL_DestroyTexture(uploaded.texture);
+  LetAllTexturesGo(*context);
   if (context->glowLayer) SDL_DestroyTexture(context->glowLayer);
   if (context->picture) SDL_DestroyTexture(context->picture);
   DestroyRenderContext(context->scaledDrawing);
@@ -330,22 +336,18 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
   for (size_t i = from; i < to; ++i) {
     const DrawQuad& quad = list.quads[i];
     if (!use(quad)) continue;
+    // A copy at the picture's size or a turned quad, blended (tinted or not) or copied (untinted only).
     SDL_Rect box, place;
     SDL_Color tint;
-    if (image && PlainCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place, tint) &&
-        (blend == Blend::Alpha || IsUntinted(tint)))
+    const bool plain =
+        image && PlainCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place, tint);
+    const bool turned = image && !plain && TurnedQuadOf(quad.corners, tint);
+    if ((plain || turned) && (blend == Blend::Alpha || IsUntinted(tint)))
       if (const SoftPicture* pixels = SoftPictureFor(context, source)) {
         drawQueued();
         SDL_RenderFlush(context.renderer);   // what lies under it is drawn first
-        SoftBlit(*pixels, box, place, picture, clip, blend == Blend::Alpha, tint);
-        drew = true;
-        continue;
-      }
-    if (image && TurnedQuadOf(quad.corners, tint) && (blend == Blend::Alpha || IsUntinted(tint)))
-      if (const SoftPicture* pixels = SoftPictureFor(context, source)) {
-        drawQueued();
-        SDL_RenderFlush(context.renderer);
-        if (SoftTurnedQuad(*pixels, quad.corners, picture, clip, blend == Blend::Alpha, tint)) {
+        if (plain) SoftBlit(*pixels, box, place, picture, clip, blend == Blend::Alpha, tint);
+        if (plain || SoftTurnedQuad(*pixels, quad.corners, picture, clip, blend == Blend::Alpha, tint)) {
           drew = true;
           continue;
         }
@@ -544,16 +546,6 @@ static void ScaleIntoSurface(const uint32_t* picture, SDL_Surface* surface,
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 }
 
-// A window of another size than the picture (resized, maximised, full screen, a high-density display): the
-// picture is drawn into its own texture as a window of its size would be, tile by tile, then scaled into the
-// window. A software renderer hands the window only the scaled parts that changed; a graphics device copies the
-// whole picture each frame, which costs it next to nothing.
-static void LetAllTexturesGo(RenderContext& context) {
-  for (auto& [serial, uploaded] : context.textures)
-    if (uploaded.texture) SDL_DestroyTexture(uploaded.texture);
-  context.textures.clear();
-}
-
 // The software renderer and 800 x 600 surface a scaled software window draws its picture with.
 static RenderContext* ScaledDrawingContext(RenderContext& context) {
   if (context.scaledDrawing) return context.scaledDrawing;
@@ -565,6 +557,11 @@ static RenderContext* ScaledDrawingContext(RenderContext& context) {
   return context.scaledDrawing;
 }
 
+// A window of another size than the picture (resized, maximised, full screen, a high-density display): the
+// picture is drawn as a window of its size would be, tile by tile, then scaled into the window. A software
+// renderer draws it on a surface of its own (ScaledDrawingContext) and hands the window only the scaled parts
+// that changed; a graphics device draws it into a texture and copies the whole picture each frame, which costs
+// it next to nothing.
 static bool DrawScaledFrame(RenderContext& context, const DrawList& list, int outW, int outH) {
   const bool software = IsSoftware(context);
   RenderContext* drawing = software ? ScaledDrawingContext(context) : nullptr;

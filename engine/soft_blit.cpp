@@ -13,6 +13,27 @@
 
 namespace eng {
 
+namespace {
+
+// The quad's one colour in `tint`; false when its corners differ (SDL then shades each pixel).
+bool OneColour(const SDL_Vertex corners[4], SDL_Color& tint) {
+  tint = corners[0].color;
+  for (int i = 1; i < 4; ++i) {
+    const SDL_Color& c = corners[i].color;
+    if (c.r != tint.r || c.g != tint.g || c.b != tint.b || c.a != tint.a) return false;
+  }
+  return true;
+}
+
+// The part of the surface a draw may write: `clip` cut to the surface, or all of it. False: none.
+bool ClipBounds(const SDL_Surface* surface, const SDL_Rect* clip, SDL_Rect& bounds) {
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  bounds = whole;
+  return !clip || SDL_IntersectRect(clip, &whole, &bounds);
+}
+
+}  // namespace
+
 bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
                  SDL_Rect& to, SDL_Color& tint) {
   const SDL_FPoint &p0 = corners[0].position, &p1 = corners[1].position, &p2 = corners[2].position,
@@ -22,11 +43,7 @@ bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int su
   // Upright, clockwise from the top left, the picture not turned in it.
   if (p1.y != p0.y || p1.x != p2.x || p3.y != p2.y || p3.x != p0.x || !(p0.x < p2.x) || !(p0.y < p2.y)) return false;
   if (t1.y != t0.y || t1.x != t2.x || t3.y != t2.y || t3.x != t0.x) return false;
-  tint = corners[0].color;
-  for (int i = 1; i < 4; ++i) {
-    const SDL_Color& c = corners[i].color;
-    if (c.r != tint.r || c.g != tint.g || c.b != tint.b || c.a != tint.a) return false;   // shaded
-  }
+  if (!OneColour(corners, tint)) return false;
   // The source box as SDL reads it off the texture coordinates of the top-left and bottom-right corners
   // (float times int, truncated), then cut to the texture.
   SDL_Rect source;
@@ -45,11 +62,7 @@ bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int su
 }
 
 bool TurnedQuadOf(const SDL_Vertex corners[4], SDL_Color& tint) {
-  tint = corners[0].color;
-  for (int i = 1; i < 4; ++i) {
-    const SDL_Color& c = corners[i].color;
-    if (c.r != tint.r || c.g != tint.g || c.b != tint.b || c.a != tint.a) return false;
-  }
+  if (!OneColour(corners, tint)) return false;
   // SDL's test of the second triangle (0 2 3) against the first (0 1 2): the top-left corner A, the
   // bottom-right B, the third corners C (of this one) and C2 (of the first), and whether both triangles have
   // their right angle at an axis-aligned corner.
@@ -205,12 +218,12 @@ bool InsidePicture(const SoftPicture& picture, const TrianglePoint& p) {
   return p.u >= 0 && p.v >= 0 && p.u < picture.w && p.v < picture.h;
 }
 
+// Draws a triangle whose picture points MoveInLargest has already moved in (it moves none of the corners).
 template <typename Pixel>
-void DrawTriangle(const SoftPicture& picture, TrianglePoint d0, TrianglePoint d1, TrianglePoint d2,
-                  SDL_Surface* surface, const SDL_Rect& bounds, Pixel pixel) {
+void DrawTriangle(const TrianglePoint& d0, const TrianglePoint& d1, const TrianglePoint& d2,
+                  const SoftPicture& picture, SDL_Surface* surface, const SDL_Rect& bounds, Pixel pixel) {
   int area = Cross(d0, d1, d2.x, d2.y);
   if (area == 0) return;
-  MoveInLargest(d0, d1, d2);
   const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
   const int minY = std::min({d0.y, d1.y, d2.y}), maxY = std::max({d0.y, d1.y, d2.y});
   SDL_Rect box{minX >> 1, minY >> 1, (maxX - minX) >> 1, (maxY - minY) >> 1};
@@ -246,32 +259,30 @@ void DrawTriangle(const SoftPicture& picture, TrianglePoint d0, TrianglePoint d1
 
 bool SoftTurnedQuad(const SoftPicture& picture, const SDL_Vertex corners[4], SDL_Surface* surface,
                     const SDL_Rect* clip, bool blend, SDL_Color tint) {
-  const SDL_Rect whole{0, 0, surface->w, surface->h};
-  SDL_Rect bounds = whole;
-  if (clip && !SDL_IntersectRect(clip, &whole, &bounds)) return true;
+  SDL_Rect bounds;
+  if (!ClipBounds(surface, clip, bounds)) return true;
   TrianglePoint points[4];
   for (int i = 0; i < 4; ++i) {
     const SDL_Vertex& corner = corners[i];
     points[i] = TrianglePoint{int(corner.position.x * 1.0f) * 2, int(corner.position.y * 1.0f) * 2,
                               int(corner.tex_coord.x * float(picture.w)), int(corner.tex_coord.y * float(picture.h))};
   }
-  constexpr std::array<std::array<int, 3>, 2> kTriangles{{{0, 1, 2}, {0, 2, 3}}};
-  // Both triangles are checked before either is drawn: a quad SDL would read outside the picture for is SDL's.
-  for (const auto& [a, b, c] : kTriangles) {
-    TrianglePoint t[3] = {points[a], points[b], points[c]};
-    MoveInLargest(t[0], t[1], t[2]);
-    if (!InsidePicture(picture, t[0]) || !InsidePicture(picture, t[1]) || !InsidePicture(picture, t[2])) return false;
+  // Each triangle has its own copy of the corners, as SDL queues them. Both are checked before either is drawn:
+  // a quad SDL would read outside the picture for is SDL's.
+  std::array<TrianglePoint, 3> triangles[2] = {{points[0], points[1], points[2]}, {points[0], points[2], points[3]}};
+  for (auto& [a, b, c] : triangles) {
+    MoveInLargest(a, b, c);
+    if (!InsidePicture(picture, a) || !InsidePicture(picture, b) || !InsidePicture(picture, c)) return false;
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return true;
   const bool surfaceAlpha = surface->format->Amask != 0;
   const uint32_t keep = surfaceAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
-  for (const auto& [a, b, c] : kTriangles) {
+  for (const auto& [a, b, c] : triangles) {
     if (blend)
-      DrawTriangle(picture, points[a], points[b], points[c], surface, bounds,
+      DrawTriangle(a, b, c, picture, surface, bounds,
                    [&](uint32_t from, uint32_t to) { return TintedBlendPixel(from, to, tint, surfaceAlpha); });
     else
-      DrawTriangle(picture, points[a], points[b], points[c], surface, bounds,
-                   [&](uint32_t from, uint32_t) { return from & keep; });
+      DrawTriangle(a, b, c, picture, surface, bounds, [&](uint32_t from, uint32_t) { return from & keep; });
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;
@@ -279,9 +290,8 @@ bool SoftTurnedQuad(const SoftPicture& picture, const SDL_Vertex corners[4], SDL
 
 void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surface* surface, const SDL_Rect* clip,
               bool blend, SDL_Color tint) {
-  const SDL_Rect whole{0, 0, surface->w, surface->h};
-  SDL_Rect bounds = whole;
-  if (clip && !SDL_IntersectRect(clip, &whole, &bounds)) return;
+  SDL_Rect bounds;
+  if (!ClipBounds(surface, clip, bounds)) return;
   // Cut to the picture, then to the clip, moving the other side along as SDL does.
   int sx = from.x, sy = from.y, w = from.w, h = from.h;
   if (sx < 0) {
