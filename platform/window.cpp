@@ -337,6 +337,12 @@ void WaitMessage(int timeoutMs) {
   SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
+bool WaitForInput(int timeoutMs) {
+  if (detail::Simulated() || !detail::VideoStarted()) return false;
+  if (!queue.empty() || quitPending || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
+  return detail::WaitOnDisplay(timeoutMs);
+}
+
 void DispatchMessage(const Message& message) {
   if (message.kind == MessageKind::Quit || !Alive(message.window)) return;
   if (message.window->procedure) message.window->procedure(message);

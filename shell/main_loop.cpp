@@ -42,10 +42,14 @@ struct TLoopState {
   FrameHook BeforeFrame = nullptr;   // the harness's hooks around each frame of the game
   FrameHook AfterFrame = nullptr;
   int FrameNumber = 0;               // frames of the game run so far
+  bool StillPause = false;           // the last frame showed a paused game that had not changed
 };
 TLoopState Loop;
 
 constexpr int kInactiveWaitMs = 50;  // an engine that cannot draw (minimised) is asked again after this
+// A still paused game waits this long at most for the player between two frames: a gamepad's button, which the
+// wait does not see, is read at least this often.
+constexpr int kStillPauseWaitMs = 100;
 
 platform::WindowSpec SpecFromParams() {
   return platform::WindowSpec{WindowParams.Left,         WindowParams.Top,          WindowParams.Right,
@@ -124,8 +128,16 @@ void AfterFrame() {
 // The passes of one engine opening, while the engine renders.
 void PassLoop(bool noSkip, platform::Window* window) {
   while (i3ImpactIsRendering()) {
+    // A paused game that stands still waits for the player instead of drawing the same picture at the display's
+    // rate. The frame after the wait runs before the input that ended it is read: the frame that resumes play
+    // then follows a frame of its own instead of the wait, and moves the play no further than a paced frame does.
+    bool waited = false;
+    if (Loop.StillPause) {
+      Loop.StillPause = false;
+      waited = platform::WaitForInput(kStillPauseWaitMs);
+    }
     platform::Message message;
-    if (platform::PeekMessage(message)) {
+    if (!waited && platform::PeekMessage(message)) {
       platform::DispatchMessage(message);
       continue;
     }
@@ -143,6 +155,7 @@ void PassLoop(bool noSkip, platform::Window* window) {
     }
     if (!i3ImpactIsRendering()) break;
     bool ran = false;
+    const long drawnBefore = iHostRenderStats().framesDrawn;
     if (!WatchBeforeFrame()) {
       WatchPausedPass();                // a watched replay held: no frame of the game runs
       continue;
@@ -167,6 +180,7 @@ void PassLoop(bool noSkip, platform::Window* window) {
       }
     }
     if (noSkip || !i3ImpactIsSkippingRenderPhase()) i3ImpactRender();
+    Loop.StillPause = ran && !waited && ScreenState == ssPaused && iHostRenderStats().framesDrawn == drawnBefore;
     if (ran) AfterFrame();
     WatchWindowPlacement(window);
   }

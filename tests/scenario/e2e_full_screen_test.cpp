@@ -1,7 +1,8 @@
 // The full-screen game on a real X display with a window manager (openbox) and another program's window
 // beside it: the desktop pointer is hidden, the mouse drives the bat to both walls however far it goes,
 // Alt+Tab and Alt+F4 reach the game as its hot keys and change nothing, the boss key hides the game and
-// SIGUSR1 brings it back. A window that the desktop minimises makes the engine inactive.
+// SIGUSR1 brings it back. A window that the desktop minimises makes the engine inactive; a wait for input ends
+// on a key without reading it.
 #include <gtest/gtest.h>
 
 #include "e2e_support.h"
@@ -176,5 +177,41 @@ TEST(WindowEndToEnd, AWindowMinimisedByTheDesktopMakesTheEngineInactive) {
   EXPECT_TRUE(WaitUntil(10s, inactive, pump)) << "a hidden window";
   i3ImpactClose();
   platform::DestroyGameWindow(window);
+}
+// A still game waits for the player: the wait ends on a key sent to the window, and leaves the key unread for the
+// next pump, so that the game can run one more frame that has not seen it.
+TEST(WindowEndToEnd, AWaitForInputEndsOnAKeyAndLeavesItForTheNextPump) {
+  if (!ToolExists("xdotool")) GTEST_SKIP() << "xdotool missing";
+  const PrivateDisplay display(true);
+  if (!display.Ready()) GTEST_SKIP() << "no private X display with openbox (Xvfb, openbox, xprop)";
+  const fs::path folder = testrun::FreshFolder("e2e-wait-for-input");
+  platform::Window* window =
+      platform::CreateGameWindow(platform::WindowSpec{100, 100, 906, 729, "Game", "Quorvane", false}, nullptr);
+  ASSERT_NE(window, nullptr);
+  iHostPacingSet(0);
+  ASSERT_EQ(i3ImpactOpen(platform::NativeWindow(window), 0), 1);
+  ASSERT_EQ(i3ImpactSettings(0), 1);
+  auto pump = [] {
+    platform::Message message;
+    while (platform::PeekMessage(message)) {}
+    std::this_thread::sleep_for(20ms);
+  };
+  ASSERT_TRUE(WaitUntil(10s, [] { return i3ImpactIsActive() != 0; }, pump)) << "a shown window";
+  const std::string id = Xdotool(folder, {"search", "--name", "^Quorvane$"});
+  Xdotool(folder, {"windowfocus", "--sync", id.substr(0, id.find('\n'))});
+  for (int i = 0; i < 10; ++i) pump();               // whatever the desktop said about the window is read
+
+  constexpr int kKeyA = 30;
+  Xdotool(folder, {"keydown", "a"});                 // the server has it when xdotool ends
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(platform::WaitForInput(30'000));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "the wait did not end on the key";
+  EXPECT_EQ(iKeyDown(kKeyA), 0) << "the wait read the key";
+  EXPECT_TRUE(WaitUntil(10s, [] { return iKeyDown(kKeyA) != 0; }, pump)) << "the next pump did not read the key";
+  Xdotool(folder, {"keyup", "a"});
+
+  i3ImpactClose();
+  platform::DestroyGameWindow(window);
+  if (!HasFailure()) fs::remove_all(folder);
 }
 }  // namespace
