@@ -16,6 +16,9 @@ void  iHostPathResolverSet(EnginePathResolver resolver); // nullptr = use names 
 void  iHostPacingSet(int on);                     // 0 = never sleep or wait for vsync (harness, tests)
 void  iHostSoftwareRendererSet(int on);           // 1 = force SDL's software renderer
 void  iHostDrawOnDemandSet(int on);               // 1 = i3ImpactRender draws only when a screenshot is asked for
+// 1 = what the screen shows moves slowly: while nobody has touched a key, the mouse or a pad for a second, its
+// frames come at about 25 a second; the first input brings the next frame at once. Set every frame.
+void  iHostRestfulSet(int on);
 
 // ---- Input feeding (the engine's own SDL event watch calls these for real input) ---------------------------
 void  iHostKey(int engineKeyCode, bool down);

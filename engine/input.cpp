@@ -38,8 +38,12 @@ bool DevicesFiltered() { return DeviceFilter != nullptr; }
 
 static bool Passes(EngineInputKind kind, int code, bool down) { return !DeviceFilter || DeviceFilter(kind, code, down); }
 
+// What the player does with a key, the mouse or a pad (SDL numbers these events in one range).
+static bool InputEvent(uint32_t type) { return type >= SDL_KEYDOWN && type < SDL_CLIPBOARDUPDATE; }
+
 static int SDLCALL EventWatch(void*, SDL_Event* event) {
   if (!Engine.open || !Engine.window) return 0;
+  if (InputEvent(event->type)) Engine.lastInputTicks = SDL_GetTicks();
   Uint32 ours = SDL_GetWindowID(Engine.window);
   switch (event->type) {
     case SDL_KEYDOWN:

@@ -232,6 +232,7 @@ struct EngineState {
   bool buttonDown[kMouseButtons] = {}, buttonClick[kMouseButtons] = {};
   long buttonUpPass[kMouseButtons] = {};
   float mouseX = 0.5f, mouseY = 0.5f;
+  uint32_t lastInputTicks = 0;                          // SDL's ticks at the last key, mouse or pad event
 
   // drawing
   RenderContext* windowContext = nullptr;
@@ -239,6 +240,7 @@ struct EngineState {
   bool redrawNeeded = true;
   double nextFrameTime = 0;
   double displayPeriod = 1.0 / kDefaultDisplayHz;
+  bool restful = false;                                 // the game's screen may be drawn at half rate at rest
   EngineRenderStats stats{};
 };
 // Never destroyed: game objects that outlive the program's last frame (blocks in a global game) may

@@ -20,6 +20,7 @@
 
 #include "engine/render.h"
 #include "engine/soft_blit.h"
+#include "platform/platform.h"
 
 namespace eng {
 
@@ -662,14 +663,34 @@ bool DrawWindowFrame() {
   return true;
 }
 
+// A restful screen that nobody has touched for this long is drawn at about film's rate: every display period that
+// starts at least this long after the last frame's.
+constexpr uint32_t kRestAfterMs = 1000;
+constexpr double kRestFramePeriod = 1.0 / 25;
+
+bool AtRest() {
+  return Engine.restful && SDL_TICKS_PASSED(SDL_GetTicks(), Engine.lastInputTicks + kRestAfterMs) &&
+         platform::CanWaitForInput();
+}
+
+// Display periods from one frame to the next at rest: 3 at 75 Hz, 2 at 60 Hz, 5 at 144 Hz.
+int RestPeriods() { return std::max(1, int(kRestFramePeriod / Engine.displayPeriod + 1e-6)); }
+
 // Waits for the next display period unless the present already did (vsync); never spins. One sleep of the
-// whole wait wakes the game once a frame (a sleep in whole milliseconds would take two).
+// whole wait wakes the game once a frame (a sleep in whole milliseconds would take two). At rest the wait is
+// a few periods, and watches for input instead of sleeping: input ends it, and the next frame reads it at once.
 void PaceFrame() {
+  const bool resting = AtRest();
   double now = RealSeconds();
-  double next = Engine.nextFrameTime + Engine.displayPeriod;
+  double next = Engine.nextFrameTime + Engine.displayPeriod * (resting ? RestPeriods() : 1);
   if (now > next + Engine.displayPeriod || now < Engine.nextFrameTime - 1.0) next = now;   // fell behind: resync
   while (now + 0.0005 < next) {
-    std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+    if (!resting) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(next - now));
+    } else if (platform::WaitForInput(int(std::ceil((next - now) * 1000)))) {
+      next = RealSeconds();
+      break;
+    }
     now = RealSeconds();
   }
   Engine.nextFrameTime = next;

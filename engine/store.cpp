@@ -58,6 +58,7 @@ using namespace eng;
 void iHostClockSet(EngineClock clock) { Engine.clock = clock; }
 void iHostPathResolverSet(EnginePathResolver resolver) { Engine.resolver = resolver; }
 void iHostPacingSet(int on) { Engine.pacing = on != 0; }
+void iHostRestfulSet(int on) { Engine.restful = on != 0; }
 void iHostSoftwareRendererSet(int on) { Engine.forceSoftware = on != 0; }
 void iHostDrawOnDemandSet(int on) { Engine.drawOnDemand = on != 0; }
 double iSystemTimer() { return Now(); }

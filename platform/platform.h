@@ -40,9 +40,11 @@ int     GetMessage(Message& message);             // waits: > 0 a message, 0 the
 void    DispatchMessage(const Message& message);  // hands it to the window procedure
 void    PostQuitMessage(int code);
 void    WaitMessage(int timeoutMs);               // blocks until a message may be waiting or the time is up
+// Whether WaitForInput can wait: not on a simulated desktop or a display server other than X.
+bool    CanWaitForInput();
 // Blocks until the desktop has something for the game (a key, the mouse, the window) or the time is up, without
-// reading it: the next PeekMessage reads it, so a frame may run first that has not seen it. False when it cannot
-// wait so (a simulated desktop, a display server other than X) and returned at once.
+// reading it: the next PeekMessage reads it, so a frame may run first that has not seen it. True when something
+// came (or may have); false when the time ran out or it could not wait, in which case it returned at once.
 bool    WaitForInput(int timeoutMs);
 
 // The game's key code of an SDL scancode (a keyboard scan code as DirectInput numbers them: 1 Esc, 15 Tab,

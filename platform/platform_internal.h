@@ -17,9 +17,10 @@ bool VideoStarted();
 void ForgetCursorPos();
 // The pointer's desktop place as the X server answers it now; false on another display server (or none).
 bool AskDisplayForPointer(int& x, int& y);
-// Waits until the X server has sent or may send the game something, without reading it; false on another display
-// server (or none).
+// Waits until the X server has sent the game something (true) or the time is up (false), without reading it; false
+// at once on another display server (or none).
 bool WaitOnDisplay(int timeoutMs);
+bool CanWaitOnDisplay();
 SDL_Window* AnySdlWindow();                       // a window of the game's, for the display behind it; or nullptr
 void LogSimulated(const std::string& line);       // one line on stderr for the harness to record
 void MinimiseAllWindows();                        // before a message box that a full-screen window would hide

@@ -337,8 +337,10 @@ void WaitMessage(int timeoutMs) {
   SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
+bool CanWaitForInput() { return !detail::Simulated() && detail::VideoStarted() && detail::CanWaitOnDisplay(); }
+
 bool WaitForInput(int timeoutMs) {
-  if (detail::Simulated() || !detail::VideoStarted()) return false;
+  if (!CanWaitForInput()) return false;
   if (!queue.empty() || quitPending || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return true;
   return detail::WaitOnDisplay(timeoutMs);
 }

@@ -51,10 +51,17 @@ bool WaitOnDisplay(int timeoutMs) {
   XFlush(display);                                   // what the game asked of the server goes before the wait
   if (XEventsQueued(display, QueuedAlready) > 0) return true;
   pollfd connection{ConnectionNumber(display), POLLIN, 0};
-  poll(&connection, 1, timeoutMs);
-  return true;
+  return poll(&connection, 1, timeoutMs) != 0;       // a signal (-1) ends the wait as input does
 #else
   (void)timeoutMs;
+  return false;
+#endif
+}
+
+bool CanWaitOnDisplay() {
+#if defined(QUORVANE_ASK_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  return GameDisplay() != nullptr;
+#else
   return false;
 #endif
 }

@@ -125,6 +125,8 @@ void AfterFrame() {
   if (Loop.AfterFrame) Loop.AfterFrame(Loop.FrameNumber);
 }
 
+bool OpeningLightFading() { return Frames.LightLevel > 0 && Frames.LightLevel < 200; }
+
 // The passes of one engine opening, while the engine renders.
 void PassLoop(bool noSkip, platform::Window* window) {
   while (i3ImpactIsRendering()) {
@@ -134,7 +136,8 @@ void PassLoop(bool noSkip, platform::Window* window) {
     bool waited = false;
     if (Loop.StillPause) {
       Loop.StillPause = false;
-      waited = platform::WaitForInput(kStillPauseWaitMs);
+      waited = platform::CanWaitForInput();
+      platform::WaitForInput(kStillPauseWaitMs);
     }
     platform::Message message;
     if (!waited && platform::PeekMessage(message)) {
@@ -166,13 +169,15 @@ void PassLoop(bool noSkip, platform::Window* window) {
       // --play: "new game" once the opening is over and the main menu takes input, as a player would choose it.
       if (Loop.StartAtOnce) {
         if (ScreenState == ssGameSetup || ScreenState == ssPlaying) Loop.StartAtOnce = false;
-        else if (ScreenState == ssMainMenu && (Frames.LightLevel <= 0 || Frames.LightLevel >= 200)) StartGame();
+        else if (ScreenState == ssMainMenu && !OpeningLightFading()) StartGame();
       }
       platform::HoldClock(true);        // the whole frame sees one time
       FrameDispatch();
       WindowParams.BossKey = Settings.BossKey;
       iKeyClick(WindowParams.BossKey);  // uses up a boss-key press that no screen took
       platform::HoldClock(false);
+      // The main menu moves slowly (its ornaments pulse over seconds): left alone, it is drawn at 25 frames a second.
+      iHostRestfulSet(ScreenState == ssMainMenu && !OpeningLightFading());
       ran = true;
       if (Requests.RestartEngine != 0 || i3ImpactErrorFlag()) {
         AfterFrame();
