@@ -33,6 +33,11 @@ struct RenderContext {
     bool textureTried = false;                          // texture null after a try: it could not be made
     SoftPicture pixels;                                 // kept when the engine first copies the picture itself
     bool pixelsFailed = false;
+    struct Scaled {
+      SDL_Rect from;
+      SoftPicture picture;
+    };
+    std::vector<Scaled> scaled;                         // parts of it at the sizes they were last drawn at
     double lastShown = 0;                               // real seconds when a frame last held the picture
   };
   std::unordered_map<uint64_t, Uploaded> textures;      // by TextureSource serial
@@ -200,6 +205,30 @@ static const SoftPicture* SoftPictureFor(RenderContext& context, TextureSource& 
   return &uploaded.pixels;
 }
 
+// `from` of a picture at w x h, as SDL scales it. A part drawn whole is kept for the next frames, which mostly
+// draw the same few parts at the same few sizes (the balls, the figures of the panel, the flames of the bat); a
+// part cut by the region drawn is scaled afresh, as SDL does.
+static const SoftPicture* ScaledPictureFor(RenderContext& context, TextureSource& source, SDL_Rect from, int w, int h,
+                                           bool keep) {
+  constexpr size_t kScaledKept = 64;                    // per picture: a font's figures, a ball at a few sizes
+  constexpr size_t kLargestKept = 256 * 1024;           // bytes; larger ones are scaled each time
+  static SoftPicture scratch;
+  const SoftPicture* pixels = SoftPictureFor(context, source);
+  if (!pixels) return nullptr;
+  std::vector<RenderContext::Uploaded::Scaled>& kept = UploadedFor(context, source).scaled;
+  for (const RenderContext::Uploaded::Scaled& scaled : kept)
+    if (SDL_RectEquals(&scaled.from, &from) && scaled.picture.w == w && scaled.picture.h == h) return &scaled.picture;
+  SoftPicture picture = ScaledLinearly(*pixels, from, w, h);
+  if (picture.argb.empty()) return nullptr;
+  if (!keep || picture.argb.size() * 4 > kLargestKept) {
+    scratch = std::move(picture);
+    return &scratch;
+  }
+  if (kept.size() == kScaledKept) kept.erase(kept.begin());
+  kept.push_back({from, std::move(picture)});
+  return &kept.back().picture;
+}
+
 // A particle picture scaled to w x h pixels (box filtered), premultiplied by its alpha, in the layer's byte
 // order (B, G, R, unused). Kept for the whole process: particles come in few sizes.
 static const std::vector<uint8_t>& ScaledGlow(const TextureSource& source, const Image& image, int w, int h) {
@@ -337,12 +366,27 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
   for (size_t i = from; i < to; ++i) {
     const DrawQuad& quad = list.quads[i];
     if (!use(quad)) continue;
-    // A copy at the picture's size or a turned quad, blended (tinted or not) or copied (untinted only).
+    // A copy at the picture's size, a scaled one past the picture's edges or a turned quad, blended (tinted or
+    // not) or copied (untinted only).
     SDL_Rect box, place;
     SDL_Color tint;
     const bool plain =
         image && PlainCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place, tint);
-    const bool turned = image && !plain && TurnedQuadOf(quad.corners, tint);
+    const bool scaled = image && !plain &&
+                        ScaledCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place, tint);
+    const bool turned = image && !plain && !scaled && TurnedQuadOf(quad.corners, tint);
+    if (scaled && (blend == Blend::Alpha || IsUntinted(tint))) {
+      ScaledCopyPlan plan;
+      if (!PlanScaledCopy(box, place, image->trimW, image->trimH, picture, clip, plan)) continue;   // SDL draws nothing
+      const bool whole = SDL_RectEquals(&plan.source, &box);
+      if (const SoftPicture* pixels = ScaledPictureFor(context, source, plan.source, plan.w, plan.h, whole)) {
+        drawQueued();
+        SDL_RenderFlush(context.renderer);
+        SoftBlit(*pixels, SDL_Rect{0, 0, plan.w, plan.h}, plan.place, picture, clip, blend == Blend::Alpha, tint);
+        drew = true;
+        continue;
+      }
+    }
     if ((plain || turned) && (blend == Blend::Alpha || IsUntinted(tint)))
       if (const SoftPicture* pixels = SoftPictureFor(context, source)) {
         drawQueued();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 
 #ifdef __SSE2__
@@ -34,7 +35,9 @@ bool ClipBounds(const SDL_Surface* surface, const SDL_Rect* clip, SDL_Rect& boun
 
 }  // namespace
 
-bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
+namespace {
+// Where SDL's software renderer copies an upright quad from and to, at any scale (see PlainCopyOf).
+bool CopyBoxesOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
                  SDL_Rect& to, SDL_Color& tint) {
   const SDL_FPoint &p0 = corners[0].position, &p1 = corners[1].position, &p2 = corners[2].position,
                    &p3 = corners[3].position;
@@ -58,7 +61,69 @@ bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int su
   const SDL_FRect view{0, 0, float(surfaceW), float(surfaceH)};
   if (!SDL_HasIntersectionF(&place, &view)) return false;
   to = SDL_Rect{int(place.x), int(place.y), int(place.w), int(place.h)};
-  return from.w == to.w && from.h == to.h;   // otherwise SDL scales it
+  return true;
+}
+}  // namespace
+
+bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
+                 SDL_Rect& to, SDL_Color& tint) {
+  return CopyBoxesOf(corners, textureW, textureH, surfaceW, surfaceH, from, to, tint) && from.w == to.w &&
+         from.h == to.h;
+}
+
+bool ScaledCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
+                  SDL_Rect& to, SDL_Color& tint) {
+  return CopyBoxesOf(corners, textureW, textureH, surfaceW, surfaceH, from, to, tint) &&
+         (from.w != to.w || from.h != to.h) && to.w > 0 && to.h > 0;
+}
+
+bool PlanScaledCopy(SDL_Rect from, SDL_Rect to, int textureW, int textureH, const SDL_Surface* surface,
+                    const SDL_Rect* clip, ScaledCopyPlan& plan) {
+  // A place past the surface's edges: the whole source box scaled to the place's size, then copied and clipped.
+  if (to.x < 0 || to.y < 0 || to.x + to.w > surface->w || to.y + to.h > surface->h) {
+    plan = ScaledCopyPlan{from, to.w, to.h, to};
+    return true;
+  }
+  // Otherwise SDL's scaled blit: both boxes clipped (in doubles, by the picture and by the clip), rounded, and
+  // the clipped source box scaled to the clipped place's size.
+  SDL_Rect bounds;
+  if (!ClipBounds(surface, clip, bounds)) return false;
+  const double scaleW = double(to.w) / from.w, scaleH = double(to.h) / from.h;
+  double srcX0 = from.x, srcY0 = from.y, srcX1 = srcX0 + from.w, srcY1 = srcY0 + from.h;
+  double dstX0 = to.x, dstY0 = to.y, dstX1 = dstX0 + to.w, dstY1 = dstY0 + to.h;
+  if (srcX0 < 0) dstX0 -= srcX0 * scaleW, srcX0 = 0;
+  if (srcX1 > textureW) dstX1 -= (srcX1 - textureW) * scaleW, srcX1 = textureW;
+  if (srcY0 < 0) dstY0 -= srcY0 * scaleH, srcY0 = 0;
+  if (srcY1 > textureH) dstY1 -= (srcY1 - textureH) * scaleH, srcY1 = textureH;
+  dstX0 -= bounds.x, dstX1 -= bounds.x, dstY0 -= bounds.y, dstY1 -= bounds.y;
+  if (dstX0 < 0) srcX0 -= dstX0 / scaleW, dstX0 = 0;
+  if (dstX1 > bounds.w) srcX1 -= (dstX1 - bounds.w) / scaleW, dstX1 = bounds.w;
+  if (dstY0 < 0) srcY0 -= dstY0 / scaleH, dstY0 = 0;
+  if (dstY1 > bounds.h) srcY1 -= (dstY1 - bounds.h) / scaleH, dstY1 = bounds.h;
+  dstX0 += bounds.x, dstX1 += bounds.x, dstY0 += bounds.y, dstY1 += bounds.y;
+  SDL_Rect source{int(std::round(srcX0)), int(std::round(srcY0)), int(std::round(srcX1 - srcX0)),
+                  int(std::round(srcY1 - srcY0))};
+  SDL_Rect place{int(std::round(dstX0)), int(std::round(dstY0)), int(std::round(dstX1 - dstX0)),
+                 int(std::round(dstY1 - dstY0))};
+  const SDL_Rect texture{0, 0, textureW, textureH};
+  SDL_IntersectRect(&texture, &source, &source);
+  SDL_IntersectRect(&bounds, &place, &place);
+  if (place.w == 0 || place.h == 0 || source.w <= 0 || source.h <= 0) return false;
+  plan = ScaledCopyPlan{source, place.w, place.h, place};
+  return true;
+}
+
+SoftPicture ScaledLinearly(const SoftPicture& picture, SDL_Rect from, int w, int h) {
+  SoftPicture scaled{w, h, std::vector<uint32_t>(size_t(w) * h)};
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.argb.data()), picture.w,
+                                                           picture.h, 32, picture.w * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* target =
+      SDL_CreateRGBSurfaceWithFormatFrom(scaled.argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Rect whole{0, 0, w, h};
+  if (!source || !target || SDL_SoftStretchLinear(source, &from, target, &whole) != 0) scaled = {};
+  SDL_FreeSurface(source);
+  SDL_FreeSurface(target);
+  return scaled;
 }
 
 bool TurnedQuadOf(const SDL_Vertex corners[4], SDL_Color& tint) {

@@ -29,6 +29,25 @@ inline bool IsUntinted(SDL_Color tint) { return tint.r == 255 && tint.g == 255 &
 bool PlainCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
                  SDL_Rect& to, SDL_Color& tint);
 
+// Where SDL's software renderer puts such a quad when it scales it (upright, not mirrored, one colour): the
+// source box, the place before clipping (at least a pixel each way) and the tint. False for any other quad.
+bool ScaledCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
+                  SDL_Rect& to, SDL_Color& tint);
+
+// How SDL draws such a scaled copy on the surface, clipped by `clip` (or none): `source` of the picture scaled to
+// w x h (ScaledLinearly), then copied whole to `place` as SoftBlit copies, with the same clip. False when SDL
+// draws nothing.
+struct ScaledCopyPlan {
+  SDL_Rect source;
+  int w, h;
+  SDL_Rect place;
+};
+bool PlanScaledCopy(SDL_Rect from, SDL_Rect to, int textureW, int textureH, const SDL_Surface* surface,
+                    const SDL_Rect* clip, ScaledCopyPlan& plan);
+
+// `from` of the picture scaled to w x h as SDL's linear stretch scales it; empty when SDL cannot.
+SoftPicture ScaledLinearly(const SoftPicture& picture, SDL_Rect from, int w, int h);
+
 // Copies `from` of the picture to `to` on the surface (32-bit, red 0xFF0000, green 0xFF00, blue 0xFF), clipped
 // by `clip` and the surface as SDL clips a blit. `blend`: blended by the picture's alpha as SDL's alpha blits
 // do, the picture tinted by `tint` (colour and alpha); otherwise copied (the alpha kept only where the surface

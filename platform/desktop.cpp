@@ -23,6 +23,15 @@ bool cursorKnown = false;                         // cursorX/Y hold the pointer 
 bool cursorAsked = false;                         // ... as the display answered just now (not from a copy)
 uint32_t keepingUntil = 0;                        // SDL ticks: the game puts the pointer back each frame till then
 int cursorX = 0, cursorY = 0;
+// The display's last answer, good until the pointer may have moved: a motion or crossing event of a window of
+// the game's, a warp, or kAnswerFreshMs (the pointer may move outside the game's windows unreported).
+struct DisplayAnswer {
+  bool good = false;
+  int x = 0, y = 0;
+  uint32_t takenAt = 0;
+};
+DisplayAnswer answer;
+constexpr uint32_t kAnswerFreshMs = 100;
 }  // namespace
 
 namespace detail {
@@ -47,6 +56,8 @@ bool EnsureVideo() {
 bool VideoStarted() { return videoStarted; }
 
 void ForgetCursorPos() { cursorKnown = cursorAsked = false; }
+
+void PointerMayHaveMoved() { answer.good = false; }
 
 void LogSimulated(const std::string& line) {
   std::fprintf(stderr, "%s\n", line.c_str());
@@ -114,8 +125,19 @@ void GetCursorPos(int& x, int& y) {
   }
   // While the game keeps the pointer in place (the bat in a window), the place is asked of the display itself:
   // the game warps it back only when it has moved. Otherwise SDL's copy, free while the mouse rests, does.
+  // A pointer that cannot have moved since the display's last answer is where it said: an idle mouse costs no
+  // round trip a frame.
   if (!cursorKnown) {
-    cursorAsked = !SDL_TICKS_PASSED(SDL_GetTicks(), keepingUntil) && detail::AskDisplayForPointer(cursorX, cursorY);
+    const uint32_t now = SDL_GetTicks();
+    const bool keeping = !SDL_TICKS_PASSED(now, keepingUntil);
+    if (keeping && answer.good && !SDL_TICKS_PASSED(now, answer.takenAt + kAnswerFreshMs)) {
+      cursorX = answer.x;
+      cursorY = answer.y;
+      cursorAsked = true;
+    } else {
+      cursorAsked = keeping && detail::AskDisplayForPointer(cursorX, cursorY);
+      answer = DisplayAnswer{cursorAsked, cursorX, cursorY, now};
+    }
     if (!cursorAsked) SDL_GetGlobalMouseState(&cursorX, &cursorY);
     cursorKnown = true;
   }
@@ -133,7 +155,10 @@ void SetCursorPos(int x, int y) {
   // may come from a copy of its own, so a warp to it is still made (after it SDL asks the display afresh).
   constexpr uint32_t kKeepingMs = 250;              // a few frames, however slow
   keepingUntil = SDL_GetTicks() + kKeepingMs;
-  if (!(cursorAsked && cursorX == x && cursorY == y)) SDL_WarpMouseGlobal(x, y);
+  if (!(cursorAsked && cursorX == x && cursorY == y)) {
+    SDL_WarpMouseGlobal(x, y);
+    answer.good = false;
+  }
   cursorKnown = true;
   cursorAsked = false;
   cursorX = x;

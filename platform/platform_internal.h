@@ -15,6 +15,7 @@ bool VideoStarted();
 // round trip to it): the bat, the pointer's place on the window and the replay recorder of one frame all see the
 // same place.
 void ForgetCursorPos();
+void PointerMayHaveMoved();                       // a motion or crossing event came: the display is asked afresh
 // The pointer's desktop place as the X server answers it now; false on another display server (or none).
 bool AskDisplayForPointer(int& x, int& y);
 // Waits until the X server has sent the game something (true) or the time is up (false), without reading it; false

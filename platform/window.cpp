@@ -139,6 +139,7 @@ void Translate(const SDL_Event& event) {
     TakeSignals();
     return;
   }
+  if (event.type == SDL_MOUSEMOTION) detail::PointerMayHaveMoved();
   if (event.type != SDL_WINDOWEVENT) return;      // keys and the mouse are read by the engine's own event watch
   Window* window = FromSdlId(event.window.windowID);
   switch (event.window.event) {
@@ -150,6 +151,8 @@ void Translate(const SDL_Event& event) {
       Post(window, MessageKind::Activate);
       break;
     case SDL_WINDOWEVENT_RESTORED: Post(window, MessageKind::Activate); break;
+    case SDL_WINDOWEVENT_ENTER:
+    case SDL_WINDOWEVENT_LEAVE: detail::PointerMayHaveMoved(); break;
     default: break;
   }
 }

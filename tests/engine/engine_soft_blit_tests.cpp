@@ -1,7 +1,7 @@
 // The engine's own copies of pictures against SDL's software renderer: for random pictures (every kind of
 // alpha), random places (fractional, half off the picture, clipped), random tints and both kinds of window
 // picture (with and without an alpha channel), a quad the engine copies or turns itself gives the very pixels
-// SDL gives for it, and the quads it leaves to SDL (scaled, mirrored, shaded) are recognised as such.
+// SDL gives for it, and the quads it leaves to SDL (mirrored, shaded) are recognised as such.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -169,6 +169,58 @@ TEST(SoftBlit, ATurnedQuadGivesTheSamePixelsAsSdlsTriangles) {
     }
   }
   EXPECT_GT(drawn, 800);   // nearly every turned quad is the engine's
+}
+
+// A scaled picture (the balls, the panel's figures, the bat's flames at the bottom edge), inside the picture or
+// past its edges, clipped or not: the engine's linear scaling and copy against SDL's, pixel for pixel.
+TEST(SoftBlit, AScaledCopyGivesTheSamePixelsAsSdl) {
+  std::mt19937 random(13);
+  std::uniform_real_distribution<float> scale(0.3f, 3.0f), fraction(0, 1), edgePlace(-30, 30);
+  std::uniform_int_distribution<int> coin(0, 1), side(0, 5), pictureSize(2, 60), channel(0, 255), clipSize(1, 140);
+  int drawn = 0, nothing = 0;
+  for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+    for (int round = 0; round < 600; ++round) {
+      const int pw = pictureSize(random), ph = pictureSize(random);
+      const SoftPicture picture = RandomPicture(random, pw, ph);
+      SDL_Surface* base = RandomSurface(random, format);
+      const float w = float(pw) * scale(random), h = float(ph) * scale(random);
+      // Inside the picture (sides 4 and 5) or across one of its edges.
+      float x = fraction(random) * (kW - w), y = fraction(random) * (kH - h);
+      const int edge = side(random);
+      if (edge == 0) x = edgePlace(random) - w / 2;
+      if (edge == 1) x = kW + edgePlace(random) - w / 2;
+      if (edge == 2) y = edgePlace(random) - h / 2;
+      if (edge == 3) y = kH + edgePlace(random) - h / 2;
+      if (coin(random)) x = float(int(x)), y = float(int(y));
+      const bool blend = coin(random);
+      SDL_Color colour = eng::kUntinted;
+      if (blend && coin(random)) colour = SDL_Color{Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random))};
+      const float u0 = coin(random) ? 0 : fraction(random) / 2, v0 = coin(random) ? 0 : fraction(random) / 2;
+      const Quad quad = QuadAt(x, y, x + w, y + h, u0, v0, 1, 1, colour);
+      SDL_Rect clipBox{clipSize(random) - 20, clipSize(random) - 20, clipSize(random), clipSize(random)};
+      const SDL_Rect* clip = coin(random) ? &clipBox : nullptr;
+      const std::vector<uint32_t> expected = DrawnBySdl(base, picture, quad, blend, clip);
+      SDL_Rect from, to;
+      SDL_Color tint;
+      eng::ScaledCopyPlan plan;
+      if (eng::ScaledCopyOf(quad.corners, pw, ph, kW, kH, from, to, tint)) {
+        if (eng::PlanScaledCopy(from, to, pw, ph, base, clip, plan)) {
+          ++drawn;
+          const SoftPicture scaled = eng::ScaledLinearly(picture, plan.source, plan.w, plan.h);
+          ASSERT_FALSE(scaled.argb.empty());
+          ASSERT_EQ(DrawnByTheEngine(base, scaled, SDL_Rect{0, 0, plan.w, plan.h}, plan.place, blend, clip, tint), expected)
+              << "format " << SDL_GetPixelFormatName(format) << ", round " << round << ", at " << x << "," << y << " "
+              << w << "x" << h;
+        } else {
+          ++nothing;
+          ASSERT_EQ(PixelsOf(base), expected) << "SDL drew a copy planned as nothing, round " << round;
+        }
+      }
+      SDL_FreeSurface(base);
+    }
+  }
+  EXPECT_GT(drawn, 800);   // nearly all of them are drawn
+  EXPECT_GT(nothing, 5);   // some lie wholly outside the clip
 }
 
 TEST(SoftBlit, QuadsThatAreNoPlainCopyAreLeftToSdl) {
