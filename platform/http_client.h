@@ -32,7 +32,7 @@ public:
 
 private:
   bool Transfer(const std::string& url, const std::string* upload, std::string& body, std::string& reason);
-  void* Multi = nullptr;                           // CURLM*, woken by Abort
+  std::atomic<void*> Multi{nullptr};               // CURLM*, made by the first request, woken by Abort
   long TotalTimeoutMs;
   std::atomic<bool> AbortRequested{false};
 };

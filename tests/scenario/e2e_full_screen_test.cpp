@@ -182,8 +182,8 @@ TEST(WindowEndToEnd, AWindowMinimisedByTheDesktopMakesTheEngineInactive) {
 // next pump, so that the game can run one more frame that has not seen it.
 TEST(WindowEndToEnd, AWaitForInputEndsOnAKeyAndLeavesItForTheNextPump) {
   if (!ToolExists("xdotool")) GTEST_SKIP() << "xdotool missing";
-  const PrivateDisplay display(true);
-  if (!display.Ready()) GTEST_SKIP() << "no private X display with openbox (Xvfb, openbox, xprop)";
+  const PrivateDisplay display;                      // no desktop needed: xdotool gives the window the focus
+  if (!display.Ready()) GTEST_SKIP() << "no private X display (Xvfb)";
   const fs::path folder = testrun::FreshFolder("e2e-wait-for-input");
   platform::Window* window =
       platform::CreateGameWindow(platform::WindowSpec{100, 100, 906, 729, "Game", "Quorvane", false}, nullptr);
