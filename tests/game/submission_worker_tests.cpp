@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -106,6 +108,26 @@ WorkerRun RunWorker(const std::string& base, double limitSeconds) {
   run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
   worker.Stop();
   return run;
+}
+
+bool LibcurlMapped() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.find("libcurl") != std::string::npos) return true;
+  return false;
+}
+
+// A player who never sends a score never pays for libcurl and the libraries behind it: a client opens it with its
+// first request.
+TEST(HttpClient, LibcurlIsOpenedByTheFirstRequestNotBefore) {
+  if (LibcurlMapped()) GTEST_SKIP() << "an earlier test of this process opened libcurl";
+  platform::THttpClient client;
+  EXPECT_FALSE(LibcurlMapped()) << "a client that made no request opened libcurl";
+  HostileServer server(Hostility::Closed);
+  std::string body, reason;
+  EXPECT_FALSE(client.Get(server.Base() + "/", body, reason));
+  EXPECT_TRUE(LibcurlMapped());
+  EXPECT_EQ(reason.find("could not be opened"), std::string::npos) << reason;
 }
 
 TEST(SubmissionWorker, HostileServersGiveAFailureWithinTheTimeOuts) {
