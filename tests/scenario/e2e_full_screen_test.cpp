@@ -150,34 +150,46 @@ TEST(FullScreenEndToEnd, PointerHiddenBatToBothWallsAltTabAndAltF4ChangeNothingB
   if (!HasFailure() && !std::getenv("QUORVANE_KEEP_TEST_FILES")) fs::remove_all(folder);
 }
 
+// A window of the game's with the engine open in it, unpaced; nullptr when either fails.
+platform::Window* OpenEngineInAWindow() {
+  platform::Window* window =
+      platform::CreateGameWindow(platform::WindowSpec{100, 100, 906, 729, "Game", "Quorvane", false}, nullptr);
+  if (!window) return nullptr;
+  iHostPacingSet(0);
+  if (i3ImpactOpen(platform::NativeWindow(window), 0) != 1 || i3ImpactSettings(0) != 1) {
+    platform::DestroyGameWindow(window);
+    return nullptr;
+  }
+  return window;
+}
+
+// Reads every waiting message, then rests a moment.
+void Pump() {
+  platform::Message message;
+  while (platform::PeekMessage(message)) {}
+  std::this_thread::sleep_for(20ms);
+}
+
 // The desktop minimises a game in a window: the engine says it is inactive, so the main loop waits instead
 // of playing and drawing unseen; restored, it is active again.
 TEST(WindowEndToEnd, AWindowMinimisedByTheDesktopMakesTheEngineInactive) {
   const PrivateDisplay display(true);
   if (!display.Ready()) GTEST_SKIP() << "no private X display with openbox (Xvfb, openbox, xprop)";
-  platform::Window* window =
-      platform::CreateGameWindow(platform::WindowSpec{100, 100, 906, 729, "Game", "Quorvane", false}, nullptr);
+  platform::Window* window = OpenEngineInAWindow();
   ASSERT_NE(window, nullptr);
-  iHostPacingSet(0);
-  ASSERT_EQ(i3ImpactOpen(platform::NativeWindow(window), 0), 1);
-  ASSERT_EQ(i3ImpactSettings(0), 1);
-  auto pump = [] {
-    platform::Message message;
-    while (platform::PeekMessage(message)) {}
-    std::this_thread::sleep_for(20ms);
-  };
   auto active = [] { return i3ImpactIsActive() != 0 && i3ImpactIsReady() != 0; };
   auto inactive = [] { return i3ImpactIsActive() == 0 && i3ImpactIsReady() == 0; };
-  EXPECT_TRUE(WaitUntil(10s, active, pump)) << "a shown window";
+  EXPECT_TRUE(WaitUntil(10s, active, Pump)) << "a shown window";
   platform::MinimiseWindow(window);
-  EXPECT_TRUE(WaitUntil(10s, inactive, pump)) << "a minimised window";
+  EXPECT_TRUE(WaitUntil(10s, inactive, Pump)) << "a minimised window";
   platform::ShowWindowNormal(window);
-  EXPECT_TRUE(WaitUntil(10s, active, pump)) << "a restored window";
+  EXPECT_TRUE(WaitUntil(10s, active, Pump)) << "a restored window";
   platform::HideWindow(window);
-  EXPECT_TRUE(WaitUntil(10s, inactive, pump)) << "a hidden window";
+  EXPECT_TRUE(WaitUntil(10s, inactive, Pump)) << "a hidden window";
   i3ImpactClose();
   platform::DestroyGameWindow(window);
 }
+
 // A still game waits for the player: the wait ends on a key sent to the window, and leaves the key unread for the
 // next pump, so that the game can run one more frame that has not seen it.
 TEST(WindowEndToEnd, AWaitForInputEndsOnAKeyAndLeavesItForTheNextPump) {
@@ -185,21 +197,12 @@ TEST(WindowEndToEnd, AWaitForInputEndsOnAKeyAndLeavesItForTheNextPump) {
   const PrivateDisplay display;                      // no desktop needed: xdotool gives the window the focus
   if (!display.Ready()) GTEST_SKIP() << "no private X display (Xvfb)";
   const fs::path folder = testrun::FreshFolder("e2e-wait-for-input");
-  platform::Window* window =
-      platform::CreateGameWindow(platform::WindowSpec{100, 100, 906, 729, "Game", "Quorvane", false}, nullptr);
+  platform::Window* window = OpenEngineInAWindow();
   ASSERT_NE(window, nullptr);
-  iHostPacingSet(0);
-  ASSERT_EQ(i3ImpactOpen(platform::NativeWindow(window), 0), 1);
-  ASSERT_EQ(i3ImpactSettings(0), 1);
-  auto pump = [] {
-    platform::Message message;
-    while (platform::PeekMessage(message)) {}
-    std::this_thread::sleep_for(20ms);
-  };
-  ASSERT_TRUE(WaitUntil(10s, [] { return i3ImpactIsActive() != 0; }, pump)) << "a shown window";
+  ASSERT_TRUE(WaitUntil(10s, [] { return i3ImpactIsActive() != 0; }, Pump)) << "a shown window";
   const std::string id = Xdotool(folder, {"search", "--name", "^Quorvane$"});
   Xdotool(folder, {"windowfocus", "--sync", id.substr(0, id.find('\n'))});
-  for (int i = 0; i < 10; ++i) pump();               // whatever the desktop said about the window is read
+  for (int i = 0; i < 10; ++i) Pump();               // whatever the desktop said about the window is read
 
   constexpr int kKeyA = 30;
   Xdotool(folder, {"keydown", "a"});                 // the server has it when xdotool ends
@@ -207,7 +210,7 @@ TEST(WindowEndToEnd, AWaitForInputEndsOnAKeyAndLeavesItForTheNextPump) {
   EXPECT_TRUE(platform::WaitForInput(30'000));
   EXPECT_LT(std::chrono::steady_clock::now() - start, 20s) << "the wait did not end on the key";
   EXPECT_EQ(iKeyDown(kKeyA), 0) << "the wait read the key";
-  EXPECT_TRUE(WaitUntil(10s, [] { return iKeyDown(kKeyA) != 0; }, pump)) << "the next pump did not read the key";
+  EXPECT_TRUE(WaitUntil(10s, [] { return iKeyDown(kKeyA) != 0; }, Pump)) << "the next pump did not read the key";
   Xdotool(folder, {"keyup", "a"});
 
   i3ImpactClose();
