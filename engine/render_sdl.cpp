@@ -366,8 +366,8 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
   for (size_t i = from; i < to; ++i) {
     const DrawQuad& quad = list.quads[i];
     if (!use(quad)) continue;
-    // A copy at the picture's size, a scaled one past the picture's edges or a turned quad, blended (tinted or
-    // not) or copied (untinted only).
+    // A copy at the picture's own size or scaled, blended or copied, tinted or not; a turned quad, blended (tinted
+    // or not) or copied (untinted only).
     SDL_Rect box, place;
     SDL_Color tint;
     const bool plain =
@@ -375,7 +375,7 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
     const bool scaled = image && !plain &&
                         ScaledCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place, tint);
     const bool turned = image && !plain && !scaled && TurnedQuadOf(quad.corners, tint);
-    if (scaled && (blend == Blend::Alpha || IsUntinted(tint))) {
+    if (scaled) {
       ScaledCopyPlan plan;
       if (!PlanScaledCopy(box, place, image->trimW, image->trimH, picture, clip, plan)) continue;   // SDL draws nothing
       const bool whole = SDL_RectEquals(&plan.source, &box);
@@ -387,7 +387,7 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
         continue;
       }
     }
-    if ((plain || turned) && (blend == Blend::Alpha || IsUntinted(tint)))
+    if (plain || (turned && (blend == Blend::Alpha || IsUntinted(tint))))
       if (const SoftPicture* pixels = SoftPictureFor(context, source)) {
         drawQueued();
         SDL_RenderFlush(context.renderer);   // what lies under it is drawn first
@@ -417,7 +417,7 @@ static bool CoveredByOpaqueCopies(RenderContext& context, const DrawList& list, 
     SDL_Rect box, place, part;
     SDL_Color tint;
     if (image && PlainCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place, tint) &&
-        IsUntinted(tint) && SDL_IntersectRect(&place, &region, &part) && SoftPictureFor(context, *quad.source))
+        SDL_IntersectRect(&place, &region, &part) && SoftPictureFor(context, *quad.source))
       parts.push_back(part);
   }
   return CoversWhole(parts, region);

@@ -150,6 +150,18 @@ bool TurnedQuadOf(const SDL_Vertex corners[4], SDL_Color& tint) {
 namespace {
 
 // SDL's RGBA-to-RGB copy keeps only the colour; to a surface of the same layout it copies every byte.
+// SDL's copy of a tinted or faded picture without blending: each channel x tint / 255, rounding down; the alpha
+// (faded) where the surface has an alpha channel, none (0) where it has not.
+void TintedCopyRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
+  auto scaled = [](uint32_t channel, uint32_t by) { return (channel * by * 0x8081u) >> 23; };   // x / 255, x < 65536
+  for (int i = 0; i < count; ++i) {
+    const uint32_t s = from[i];
+    uint32_t out = scaled((s >> 16) & 0xFF, tint.r) << 16 | scaled((s >> 8) & 0xFF, tint.g) << 8 | scaled(s & 0xFF, tint.b);
+    if (surfaceAlpha) out |= scaled(s >> 24, tint.a) << 24;
+    to[i] = out;
+  }
+}
+
 void CopyRow(const uint32_t* from, uint32_t* to, int count, uint32_t keep) {
   for (int i = 0; i < count; ++i) to[i] = from[i] & keep;
 }
@@ -395,6 +407,8 @@ void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surfac
       TintedBlendRow(source, target, w, tint, surfaceAlpha);
     else if (blend)
       BlendRow(source, target, w);
+    else if (tinted)
+      TintedCopyRow(source, target, w, tint, surfaceAlpha);
     else
       CopyRow(source, target, w, keep);
   }

@@ -50,8 +50,8 @@ SoftPicture ScaledLinearly(const SoftPicture& picture, SDL_Rect from, int w, int
 
 // Copies `from` of the picture to `to` on the surface (32-bit, red 0xFF0000, green 0xFF00, blue 0xFF), clipped
 // by `clip` and the surface as SDL clips a blit. `blend`: blended by the picture's alpha as SDL's alpha blits
-// do, the picture tinted by `tint` (colour and alpha); otherwise copied (the alpha kept only where the surface
-// has an alpha channel; untinted only).
+// do, the picture tinted by `tint` (colour and alpha); otherwise copied, tinted as SDL tints a copy (the alpha
+// kept only where the surface has an alpha channel).
 void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surface* surface, const SDL_Rect* clip,
               bool blend, SDL_Color tint = kUntinted);
 

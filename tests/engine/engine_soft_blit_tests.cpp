@@ -106,11 +106,11 @@ TEST(SoftBlit, APlainCopyGivesTheSamePixelsAsSdlsSoftwareRenderer) {
       float x = place(random), y = place(random) * kH / kW;
       if (coin(random)) x = float(int(x)), y = float(int(y));
       const bool blend = coin(random);
-      // Blended pictures come tinted or faded too; copies never.
+      // Pictures come tinted or faded too: copies as well (the opening's light dims the background).
       std::uniform_int_distribution<int> channel(0, 255);
       SDL_Color colour = eng::kUntinted;
-      if (blend && coin(random)) colour = SDL_Color{Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random))};
-      if (blend && coin(random)) colour.r = colour.g = colour.b = 255;   // a fade only
+      if (coin(random)) colour = SDL_Color{Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random))};
+      if (coin(random)) colour.r = colour.g = colour.b = 255;   // a fade only
       const Quad quad = QuadAt(x, y, x + float(sw), y + float(sh), float(sx) / float(pw), float(sy) / float(ph),
                                float(sx + sw) / float(pw), float(sy + sh) / float(ph), colour);
       SDL_Rect clipBox{size(random) - 20, size(random) - 20, size(random) * 2, size(random) * 2};
@@ -194,7 +194,7 @@ TEST(SoftBlit, AScaledCopyGivesTheSamePixelsAsSdl) {
       if (coin(random)) x = float(int(x)), y = float(int(y));
       const bool blend = coin(random);
       SDL_Color colour = eng::kUntinted;
-      if (blend && coin(random)) colour = SDL_Color{Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random))};
+      if (coin(random)) colour = SDL_Color{Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random)), Uint8(channel(random))};
       const float u0 = coin(random) ? 0 : fraction(random) / 2, v0 = coin(random) ? 0 : fraction(random) / 2;
       const Quad quad = QuadAt(x, y, x + w, y + h, u0, v0, 1, 1, colour);
       SDL_Rect clipBox{clipSize(random) - 20, clipSize(random) - 20, clipSize(random), clipSize(random)};
