@@ -240,7 +240,7 @@ struct EngineState {
   bool redrawNeeded = true;
   double nextFrameTime = 0;
   double displayPeriod = 1.0 / kDefaultDisplayHz;
-  bool restful = false;                                 // the game's screen may be drawn at half rate at rest
+  bool restful = false;                                 // the game's screen may be drawn slower at rest
   EngineRenderStats stats{};
 };
 // Never destroyed: game objects that outlive the program's last frame (blocks in a global game) may

@@ -375,28 +375,26 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
     const bool scaled = image && !plain &&
                         ScaledCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place, tint);
     const bool turned = image && !plain && !scaled && TurnedQuadOf(quad.corners, tint);
+    const SoftPicture* pixels = nullptr;
     if (scaled) {
       ScaledCopyPlan plan;
       if (!PlanScaledCopy(box, place, image->trimW, image->trimH, picture, clip, plan)) continue;   // SDL draws nothing
-      const bool whole = SDL_RectEquals(&plan.source, &box);
-      if (const SoftPicture* pixels = ScaledPictureFor(context, source, plan.source, plan.w, plan.h, whole)) {
-        drawQueued();
-        SDL_RenderFlush(context.renderer);
-        SoftBlit(*pixels, SDL_Rect{0, 0, plan.w, plan.h}, plan.place, picture, clip, blend == Blend::Alpha, tint);
+      pixels = ScaledPictureFor(context, source, plan.source, plan.w, plan.h, SDL_RectEquals(&plan.source, &box));
+      box = SDL_Rect{0, 0, plan.w, plan.h};   // the scaled part is then copied whole
+      place = plan.place;
+    } else if (plain || (turned && (blend == Blend::Alpha || IsUntinted(tint)))) {
+      pixels = SoftPictureFor(context, source);
+    }
+    if (pixels) {
+      drawQueued();
+      SDL_RenderFlush(context.renderer);   // what lies under it is drawn first
+      const bool alpha = blend == Blend::Alpha;
+      if (!turned) SoftBlit(*pixels, box, place, picture, clip, alpha, tint);
+      if (!turned || SoftTurnedQuad(*pixels, quad.corners, picture, clip, alpha, tint)) {
         drew = true;
         continue;
       }
     }
-    if (plain || (turned && (blend == Blend::Alpha || IsUntinted(tint))))
-      if (const SoftPicture* pixels = SoftPictureFor(context, source)) {
-        drawQueued();
-        SDL_RenderFlush(context.renderer);   // what lies under it is drawn first
-        if (plain) SoftBlit(*pixels, box, place, picture, clip, blend == Blend::Alpha, tint);
-        if (plain || SoftTurnedQuad(*pixels, quad.corners, picture, clip, blend == Blend::Alpha, tint)) {
-          drew = true;
-          continue;
-        }
-      }
     const int base = int(context.vertices.size());
     context.vertices.insert(context.vertices.end(), quad.corners, quad.corners + 4);
     for (int corner : {0, 1, 2, 0, 2, 3}) context.indices.push_back(base + corner);
@@ -707,8 +705,8 @@ bool DrawWindowFrame() {
   return true;
 }
 
-// A restful screen that nobody has touched for this long is drawn at about film's rate: every display period that
-// starts at least this long after the last frame's.
+// A restful screen that nobody has touched for this long is drawn at about film's rate: a frame every so many
+// display periods as fit in kRestFramePeriod (at least one).
 constexpr uint32_t kRestAfterMs = 1000;
 constexpr double kRestFramePeriod = 1.0 / 25;
 

@@ -33,9 +33,6 @@ bool ClipBounds(const SDL_Surface* surface, const SDL_Rect* clip, SDL_Rect& boun
   return !clip || SDL_IntersectRect(clip, &whole, &bounds);
 }
 
-}  // namespace
-
-namespace {
 // Where SDL's software renderer copies an upright quad from and to, at any scale (see PlainCopyOf).
 bool CopyBoxesOf(const SDL_Vertex corners[4], int textureW, int textureH, int surfaceW, int surfaceH, SDL_Rect& from,
                  SDL_Rect& to, SDL_Color& tint) {
@@ -149,7 +146,6 @@ bool TurnedQuadOf(const SDL_Vertex corners[4], SDL_Color& tint) {
 
 namespace {
 
-// SDL's RGBA-to-RGB copy keeps only the colour; to a surface of the same layout it copies every byte.
 // SDL's copy of a tinted or faded picture without blending: each channel x tint / 255, rounding down; the alpha
 // (faded) where the surface has an alpha channel, none (0) where it has not.
 void TintedCopyRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
@@ -162,6 +158,7 @@ void TintedCopyRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint
   }
 }
 
+// SDL's RGBA-to-RGB copy keeps only the colour; to a surface of the same layout it copies every byte.
 void CopyRow(const uint32_t* from, uint32_t* to, int count, uint32_t keep) {
   for (int i = 0; i < count; ++i) to[i] = from[i] & keep;
 }

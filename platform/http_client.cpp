@@ -1,5 +1,5 @@
 // The HTTP client on libcurl's multi interface, so that an abort from another thread wakes the wait at once.
-// libcurl is opened the first time a client is made: a player who never sends a score never maps it, nor the
+// libcurl is opened by the first request a client makes: a player who never sends a score never maps it, nor the
 // TLS, Kerberos and LDAP libraries behind it (several megabytes of memory).
 #include "platform/http_client.h"
 
@@ -114,12 +114,17 @@ bool THttpClient::Transfer(const std::string& url, const std::string* upload, st
                            std::string& reason) {
   body.clear();
   // The first request opens libcurl; an abort made before it is seen by the loop below.
-  if (!Multi.load() && Curl()) Multi.store(Curl()->multi_init());
-  if (!Multi.load()) {
-    reason = Curl() ? "libcurl could not start" : std::string("libcurl (") + kCurlLibrary + ") could not be opened";
+  const CurlLibrary* library = Curl();
+  if (!library) {
+    reason = std::string("libcurl (") + kCurlLibrary + ") could not be opened";
     return false;
   }
-  const CurlLibrary& curl = *Curl();
+  const CurlLibrary& curl = *library;
+  if (!Multi.load()) Multi.store(curl.multi_init());
+  if (!Multi.load()) {
+    reason = "libcurl could not start";
+    return false;
+  }
   if (!url.starts_with("http://") && !url.starts_with("https://")) {
     reason = "only http and https addresses are fetched";
     return false;
