@@ -201,6 +201,7 @@ static const SoftPicture* SoftPictureFor(RenderContext& context, TextureSource& 
     uploaded.pixelsFailed = true;
     return nullptr;
   }
+  FindVisibleRuns(uploaded.pixels);
   LetDecodedPixelsGo(context, source);
   return &uploaded.pixels;
 }

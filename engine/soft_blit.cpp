@@ -111,7 +111,10 @@ bool PlanScaledCopy(SDL_Rect from, SDL_Rect to, int textureW, int textureH, cons
 }
 
 SoftPicture ScaledLinearly(const SoftPicture& picture, SDL_Rect from, int w, int h) {
-  SoftPicture scaled{w, h, std::vector<uint32_t>(size_t(w) * h)};
+  SoftPicture scaled;
+  scaled.w = w;
+  scaled.h = h;
+  scaled.argb.resize(size_t(w) * h);
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.argb.data()), picture.w,
                                                            picture.h, 32, picture.w * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* target =
@@ -397,19 +400,70 @@ void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surfac
   const bool surfaceAlpha = surface->format->Amask != 0;
   const uint32_t keep = surfaceAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
   const bool tinted = !IsUntinted(tint);
+  auto blendRow = [&](const uint32_t* source, uint32_t* target, int count) {
+    if (tinted)
+      TintedBlendRow(source, target, count, tint, surfaceAlpha);
+    else
+      BlendRow(source, target, count);
+  };
+  // A tinted blend clears the unused byte of a surface without alpha even under a hole: such a blend reads all.
+  const bool byRuns = blend && !picture.rowRuns.empty() && (!tinted || surfaceAlpha);
   for (int y = 0; y < h; ++y) {
     const uint32_t* source = picture.argb.data() + size_t(sy + y) * picture.w + sx;
     uint32_t* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(to.y + y) * surface->pitch) + to.x;
-    if (blend && tinted)
-      TintedBlendRow(source, target, w, tint, surfaceAlpha);
-    else if (blend)
-      BlendRow(source, target, w);
+    if (byRuns) {
+      for (uint32_t k = picture.rowRuns[sy + y]; k < picture.rowRuns[sy + y + 1]; ++k) {
+        const SoftPicture::Run run = picture.visible[k];
+        if (run.from >= sx + w) break;
+        const int x0 = std::max<int>(run.from, sx), x1 = std::min<int>(run.to, sx + w);
+        if (x0 < x1) blendRow(source + (x0 - sx), target + (x0 - sx), x1 - x0);
+      }
+    } else if (blend)
+      blendRow(source, target, w);
     else if (tinted)
       TintedCopyRow(source, target, w, tint, surfaceAlpha);
     else
       CopyRow(source, target, w, keep);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+}
+
+void FindVisibleRuns(SoftPicture& picture) {
+  picture.rowRuns.clear();
+  picture.visible.clear();
+  if (picture.w > 0xFFFF) return;
+  constexpr int kShortestHole = 16;   // a shorter hole is read through: a run of its own costs more than that
+  std::vector<uint32_t> rowRuns;
+  std::vector<SoftPicture::Run> visible;
+  rowRuns.reserve(size_t(picture.h) + 1);
+  size_t read = 0;
+  auto hole = [](uint32_t pixel) { return (pixel >> 24) == 0; };
+  for (int y = 0; y < picture.h; ++y) {
+    rowRuns.push_back(uint32_t(visible.size()));
+    const uint32_t* row = picture.argb.data() + size_t(y) * picture.w;
+    int x = 0;
+    while (x < picture.w) {
+      while (x < picture.w && hole(row[x])) ++x;
+      if (x == picture.w) break;
+      const int from = x;
+      int to = x;
+      while (x < picture.w) {
+        if (!hole(row[x])) {
+          to = ++x;
+          continue;
+        }
+        const int holeFrom = x;
+        while (x < picture.w && hole(row[x])) ++x;
+        if (x - holeFrom >= kShortestHole) break;
+      }
+      visible.push_back({uint16_t(from), uint16_t(to)});
+      read += size_t(to - from);
+    }
+  }
+  rowRuns.push_back(uint32_t(visible.size()));
+  if (read * 4 > size_t(picture.w) * picture.h * 3) return;   // three quarters read anyway: runs would not pay
+  picture.rowRuns = std::move(rowRuns);
+  picture.visible = std::move(visible);
 }
 
 bool CoversWhole(const std::vector<SDL_Rect>& boxes, const SDL_Rect& whole) {

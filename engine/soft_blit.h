@@ -16,7 +16,18 @@ namespace eng {
 struct SoftPicture {
   int w = 0, h = 0;
   std::vector<uint32_t> argb;
+  // Where a blend must read it: row y's runs of pixels that are not all transparent are
+  // visible[rowRuns[y]] .. visible[rowRuns[y + 1]] (a blend leaves the surface alone under the rest). Empty:
+  // read every pixel. A star layer or the frame around the field is mostly holes.
+  struct Run {
+    uint16_t from, to;                                  // columns, `to` past the last
+  };
+  std::vector<uint32_t> rowRuns;
+  std::vector<Run> visible;
 };
+
+// Notes the picture's visible runs when skipping its holes saves a blend real work; leaves them empty otherwise.
+void FindVisibleRuns(SoftPicture& picture);
 
 constexpr SDL_Color kUntinted{255, 255, 255, 255};
 inline bool IsUntinted(SDL_Color tint) { return tint.r == 255 && tint.g == 255 && tint.b == 255 && tint.a == 255; }

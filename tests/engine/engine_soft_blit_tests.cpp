@@ -20,15 +20,27 @@ using eng::SoftPicture;
 
 constexpr int kW = 160, kH = 120;
 
-// A picture with opaque, transparent and half-transparent runs, as sprites have.
+// A picture with opaque, transparent and half-transparent pixels, as sprites have; every other one mostly holes
+// (long transparent runs with short visible ones, as a star layer or the frame around the field), which the
+// engine's blend skips.
 SoftPicture RandomPicture(std::mt19937& random, int w, int h) {
-  SoftPicture picture{w, h, std::vector<uint32_t>(size_t(w) * h)};
-  std::uniform_int_distribution<uint32_t> colour(0, 0xFFFFFF), kind(0, 3), alpha(1, 254);
+  SoftPicture picture;
+  picture.w = w;
+  picture.h = h;
+  picture.argb.resize(size_t(w) * h);
+  std::uniform_int_distribution<uint32_t> colour(0, 0xFFFFFF), kind(0, 3), alpha(1, 254), runLength(1, 40), coin(0, 1);
+  const bool holes = coin(random);
+  uint32_t left = 0, a = 0;
   for (uint32_t& pixel : picture.argb) {
-    const uint32_t k = kind(random);
-    const uint32_t a = k == 0 ? 0 : k == 1 ? 255 : alpha(random);
-    pixel = a << 24 | colour(random);
+    if (!holes || left == 0) {
+      const uint32_t k = kind(random);
+      a = k == 0 || (holes && coin(random)) ? 0 : k == 1 ? 255 : alpha(random);
+      left = a == 0 ? runLength(random) : runLength(random) / 8 + 1;
+    }
+    --left;
+    pixel = (a == 0 || a == 255 ? a : alpha(random)) << 24 | colour(random);
   }
+  eng::FindVisibleRuns(picture);
   return picture;
 }
 
@@ -94,7 +106,7 @@ TEST(SoftBlit, APlainCopyGivesTheSamePixelsAsSdlsSoftwareRenderer) {
   std::mt19937 random(7);
   std::uniform_real_distribution<float> place(-40, kW + 10), fraction(0, 1);
   std::uniform_int_distribution<int> size(1, 70), coin(0, 1), pictureSize(1, 90);
-  int copied = 0;
+  int copied = 0, blendedByRuns = 0;
   for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
     for (int round = 0; round < 600; ++round) {
       const int pw = pictureSize(random), ph = pictureSize(random);
@@ -120,6 +132,7 @@ TEST(SoftBlit, APlainCopyGivesTheSamePixelsAsSdlsSoftwareRenderer) {
       const std::vector<uint32_t> expected = DrawnBySdl(base, picture, quad, blend, clip);
       if (PlainCopyOf(quad.corners, pw, ph, kW, kH, from, to, tint)) {
         ++copied;
+        if (blend && !picture.rowRuns.empty()) ++blendedByRuns;
         ASSERT_EQ(DrawnByTheEngine(base, picture, from, to, blend, clip, tint), expected)
             << "format " << SDL_GetPixelFormatName(format) << ", round " << round << ", at " << x << "," << y
             << ", tint " << int(tint.r) << " " << int(tint.g) << " " << int(tint.b) << " " << int(tint.a);
@@ -128,6 +141,7 @@ TEST(SoftBlit, APlainCopyGivesTheSamePixelsAsSdlsSoftwareRenderer) {
     }
   }
   EXPECT_GT(copied, 600);   // most of these quads are plain copies
+  EXPECT_GT(blendedByRuns, 100);   // and many blends read only the visible runs of their picture
 }
 
 // A turned quad (flying fragments, the drone): the engine's two triangles against SDL's, pixel for pixel.
