@@ -1,6 +1,7 @@
 // Which parts of the picture changed since the last drawn frame: a menu whose only motion is one glowing
 // button costs the pixels of that button, not a whole frame.
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render.h"
 
@@ -11,9 +12,17 @@ namespace {
 constexpr uint64_t kEmptyTile = 1469598103934665603ull;
 constexpr uint64_t kPrime = 1099511628211ull;
 
+// Eight bytes a step (a frame hashes every quad's corners, some 80 bytes each), each step folding the high half
+// back down so that a change anywhere in a word reaches every bit of the hash.
 uint64_t Mix(uint64_t hash, const void* data, size_t size) {
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
-  for (size_t i = 0; i < size; ++i) hash = (hash ^ bytes[i]) * kPrime;
+  for (; size >= 8; size -= 8, bytes += 8) {
+    uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    hash = (hash ^ word) * kPrime;
+    hash ^= hash >> 29;
+  }
+  for (; size > 0; --size) hash = (hash ^ *bytes++) * kPrime;
   return hash;
 }
 

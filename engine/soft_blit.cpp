@@ -255,7 +255,14 @@ void TintedBlendRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tin
   for (; i + 4 <= count; i += 4) {
     const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
     __m128i* target = reinterpret_cast<__m128i*>(to + i);
+    // Four transparent pixels (around a letter, a sprite): the surface's colour stays, its unused byte cleared.
+    const bool transparent = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF;
+    if (transparent && surfaceAlpha) continue;
     const __m128i d = _mm_loadu_si128(target);
+    if (transparent) {
+      _mm_storeu_si128(target, _mm_and_si128(d, keep));
+      continue;
+    }
     const __m128i low = twoPixels(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
     const __m128i high = twoPixels(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
     _mm_storeu_si128(target, _mm_and_si128(_mm_packus_epi16(low, high), keep));
@@ -295,6 +302,19 @@ bool InsidePicture(const SoftPicture& picture, const TrianglePoint& p) {
   return p.u >= 0 && p.v >= 0 && p.u < picture.w && p.v < picture.h;
 }
 
+// n / d for a positive d as a floored quotient and a remainder in [0, d), stepped by another such pair.
+struct Carried {
+  int64_t quotient, remainder;
+  Carried(int64_t n, int64_t d) : quotient(n / d), remainder(n % d) {
+    if (remainder < 0) --quotient, remainder += d;
+  }
+  void Add(const Carried& step, int64_t d) {
+    quotient += step.quotient;
+    remainder += step.remainder;
+    if (remainder >= d) ++quotient, remainder -= d;
+  }
+};
+
 // Draws a triangle whose picture points MoveInLargest has already moved in (it moves none of the corners).
 template <typename Pixel>
 void DrawTriangle(const TrianglePoint& d0, const TrianglePoint& d1, const TrianglePoint& d2,
@@ -318,13 +338,17 @@ void DrawTriangle(const TrianglePoint& d0, const TrianglePoint& d1, const Triang
   const int64_t du0 = d0.u - d2.u, du1 = d1.u - d2.u, dv0 = d0.v - d2.v, dv1 = d1.v - d2.v;
   // In 32 bits, as SDL multiplies them (no picture of the game comes near their limit).
   const int64_t u2 = int32_t(uint32_t(d2.u) * uint32_t(area)), v2 = int32_t(uint32_t(d2.v) * uint32_t(area));
+  // Along a row each picture point's numerator grows by the same step: its quotient by the area is carried
+  // with the remainder instead of dividing at every pixel. Inside the triangle the numerators are never
+  // negative, so the carried floor is SDL's truncated quotient.
+  const Carried stepU(stepX0 * du0 + stepX1 * du1, area), stepV(stepX0 * dv0 + stepX1 * dv1, area);
   for (int y = 0; y < box.h; ++y) {
     uint32_t* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(box.y + y) * surface->pitch) + box.x;
     int w0 = row0, w1 = row1, w2 = row2;
-    for (int x = 0; x < box.w; ++x, w0 += stepX0, w1 += stepX1, w2 += stepX2) {
+    Carried u(row0 * du0 + row1 * du1 + u2, area), v(row0 * dv0 + row1 * dv1 + v2, area);
+    for (int x = 0; x < box.w; ++x, w0 += stepX0, w1 += stepX1, w2 += stepX2, u.Add(stepU, area), v.Add(stepV, area)) {
       if (w0 + bias0 < 0 || w1 + bias1 < 0 || w2 + bias2 < 0) continue;
-      const int u = int((w0 * du0 + w1 * du1 + u2) / area), v = int((w0 * dv0 + w1 * dv1 + v2) / area);
-      target[x] = pixel(picture.argb[size_t(v) * picture.w + u], target[x]);
+      target[x] = pixel(picture.argb[size_t(v.quotient) * picture.w + size_t(u.quotient)], target[x]);
     }
     row0 += stepY0;
     row1 += stepY1;
