@@ -440,7 +440,7 @@ void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surfac
         const SoftPicture::Run run = picture.visible[k];
         if (run.from >= sx + w) break;
         const int x0 = std::max<int>(run.from, sx), x1 = std::min<int>(run.to, sx + w);
-        if (x0 < x1) blendRow(source + (x0 - sx), target + (x0 - sx), x1 - x0);
+        if (x0 < x1) blendRow(picture.runPixels.data() + run.first + (x0 - run.from), target + (x0 - sx), x1 - x0);
       }
     } else if (blend)
       blendRow(source, target, w);
@@ -455,6 +455,7 @@ void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surfac
 void FindVisibleRuns(SoftPicture& picture) {
   picture.rowRuns.clear();
   picture.visible.clear();
+  picture.runPixels.clear();
   if (picture.w > 0xFFFF) return;
   constexpr int kShortestHole = 16;   // a shorter hole is read through: a run of its own costs more than that
   std::vector<uint32_t> rowRuns;
@@ -480,12 +481,18 @@ void FindVisibleRuns(SoftPicture& picture) {
         while (x < picture.w && hole(row[x])) ++x;
         if (x - holeFrom >= kShortestHole) break;
       }
-      visible.push_back({uint16_t(from), uint16_t(to)});
+      visible.push_back({uint16_t(from), uint16_t(to), uint32_t(read)});
       read += size_t(to - from);
     }
   }
   rowRuns.push_back(uint32_t(visible.size()));
   if (read * 4 > size_t(picture.w) * picture.h * 3) return;   // three quarters read anyway: runs would not pay
+  picture.runPixels.reserve(read);
+  for (int y = 0; y < picture.h; ++y)
+    for (uint32_t k = rowRuns[size_t(y)]; k < rowRuns[size_t(y) + 1]; ++k) {
+      const uint32_t* row = picture.argb.data() + size_t(y) * picture.w;
+      picture.runPixels.insert(picture.runPixels.end(), row + visible[k].from, row + visible[k].to);
+    }
   picture.rowRuns = std::move(rowRuns);
   picture.visible = std::move(visible);
 }
