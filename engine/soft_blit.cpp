@@ -486,7 +486,8 @@ void FindVisibleRuns(SoftPicture& picture) {
     }
   }
   rowRuns.push_back(uint32_t(visible.size()));
-  if (read * 4 > size_t(picture.w) * picture.h * 3) return;   // three quarters read anyway: runs would not pay
+  // Half or more read anyway: the runs (and their copy of the pixels) would not pay.
+  if (read * 2 > size_t(picture.w) * picture.h) return;
   picture.runPixels.reserve(read);
   for (int y = 0; y < picture.h; ++y)
     for (uint32_t k = rowRuns[size_t(y)]; k < rowRuns[size_t(y) + 1]; ++k) {

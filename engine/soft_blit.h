@@ -29,7 +29,7 @@ struct SoftPicture {
   std::vector<uint32_t> runPixels;
 };
 
-// Notes the picture's visible runs when skipping its holes saves a blend real work; leaves them empty otherwise.
+// Notes the picture's visible runs when they are under half of it; leaves them empty otherwise.
 void FindVisibleRuns(SoftPicture& picture);
 
 constexpr SDL_Color kUntinted{255, 255, 255, 255};
