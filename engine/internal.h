@@ -61,6 +61,9 @@ struct TextureSource : std::enable_shared_from_this<TextureSource> {
 std::shared_ptr<TextureSource> SourceFromBytes(const std::string& key, const uint8_t* bytes, size_t size);
 const Image* DecodedImage(TextureSource& source);       // nullptr when the bytes cannot be decoded; pixels may be gone
 const Image* ImageWithPixels(TextureSource& source);    // the same with its pixels, decoded again when dropped
+// The picture's size, read off a PNG's header without decoding it (anything else is decoded); false as for
+// DecodedImage.
+bool PictureSize(TextureSource& source, int& width, int& height);
 void DropPixels(TextureSource& source);                 // unless keepPixels
 // Pictures decoded for their size and visible box but never handed to the window (covered, off the picture)
 // let their pixels go too, after the window's frame; they are decoded again should they ever be drawn.
@@ -81,6 +84,7 @@ bool ReadDds(const uint8_t* bytes, size_t size, Image& out);          // uncompr
 // PNG: every chunk up to IEND lies whole within the bytes and the picture fits the limit. The decoder is
 // never handed a PNG that fails this: it would read past the end of the bytes.
 bool PngIsWhole(const uint8_t* bytes, size_t size);
+bool PngSize(const uint8_t* bytes, size_t size, int& width, int& height);   // from its header, within the limits
 // JPEG: a frame header is present and its size fits the limit (the decoder allocates for it first).
 bool JpegSizeFits(const uint8_t* bytes, size_t size);
 bool ReadMeshX(const char* text, size_t size, float& halfW, float& halfH);

@@ -85,6 +85,16 @@ bool PngIsWhole(const uint8_t* bytes, size_t size) {
   }
 }
 
+bool PngSize(const uint8_t* bytes, size_t size, int& width, int& height) {
+  constexpr size_t kHeaderEnd = 8 + 8 + 13;              // the signature, IHDR's length and type, its data
+  if (!bytes || size < kHeaderEnd || std::memcmp(bytes, "\x89PNG\r\n\x1a\n", 8) != 0 || Be32(bytes + 8) != 13 ||
+      std::memcmp(bytes + 12, "IHDR", 4) != 0 || !SidesFit(Be32(bytes + 16), Be32(bytes + 20)))
+    return false;
+  width = int(Be32(bytes + 16));
+  height = int(Be32(bytes + 20));
+  return true;
+}
+
 bool JpegSizeFits(const uint8_t* bytes, size_t size) {
   if (!bytes || size < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8) return false;
   for (size_t at = 2; at + 4 <= size;) {

@@ -88,14 +88,14 @@ static void AddImageRect(DrawList& list, TextureSource* source, bool additive, c
 // degrees counter-clockwise on screen.
 static void AddPicture(DrawList& list, TextureSource* source, bool additive, float cx, float cy, float hw, float hh,
                        float turn, SDL_Color colour) {
-  const Image* image = DecodedImage(*source);
-  if (!image) return;
+  int width, height;
+  if (!PictureSize(*source, width, height)) return;
   float radians = turn * 3.14159265f / 180.0f;
   float c = std::cos(radians), s = std::sin(radians);
   // Screen y runs down, so a counter-clockwise turn maps the local (x, y) to (x c + y s, -x s + y c).
   auto rx = [&](float x, float y) { return cx + x * c + y * s; };
   auto ry = [&](float x, float y) { return cy - x * s + y * c; };
-  float w = float(image->width), h = float(image->height);
+  float w = float(width), h = float(height);
   ImageMap map;
   map.ox = rx(-hw, -hh);
   map.oy = ry(-hw, -hh);
@@ -103,6 +103,19 @@ static void AddPicture(DrawList& list, TextureSource* source, bool additive, flo
   map.axy = (ry(hw, -hh) - map.oy) / w;
   map.ayx = (rx(-hw, hh) - map.ox) / h;
   map.ayy = (ry(-hw, hh) - map.oy) / h;
+  // A picture wholly off the screen (a background layer waiting above it, an asteroid before it flies in) has
+  // no part on it either: it is not decoded until it comes into sight, and then only once. Its corners are
+  // worked out as its parts' are, and a part's lie between them.
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  for (float px : {0.0f, w})
+    for (float py : {0.0f, h}) {
+      const float x = map.ox + px * map.axx + py * map.ayx, y = map.oy + px * map.axy + py * map.ayy;
+      minX = std::min(minX, x);
+      maxX = std::max(maxX, x);
+      minY = std::min(minY, y);
+      maxY = std::max(maxY, y);
+    }
+  if (maxX <= 0 || maxY <= 0 || minX >= kScreenW || minY >= kScreenH) return;
   AddImageRect(list, source, additive, map, 0, 0, w, h, colour);
 }
 

@@ -195,6 +195,16 @@ const Image* ImageWithPixels(TextureSource& source) {
   return image;
 }
 
+bool PictureSize(TextureSource& source, int& width, int& height) {
+  if (!source.image && !source.failed && PngSize(source.encoded.data(), source.encoded.size(), width, height))
+    return true;
+  const Image* image = DecodedImage(source);
+  if (!image) return false;
+  width = image->width;
+  height = image->height;
+  return true;
+}
+
 bool DropUndrawnPixels() {
   bool dropped = false;
   for (const std::weak_ptr<TextureSource>& weak : WithPixels)

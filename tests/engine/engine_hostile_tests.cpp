@@ -82,6 +82,22 @@ TEST(HostilePictures, PngAndJpegLayoutsAndSizesAreCheckedBeforeDecoding) {
       {"4096 x 4096", PngOfChunks({{"IHDR", Ihdr(4096, 4096)}, {"IEND", {}}}), true},
   };
   for (const auto& c : pngs) EXPECT_EQ(eng::PngIsWhole(c.bytes.data(), c.bytes.size()), c.whole) << c.what;
+  // The size of a picture out of sight comes from its header alone: a first IHDR within the limits.
+  const struct { const char* what; std::vector<uint8_t> bytes; int w, h; } sizes[] = {
+      {"whole", whole, 16, 16},
+      {"4096 x 4096", PngOfChunks({{"IHDR", Ihdr(4096, 4096)}, {"IEND", {}}}), 4096, 4096},
+      {"no IHDR first", PngOfChunks({{"IDAT", {1}}, {"IHDR", Ihdr(16, 16)}, {"IEND", {}}}), 0, 0},
+      {"100000 pixels wide", PngOfChunks({{"IHDR", Ihdr(100000, 1)}, {"IEND", {}}}), 0, 0},
+      {"no pixels", PngOfChunks({{"IHDR", Ihdr(0, 5)}, {"IEND", {}}}), 0, 0},
+      {"the signature alone", std::vector<uint8_t>(whole.begin(), whole.begin() + 8), 0, 0},
+  };
+  for (const auto& c : sizes) {
+    int w = 0, h = 0;
+    EXPECT_EQ(eng::PngSize(c.bytes.data(), c.bytes.size(), w, h), c.w > 0) << c.what;
+    if (c.w > 0) {
+      EXPECT_TRUE(w == c.w && h == c.h) << c.what << ": " << w << " x " << h;
+    }
+  }
 
   const struct { uint16_t w, h; bool fits; } jpegs[] = {{64, 64, true}, {4096, 4096, true}, {65535, 65535, false},
                                                         {4097, 1, false}, {1, 0, false}};

@@ -161,6 +161,17 @@ TEST_F(Picture, HiddenAndUntexturedMeshesDrawNothing) {
   EXPECT_EQ(iHostRenderStats().lastQuads, 0);
 }
 
+TEST_F(Picture, APictureOffThePictureIsDecodedOnlyOnceItComesIntoSight) {
+  // A background layer waiting above the screen, its lower edge on the screen's top edge.
+  const int layer = MeshAt(SolidPng("waiting_layer.png", 80, 60, {255, 0, 0, 255}), 400, -300, 800, 600);
+  const eng::TextureSource& source = *eng::Engine.textures[eng::Engine.meshes[layer].texture].source;
+  EXPECT_TRUE(IsBlack(Shoot("layer_waiting.png").At(400, 0)));
+  EXPECT_EQ(source.image, nullptr) << "decoded while out of sight";
+  iMeshLocationSet(layer, {0, 0, 1.0f});                 // scrolled into the middle
+  EXPECT_TRUE(IsRed(Shoot("layer_shown.png").At(400, 300)));
+  EXPECT_NE(source.image, nullptr);
+}
+
 TEST_F(Picture, AParticleBurstGlowsAroundItsEmitter) {
   std::string dds = PathOf("clot_pic.dds");
   WriteBytes(dds, DdsBytes(16, 16, {255, 255, 255, 255}));
