@@ -302,6 +302,9 @@ bool InsidePicture(const SoftPicture& picture, const TrianglePoint& p) {
   return p.u >= 0 && p.v >= 0 && p.u < picture.w && p.v < picture.h;
 }
 
+// n / d rounded down, for a positive d.
+int64_t FloorDiv(int64_t n, int64_t d) { return n / d - (n % d != 0 && n < 0); }
+
 // n / d for a positive d as a floored quotient and a remainder in [0, d), stepped by another such pair.
 struct Carried {
   int64_t quotient, remainder;
@@ -341,14 +344,25 @@ void DrawTriangle(const TrianglePoint& d0, const TrianglePoint& d1, const Triang
   // Along a row each picture point's numerator grows by the same step: its quotient by the area is carried
   // with the remainder instead of dividing at every pixel. Inside the triangle the numerators are never
   // negative, so the carried floor is SDL's truncated quotient.
-  const Carried stepU(stepX0 * du0 + stepX1 * du1, area), stepV(stepX0 * dv0 + stepX1 * dv1, area);
+  const int64_t stepNu = stepX0 * du0 + stepX1 * du1, stepNv = stepX0 * dv0 + stepX1 * dv1;
+  const Carried stepU(stepNu, area), stepV(stepNv, area);
   for (int y = 0; y < box.h; ++y) {
     uint32_t* target = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(surface->pixels) + size_t(box.y + y) * surface->pitch) + box.x;
-    int w0 = row0, w1 = row1, w2 = row2;
-    Carried u(row0 * du0 + row1 * du1 + u2, area), v(row0 * dv0 + row1 * dv1 + v2, area);
-    for (int x = 0; x < box.w; ++x, w0 += stepX0, w1 += stepX1, w2 += stepX2, u.Add(stepU, area), v.Add(stepV, area)) {
-      if (w0 + bias0 < 0 || w1 + bias1 < 0 || w2 + bias2 < 0) continue;
-      target[x] = pixel(picture.argb[size_t(v.quotient) * picture.w + size_t(u.quotient)], target[x]);
+    // The row's pixels inside all three edges (each edge's value grows by its step along the row): from `first`
+    // to `last`, so that the pixels of the box outside the triangle cost nothing.
+    int first = 0, last = box.w - 1;
+    auto inside = [&](int64_t w, int64_t step, int bias) {   // w + x step + bias >= 0
+      if (step > 0) first = int(std::max<int64_t>(first, -FloorDiv(w + bias, step)));
+      else if (step < 0) last = int(std::min<int64_t>(last, FloorDiv(w + bias, -step)));
+      else if (w + bias < 0) last = -1;
+    };
+    inside(row0, stepX0, bias0);
+    inside(row1, stepX1, bias1);
+    inside(row2, stepX2, bias2);
+    if (first <= last) {
+      Carried u(row0 * du0 + row1 * du1 + u2 + first * stepNu, area), v(row0 * dv0 + row1 * dv1 + v2 + first * stepNv, area);
+      for (int x = first; x <= last; ++x, u.Add(stepU, area), v.Add(stepV, area))
+        target[x] = pixel(picture.argb[size_t(v.quotient) * picture.w + size_t(u.quotient)], target[x]);
     }
     row0 += stepY0;
     row1 += stepY1;
