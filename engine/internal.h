@@ -65,7 +65,7 @@ const Image* ImageWithPixels(TextureSource& source);    // the same with its pix
 // DecodedImage.
 bool PictureSize(TextureSource& source, int& width, int& height);
 void DropPixels(TextureSource& source);                 // unless keepPixels
-// Pictures decoded for their size and visible box but never handed to the window (covered, off the picture)
+// Pictures decoded for their size and visible box but never handed to the window (covered by others)
 // let their pixels go too, after the window's frame; they are decoded again should they ever be drawn.
 bool DropUndrawnPixels();                               // true when any were let go
 bool LooksLikePicture(const uint8_t* bytes, size_t size);

@@ -12,7 +12,7 @@ namespace {
 constexpr uint64_t kEmptyTile = 1469598103934665603ull;
 constexpr uint64_t kPrime = 1099511628211ull;
 
-// Eight bytes a step (a frame hashes every quad's corners, some 80 bytes each), each step folding the high half
+// Eight bytes a step (a frame hashes every quad's corners, some 80 bytes each), each step folding the high bits
 // back down so that a change anywhere in a word reaches every bit of the hash.
 uint64_t Mix(uint64_t hash, const void* data, size_t size) {
   const uint8_t* bytes = static_cast<const uint8_t*>(data);
