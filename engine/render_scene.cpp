@@ -9,7 +9,24 @@
 namespace eng {
 
 // An affine map from picture pixels of an image to screen pixels: screen = origin + px * ax + py * ay.
-struct ImageMap { float ox, oy, axx, axy, ayx, ayy; };
+struct ImageMap {
+  float ox, oy, axx, axy, ayx, ayy;
+  // Where picture pixel (px, py) lands on the screen: a quad's corners and the test of a whole picture against
+  // the screen (AddPicture) take the same arithmetic, so that a part never reaches past its picture's corners.
+  SDL_FPoint At(float px, float py) const { return {ox + px * axx + py * ayx, oy + px * axy + py * ayy}; }
+};
+
+// The screen box of some points, and whether it lies wholly off the picture.
+struct ScreenBox {
+  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  void Add(SDL_FPoint p) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  bool OffThePicture() const { return maxX <= 0 || maxY <= 0 || minX >= kScreenW || minY >= kScreenH; }
+};
 
 static SDL_Color Colour(float r, float g, float b, float a) {
   auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
@@ -28,20 +45,17 @@ static void AddQuad(DrawList& list, TextureSource* source, const Image& image, B
                     float x0, float y0, float x1, float y1, SDL_Color colour) {
   const float px[4] = {x0, x1, x1, x0}, py[4] = {y0, y0, y1, y1};
   DrawQuad quad{source, blend, {}, {}, true};
-  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  ScreenBox screen;
   for (int i = 0; i < 4; ++i) {
     SDL_Vertex& v = quad.corners[i];
-    v.position.x = map.ox + px[i] * map.axx + py[i] * map.ayx;
-    v.position.y = map.oy + px[i] * map.axy + py[i] * map.ayy;
+    v.position = map.At(px[i], py[i]);
     v.tex_coord.x = (px[i] - image.trimX) / image.trimW;
     v.tex_coord.y = (py[i] - image.trimY) / image.trimH;
     v.color = colour;
-    minX = std::min(minX, v.position.x);
-    maxX = std::max(maxX, v.position.x);
-    minY = std::min(minY, v.position.y);
-    maxY = std::max(maxY, v.position.y);
+    screen.Add(v.position);
   }
-  if (maxX <= 0 || maxY <= 0 || minX >= kScreenW || minY >= kScreenH) return;   // off the picture
+  if (screen.OffThePicture()) return;
+  const float minX = screen.minX, minY = screen.minY, maxX = screen.maxX, maxY = screen.maxY;
   float boxArea = (maxX - minX) * (maxY - minY);
   if (boxArea <= 0) return;
   bool straight = map.axy == 0 && map.ayx == 0;
@@ -106,16 +120,10 @@ static void AddPicture(DrawList& list, TextureSource* source, bool additive, flo
   // A picture wholly off the screen (a background layer waiting above it, an asteroid before it flies in) has
   // no part on it either: it is not decoded until it comes into sight, and then only once. Its corners are
   // worked out as its parts' are, and a part's lie between them.
-  float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+  ScreenBox screen;
   for (float px : {0.0f, w})
-    for (float py : {0.0f, h}) {
-      const float x = map.ox + px * map.axx + py * map.ayx, y = map.oy + px * map.axy + py * map.ayy;
-      minX = std::min(minX, x);
-      maxX = std::max(maxX, x);
-      minY = std::min(minY, y);
-      maxY = std::max(maxY, y);
-    }
-  if (maxX <= 0 || maxY <= 0 || minX >= kScreenW || minY >= kScreenH) return;
+    for (float py : {0.0f, h}) screen.Add(map.At(px, py));
+  if (screen.OffThePicture()) return;
   AddImageRect(list, source, additive, map, 0, 0, w, h, colour);
 }
 
