@@ -57,6 +57,7 @@ struct TextureSource : std::enable_shared_from_this<TextureSource> {
   std::shared_ptr<Image> image;                         // size, visible box and pieces from the first use on
   bool failed = false;
   bool keepPixels = false;                              // particle pictures: the engine scales them itself
+  int width = 0, height = 0;                            // once known (PictureSize): every frame asks for them
 };
 std::shared_ptr<TextureSource> SourceFromBytes(const std::string& key, const uint8_t* bytes, size_t size);
 const Image* DecodedImage(TextureSource& source);       // nullptr when the bytes cannot be decoded; pixels may be gone

@@ -1,16 +1,14 @@
 // Plain copies of pictures, computed as SDL's software renderer computes them (see soft_blit.h): the same
 // float-to-integer steps from a quad to a blit, the same clipping, and the same arithmetic per pixel as its
-// copy and its per-pixel alpha blit, four pixels at a time.
+// copy and its per-pixel alpha blit (the rows in soft_rows.cpp).
 #include "engine/soft_blit.h"
+
+#include "engine/soft_rows.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
-
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 
 namespace eng {
 
@@ -148,128 +146,6 @@ bool TurnedQuadOf(const SDL_Vertex corners[4], SDL_Color& tint) {
 }
 
 namespace {
-
-// SDL's copy of a tinted or faded picture without blending: each channel x tint / 255, rounding down; the alpha
-// (faded) where the surface has an alpha channel, none (0) where it has not.
-void TintedCopyRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
-  auto scaled = [](uint32_t channel, uint32_t by) { return (channel * by * 0x8081u) >> 23; };   // x / 255, x < 65536
-  for (int i = 0; i < count; ++i) {
-    const uint32_t s = from[i];
-    uint32_t out = scaled((s >> 16) & 0xFF, tint.r) << 16 | scaled((s >> 8) & 0xFF, tint.g) << 8 | scaled(s & 0xFF, tint.b);
-    if (surfaceAlpha) out |= scaled(s >> 24, tint.a) << 24;
-    to[i] = out;
-  }
-}
-
-// SDL's RGBA-to-RGB copy keeps only the colour; to a surface of the same layout it copies every byte.
-void CopyRow(const uint32_t* from, uint32_t* to, int count, uint32_t keep) {
-  for (int i = 0; i < count; ++i) to[i] = from[i] & keep;
-}
-
-// SDL's per-pixel alpha blit: a fully transparent pixel leaves the surface alone, an opaque one is copied,
-// any other gives, channel by channel, (source x a >> 8) + (surface x (255 - a) >> 8), the alpha channel's
-// source weighed by 255 instead of a.
-uint32_t BlendPixel(uint32_t source, uint32_t surface) {
-  const uint32_t a = source >> 24;
-  if (a == 0) return surface;
-  if (a == 255) return source;
-  uint32_t out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const uint32_t s = (source >> shift) & 0xFF, d = (surface >> shift) & 0xFF;
-    const uint32_t weight = shift == 24 ? 255 : a;
-    out |= (((s * weight) >> 8) + ((d * (255 - a)) >> 8)) << shift;
-  }
-  return out;
-}
-
-void BlendRow(const uint32_t* from, uint32_t* to, int count) {
-  int i = 0;
-#ifdef __SSE2__
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i opaque = _mm_set1_epi32(255);
-  const __m128i alphaLane = _mm_set_epi16(0xFF, 0, 0, 0, 0xFF, 0, 0, 0);   // the alpha channel's source weight
-  const __m128i inverse = _mm_set1_epi16(0xFF);
-  for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    const __m128i a = _mm_srli_epi32(s, 24);
-    const __m128i none = _mm_cmpeq_epi32(a, zero), full = _mm_cmpeq_epi32(a, opaque);
-    const int noneMask = _mm_movemask_epi8(none), fullMask = _mm_movemask_epi8(full);
-    __m128i* target = reinterpret_cast<__m128i*>(to + i);
-    if (noneMask == 0xFFFF) continue;   // four transparent pixels: the common case around a sprite
-    if (fullMask == 0xFFFF) {
-      _mm_storeu_si128(target, s);
-      continue;
-    }
-    const __m128i d = _mm_loadu_si128(target);
-    const __m128i a2 = _mm_or_si128(a, _mm_slli_epi32(a, 16));                  // a in both halves of a pixel
-    const __m128i aLow = _mm_unpacklo_epi32(a2, a2), aHigh = _mm_unpackhi_epi32(a2, a2);
-    const __m128i sLow = _mm_unpacklo_epi8(s, zero), sHigh = _mm_unpackhi_epi8(s, zero);
-    const __m128i dLow = _mm_unpacklo_epi8(d, zero), dHigh = _mm_unpackhi_epi8(d, zero);
-    const __m128i low = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sLow, _mm_or_si128(aLow, alphaLane)), 8),
-                                      _mm_srli_epi16(_mm_mullo_epi16(dLow, _mm_xor_si128(aLow, inverse)), 8));
-    const __m128i high = _mm_add_epi16(_mm_srli_epi16(_mm_mullo_epi16(sHigh, _mm_or_si128(aHigh, alphaLane)), 8),
-                                       _mm_srli_epi16(_mm_mullo_epi16(dHigh, _mm_xor_si128(aHigh, inverse)), 8));
-    const __m128i mixed = _mm_packus_epi16(low, high);
-    const __m128i keep = _mm_and_si128(none, d), take = _mm_and_si128(full, s);
-    const __m128i blended = _mm_andnot_si128(_mm_or_si128(none, full), mixed);
-    _mm_storeu_si128(target, _mm_or_si128(_mm_or_si128(keep, take), blended));
-  }
-#endif
-  for (; i < count; ++i) to[i] = BlendPixel(from[i], to[i]);
-}
-
-// SDL's blend of a tinted picture: the source's colour and alpha scaled by the tint's (x t / 255), its colour
-// by its alpha, then surface = source + surface x (255 - alpha) / 255, every division rounding down; the alpha
-// channel likewise where the surface has one, none (0) where it has not.
-uint32_t TintedBlendPixel(uint32_t source, uint32_t surface, SDL_Color tint, bool surfaceAlpha) {
-  const uint32_t a = ((source >> 24) * tint.a) / 255;
-  const uint32_t tints[3] = {tint.b, tint.g, tint.r};
-  uint32_t out = 0;
-  for (int c = 0; c < 3; ++c) {
-    const uint32_t s = ((((source >> (8 * c)) & 0xFF) * tints[c]) / 255 * a) / 255;
-    const uint32_t d = (surface >> (8 * c)) & 0xFF;
-    out |= (s + ((255 - a) * d) / 255) << (8 * c);
-  }
-  if (surfaceAlpha) out |= (a + ((255 - a) * (surface >> 24)) / 255) << 24;
-  return out;
-}
-
-void TintedBlendRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
-  int i = 0;
-#ifdef __SSE2__
-  // Two pixels per half register, a channel per 16-bit lane; x / 255 is (x * 0x8081) >> 23 for every x < 65536.
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i by255 = _mm_set1_epi16(short(0x8081));
-  auto divide255 = [&](__m128i x) { return _mm_srli_epi16(_mm_mulhi_epu16(x, by255), 7); };
-  const __m128i tints = _mm_setr_epi16(tint.b, tint.g, tint.r, tint.a, tint.b, tint.g, tint.r, tint.a);
-  const __m128i alphaLane = _mm_setr_epi16(0, 0, 0, -1, 0, 0, 0, -1);
-  const __m128i full = _mm_set1_epi16(255);
-  const __m128i keep = _mm_set1_epi32(surfaceAlpha ? -1 : 0x00FFFFFF);
-  auto twoPixels = [&](__m128i s, __m128i d) {
-    const __m128i tinted = divide255(_mm_mullo_epi16(s, tints));
-    const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xFF), 0xFF);   // each pixel's alpha, x4
-    const __m128i weights = _mm_or_si128(_mm_andnot_si128(alphaLane, a), _mm_and_si128(alphaLane, full));
-    const __m128i premultiplied = divide255(_mm_mullo_epi16(tinted, weights));
-    return _mm_add_epi16(premultiplied, divide255(_mm_mullo_epi16(_mm_sub_epi16(full, a), d)));
-  };
-  for (; i + 4 <= count; i += 4) {
-    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-    __m128i* target = reinterpret_cast<__m128i*>(to + i);
-    // Four transparent pixels (around a letter, a sprite): the surface's colour stays, its unused byte cleared.
-    const bool transparent = _mm_movemask_epi8(_mm_cmpeq_epi32(_mm_srli_epi32(s, 24), zero)) == 0xFFFF;
-    if (transparent && surfaceAlpha) continue;
-    const __m128i d = _mm_loadu_si128(target);
-    if (transparent) {
-      _mm_storeu_si128(target, _mm_and_si128(d, keep));
-      continue;
-    }
-    const __m128i low = twoPixels(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-    const __m128i high = twoPixels(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
-    _mm_storeu_si128(target, _mm_and_si128(_mm_packus_epi16(low, high), keep));
-  }
-#endif
-  for (; i < count; ++i) to[i] = TintedBlendPixel(from[i], to[i], tint, surfaceAlpha);
-}
 
 // One triangle as SDL's software renderer rasterises it: corners at whole pixels (the fractions cut off) in
 // fixed point with one bit, pixel centres inside by the top-left rule, and each pixel's picture point

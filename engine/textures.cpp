@@ -196,12 +196,16 @@ const Image* ImageWithPixels(TextureSource& source) {
 }
 
 bool PictureSize(TextureSource& source, int& width, int& height) {
-  if (!source.image && !source.failed && PngSize(source.encoded.data(), source.encoded.size(), width, height))
-    return true;
-  const Image* image = DecodedImage(source);
-  if (!image) return false;
-  width = image->width;
-  height = image->height;
+  if (source.width <= 0) {
+    if (source.image || source.failed || !PngSize(source.encoded.data(), source.encoded.size(), source.width, source.height)) {
+      const Image* image = DecodedImage(source);
+      if (!image) return false;
+      source.width = image->width;
+      source.height = image->height;
+    }
+  }
+  width = source.width;
+  height = source.height;
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/soft_blit.h"
+#include "engine/soft_rows.h"
 
 namespace {
 using eng::PlainCopyOf;
@@ -109,6 +110,8 @@ TEST(SoftBlit, APlainCopyGivesTheSamePixelsAsSdlsSoftwareRenderer) {
   int copied = 0, blendedByRuns = 0;
   for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
     for (int round = 0; round < 600; ++round) {
+      // Rows eight pixels at a time (where this processor can) and four at a time, turn about.
+      const bool wide = eng::UseWideRows(round % 2 == 0);
       const int pw = pictureSize(random), ph = pictureSize(random);
       const SoftPicture picture = RandomPicture(random, pw, ph);
       SDL_Surface* base = RandomSurface(random, format);
@@ -134,12 +137,13 @@ TEST(SoftBlit, APlainCopyGivesTheSamePixelsAsSdlsSoftwareRenderer) {
         ++copied;
         if (blend && !picture.rowRuns.empty()) ++blendedByRuns;
         ASSERT_EQ(DrawnByTheEngine(base, picture, from, to, blend, clip, tint), expected)
-            << "format " << SDL_GetPixelFormatName(format) << ", round " << round << ", at " << x << "," << y
+            << "format " << SDL_GetPixelFormatName(format) << ", round " << round << (wide ? ", wide" : "") << ", at " << x << "," << y
             << ", tint " << int(tint.r) << " " << int(tint.g) << " " << int(tint.b) << " " << int(tint.a);
       }
       SDL_FreeSurface(base);
     }
   }
+  eng::UseWideRows(true);
   EXPECT_GT(copied, 600);   // most of these quads are plain copies
   EXPECT_GT(blendedByRuns, 100);   // and many blends read only the visible runs of their picture
 }

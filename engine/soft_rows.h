@@ -1,0 +1,26 @@
+// One row of a picture onto one row of a 32-bit surface (red 0xFF0000, green 0xFF00, blue 0xFF), pixel for pixel
+// as SDL's software renderer computes its copies and blends. SoftBlit draws every upright copy with these.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+namespace eng {
+
+// SDL's per-pixel alpha blit of one pixel, and its blend of a tinted one (see soft_rows.cpp).
+uint32_t BlendPixel(uint32_t source, uint32_t surface);
+uint32_t TintedBlendPixel(uint32_t source, uint32_t surface, SDL_Color tint, bool surfaceAlpha);
+
+// `count` pixels from `from` onto `to`. A copy keeps only the bits of `keep` (the colour, on a surface without
+// alpha); a tinted copy scales each channel by the tint; the blends as the pixels above.
+void CopyRow(const uint32_t* from, uint32_t* to, int count, uint32_t keep);
+void TintedCopyRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha);
+void BlendRow(const uint32_t* from, uint32_t* to, int count);
+void TintedBlendRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha);
+
+// The rows go eight pixels at a time where the processor can (AVX2), four otherwise; the same pixels either way.
+// Returns whether eight at a time is in use after the call (never where the processor cannot).
+bool UseWideRows(bool wide);
+
+}  // namespace eng
