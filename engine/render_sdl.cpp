@@ -6,9 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
 #include <cstring>
 #include <filesystem>
 #include <thread>
@@ -20,6 +17,7 @@
 
 #include "engine/render.h"
 #include "engine/soft_blit.h"
+#include "engine/soft_rows.h"
 #include "platform/platform.h"
 
 namespace eng {
@@ -267,30 +265,10 @@ static void DrawGlow(const GlowSprite& glow, uint8_t* pixels, int pitch, int lef
   int x0 = std::max(left, gx), x1 = std::min(right, gx + w), y0 = std::max(top, gy), y1 = std::min(bottom, gy + h);
   if (x1 <= x0 || y1 <= y0) return;
   const std::vector<uint8_t>& sprite = ScaledGlow(*glow.source, *glow.image, w, h);
-  const uint16_t colour[4] = {glow.b, glow.g, glow.r, 0};
-  int count = (x1 - x0) * 4;
-#ifdef __SSE2__
-  // Four pixels at a time: widen to 16 bits, scale by the colour, narrow, add with saturation.
-  const __m128i factors = _mm_setr_epi16(glow.b, glow.g, glow.r, 0, glow.b, glow.g, glow.r, 0);
-  const __m128i zero = _mm_setzero_si128();
-#endif
   for (int y = y0; y < y1; ++y) {
     const uint8_t* from = sprite.data() + (size_t(y - gy) * w + (x0 - gx)) * 4;
     uint8_t* to = pixels + size_t(y - top) * pitch + size_t(x0 - left) * 4;
-    int i = 0;
-#ifdef __SSE2__
-    for (; i + 16 <= count; i += 16) {
-      __m128i source = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-      __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(source, zero), factors), 8);
-      __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(source, zero), factors), 8);
-      __m128i* target = reinterpret_cast<__m128i*>(to + i);
-      _mm_storeu_si128(target, _mm_adds_epu8(_mm_loadu_si128(target), _mm_packus_epi16(low, high)));
-    }
-#endif
-    for (; i < count; ++i) {
-      unsigned sum = to[i] + ((from[i] * colour[i & 3]) >> 8);
-      to[i] = uint8_t(sum > 255 ? 255 : sum);
-    }
+    AddGlowRow(reinterpret_cast<const uint32_t*>(from), reinterpret_cast<uint32_t*>(to), x1 - x0, glow.b, glow.g, glow.r);
   }
 }
 

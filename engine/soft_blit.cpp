@@ -194,10 +194,11 @@ struct Carried {
   }
 };
 
-// Draws a triangle whose picture points MoveInLargest has already moved in (it moves none of the corners).
-template <typename Pixel>
+// Draws a triangle whose picture points MoveInLargest has already moved in (it moves none of the corners). Each
+// row's picture pixels are gathered first, then drawn by `row` (from, to, count) as an upright copy's are.
+template <typename Row>
 void DrawTriangle(const TrianglePoint& d0, const TrianglePoint& d1, const TrianglePoint& d2,
-                  const SoftPicture& picture, SDL_Surface* surface, const SDL_Rect& bounds, Pixel pixel) {
+                  const SoftPicture& picture, SDL_Surface* surface, const SDL_Rect& bounds, Row row) {
   int area = Cross(d0, d1, d2.x, d2.y);
   if (area == 0) return;
   const int minX = std::min({d0.x, d1.x, d2.x}), maxX = std::max({d0.x, d1.x, d2.x});
@@ -237,8 +238,15 @@ void DrawTriangle(const TrianglePoint& d0, const TrianglePoint& d1, const Triang
     inside(row2, stepX2, bias2);
     if (first <= last) {
       Carried u(row0 * du0 + row1 * du1 + u2 + first * stepNu, area), v(row0 * dv0 + row1 * dv1 + v2 + first * stepNv, area);
-      for (int x = first; x <= last; ++x, u.Add(stepU, area), v.Add(stepV, area))
-        target[x] = pixel(picture.argb[size_t(v.quotient) * picture.w + size_t(u.quotient)], target[x]);
+      constexpr int kGathered = 256;
+      uint32_t gathered[kGathered];
+      for (int x = first; x <= last;) {
+        const int count = std::min(kGathered, last + 1 - x);
+        for (int k = 0; k < count; ++k, u.Add(stepU, area), v.Add(stepV, area))
+          gathered[k] = picture.argb[size_t(v.quotient) * picture.w + size_t(u.quotient)];
+        row(gathered, target + x, count);
+        x += count;
+      }
     }
     row0 += stepY0;
     row1 += stepY1;
@@ -270,10 +278,12 @@ bool SoftTurnedQuad(const SoftPicture& picture, const SDL_Vertex corners[4], SDL
   const uint32_t keep = surfaceAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
   for (const auto& [a, b, c] : triangles) {
     if (blend)
-      DrawTriangle(a, b, c, picture, surface, bounds,
-                   [&](uint32_t from, uint32_t to) { return TintedBlendPixel(from, to, tint, surfaceAlpha); });
+      DrawTriangle(a, b, c, picture, surface, bounds, [&](const uint32_t* from, uint32_t* to, int count) {
+        TintedBlendRow(from, to, count, tint, surfaceAlpha);
+      });
     else
-      DrawTriangle(a, b, c, picture, surface, bounds, [&](uint32_t from, uint32_t) { return from & keep; });
+      DrawTriangle(a, b, c, picture, surface, bounds,
+                   [&](const uint32_t* from, uint32_t* to, int count) { CopyRow(from, to, count, keep); });
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   return true;

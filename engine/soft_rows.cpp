@@ -102,6 +102,13 @@ struct Four {
     Store(to, _mm_or_si128(_mm_or_si128(keep, take), _mm_andnot_si128(_mm_or_si128(none, full), mixed)));
   }
 
+  void AddGlow(const uint32_t* from, uint32_t* to, __m128i factors) const {
+    const __m128i s = Load(from);
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), factors), 8);
+    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), factors), 8);
+    Store(to, _mm_adds_epu8(Load(to), _mm_packus_epi16(low, high)));
+  }
+
   void TintedBlend(const uint32_t* from, uint32_t* to, __m128i tints, __m128i keep, bool surfaceAlpha) const {
     const __m128i s = Load(from);
     // Four transparent pixels (around a letter, a sprite): the surface's colour stays, its unused byte cleared.
@@ -222,11 +229,37 @@ WIDE int WideTintedBlend(const uint32_t* from, uint32_t* to, int count, SDL_Colo
   return i;
 }
 
+WIDE int WideAddGlow(const uint32_t* from, uint32_t* to, int count, __m128i factors) {
+  const __m256i zero = _mm256_setzero_si256(), wideFactors = _mm256_broadcastsi128_si256(factors);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    __m256i* target = reinterpret_cast<__m256i*>(to + i);
+    const __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), wideFactors), 8);
+    const __m256i high = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), wideFactors), 8);
+    _mm256_storeu_si256(target, _mm256_adds_epu8(_mm256_loadu_si256(target), _mm256_packus_epi16(low, high)));
+  }
+  return i;
+}
+
 bool ProcessorHasWideRows() {
   __builtin_cpu_init();   // may run before the constructors that would have done it
   return __builtin_cpu_supports("avx2");
 }
 #else
+WIDE int WideAddGlow(const uint32_t* from, uint32_t* to, int count, __m128i factors) {
+  const __m256i zero = _mm256_setzero_si256(), wideFactors = _mm256_broadcastsi128_si256(factors);
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    __m256i* target = reinterpret_cast<__m256i*>(to + i);
+    const __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), wideFactors), 8);
+    const __m256i high = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), wideFactors), 8);
+    _mm256_storeu_si256(target, _mm256_adds_epu8(_mm256_loadu_si256(target), _mm256_packus_epi16(low, high)));
+  }
+  return i;
+}
+
 bool ProcessorHasWideRows() { return false; }
 #endif
 
@@ -301,6 +334,28 @@ void TintedBlendRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tin
               [&](const uint32_t* f, uint32_t* t) { four.TintedBlend(f, t, tints, keep, surfaceAlpha); });
 #else
   for (; i < count; ++i) to[i] = TintedBlendPixel(from[i], to[i], tint, surfaceAlpha);
+#endif
+}
+
+void AddGlowRow(const uint32_t* glow, uint32_t* to, int count, uint16_t b, uint16_t g, uint16_t r) {
+  int i = 0;
+#if defined(__SSE2__)
+  const __m128i factors = _mm_setr_epi16(b, g, r, 0, b, g, r, 0);
+#if QUORVANE_WIDE_ROWS
+  if (wideRows) i = WideAddGlow(glow, to, count, factors);
+#endif
+  const Four four;
+  FourAtATime(glow, to, i, count, [&](const uint32_t* f, uint32_t* t) { four.AddGlow(f, t, factors); });
+#else
+  const uint32_t colour[4] = {b, g, r, 0};
+  for (; i < count; ++i) {
+    uint32_t out = 0;
+    for (int c = 0; c < 4; ++c) {
+      const uint32_t sum = ((to[i] >> (8 * c)) & 0xFF) + ((((glow[i] >> (8 * c)) & 0xFF) * colour[c]) >> 8);
+      out |= std::min<uint32_t>(sum, 255) << (8 * c);
+    }
+    to[i] = out;
+  }
 #endif
 }
 

@@ -19,6 +19,10 @@ void TintedCopyRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint
 void BlendRow(const uint32_t* from, uint32_t* to, int count);
 void TintedBlendRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha);
 
+// A glow added to `count` pixels: each of its premultiplied colour bytes (blue, green, red, unused) scaled by
+// the glow's colour (0 to 256: x c >> 8) and added to the pixel's, stopping at 255; the fourth byte stays.
+void AddGlowRow(const uint32_t* glow, uint32_t* to, int count, uint16_t b, uint16_t g, uint16_t r);
+
 // The rows go eight pixels at a time where the processor can (AVX2), four otherwise; the same pixels either way.
 // Returns whether eight at a time is in use after the call (never where the processor cannot).
 bool UseWideRows(bool wide);

@@ -156,6 +156,7 @@ TEST(SoftBlit, ATurnedQuadGivesTheSamePixelsAsSdlsTriangles) {
   int drawn = 0;
   for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
     for (int round = 0; round < 500; ++round) {
+      eng::UseWideRows(round % 2 == 0);
       const int pw = pictureSize(random), ph = pictureSize(random);
       const SoftPicture picture = RandomPicture(random, pw, ph);
       SDL_Surface* base = RandomSurface(random, format);
@@ -186,6 +187,7 @@ TEST(SoftBlit, ATurnedQuadGivesTheSamePixelsAsSdlsTriangles) {
       SDL_FreeSurface(base);
     }
   }
+  eng::UseWideRows(true);
   EXPECT_GT(drawn, 800);   // nearly every turned quad is the engine's
 }
 
@@ -279,3 +281,35 @@ TEST(SoftBlit, OpaqueCopiesCoverARegionOnlyWhenNoPixelIsLeft) {
 }
 
 }  // namespace
+
+// A glow is added byte by byte (blue, green, red: glow byte x colour >> 8, the colour up to 256) and stops at
+// 255; the fourth byte stays. Rows of every length from 1 to 40, eight and four pixels at a time.
+TEST(SoftBlit, AGlowAddsItsScaledColourAndStopsAtWhite) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<uint32_t> any;
+  std::uniform_int_distribution<int> colour(0, 256);
+  auto expected = [](uint32_t glow, uint32_t pixel, const int factors[3]) {
+    uint32_t out = pixel & 0xFF000000u;
+    for (int c = 0; c < 3; ++c) {
+      const uint32_t sum = ((pixel >> (8 * c)) & 0xFF) + ((((glow >> (8 * c)) & 0xFF) * uint32_t(factors[c])) >> 8);
+      out |= std::min<uint32_t>(sum, 255) << (8 * c);
+    }
+    return out;
+  };
+  for (bool wide : {true, false}) {
+    eng::UseWideRows(wide);
+    for (int count = 1; count <= 40; ++count) {
+      const int factors[3] = {count == 1 ? 256 : colour(random), colour(random), count == 2 ? 0 : colour(random)};
+      std::vector<uint32_t> glow(size_t(count) + 1), pixels(size_t(count) + 1);
+      for (int i = 0; i <= count; ++i) glow[i] = any(random), pixels[i] = any(random);
+      glow[0] = 0xFFFFFFFFu;   // the whole glow onto a white pixel and onto a black one
+      pixels[0] = count % 2 ? 0xFFFFFFFFu : 0;
+      std::vector<uint32_t> drawn = pixels;
+      eng::AddGlowRow(glow.data(), drawn.data(), count, uint16_t(factors[0]), uint16_t(factors[1]), uint16_t(factors[2]));
+      for (int i = 0; i < count; ++i)
+        ASSERT_EQ(drawn[i], expected(glow[i], pixels[i], factors)) << "pixel " << i << " of " << count << (wide ? ", wide" : "");
+      EXPECT_EQ(drawn[count], pixels[count]) << "the pixel after the row stays";
+    }
+  }
+  eng::UseWideRows(true);
+}
