@@ -4,6 +4,9 @@
 // not spend most of their time one pixel at a time.
 #include "engine/soft_rows.h"
 
+#include <cstring>
+#include <type_traits>
+
 #if defined(__SSE2__)
 #include <immintrin.h>
 #endif
@@ -272,11 +275,19 @@ template <typename Block>
 void FourAtATime(const uint32_t* from, uint32_t* to, int i, int count, const Block& block) {
   for (; i + 4 <= count; i += 4) block(from + i, to + i);
   if (i == count) return;
-  const int n = count - i;   // 1 to 3: element by element, cheaper here than a call to memcpy
   uint32_t source[4] = {}, target[4] = {};
-  for (int k = 0; k < n; ++k) source[k] = from[i + k], target[k] = to[i + k];
-  block(source, target);
-  for (int k = 0; k < n; ++k) to[i + k] = target[k];
+  // One to three pixels, each count a copy of known size (a few moves, not a call to memcpy).
+  auto padded = [&](auto bytes) {
+    std::memcpy(source, from + i, bytes);
+    std::memcpy(target, to + i, bytes);
+    block(source, target);
+    std::memcpy(to + i, target, bytes);
+  };
+  switch (count - i) {
+  case 1: return padded(std::integral_constant<size_t, 4>{});
+  case 2: return padded(std::integral_constant<size_t, 8>{});
+  default: return padded(std::integral_constant<size_t, 12>{});
+  }
 }
 #endif
 
@@ -290,7 +301,7 @@ bool UseWideRows(bool wide) {
 void CopyRow(const uint32_t* from, uint32_t* to, int count, uint32_t keep) {
   int i = 0;
 #if QUORVANE_WIDE_ROWS
-  if (wideRows) i = WideCopy(from, to, count, keep);
+  if (wideRows && count >= 8) i = WideCopy(from, to, count, keep);
 #endif
   for (; i < count; ++i) to[i] = from[i] & keep;
 }
@@ -298,7 +309,7 @@ void CopyRow(const uint32_t* from, uint32_t* to, int count, uint32_t keep) {
 void TintedCopyRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
   int i = 0;
 #if QUORVANE_WIDE_ROWS
-  if (wideRows) i = WideTintedCopy(from, to, count, tint, surfaceAlpha);
+  if (wideRows && count >= 8) i = WideTintedCopy(from, to, count, tint, surfaceAlpha);
 #endif
 #if defined(__SSE2__)
   const Four four;
@@ -312,7 +323,7 @@ void TintedCopyRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint
 void BlendRow(const uint32_t* from, uint32_t* to, int count) {
   int i = 0;
 #if QUORVANE_WIDE_ROWS
-  if (wideRows) i = WideBlend(from, to, count);
+  if (wideRows && count >= 8) i = WideBlend(from, to, count);
 #endif
 #if defined(__SSE2__)
   const Four four;
@@ -325,7 +336,7 @@ void BlendRow(const uint32_t* from, uint32_t* to, int count) {
 void TintedBlendRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
   int i = 0;
 #if QUORVANE_WIDE_ROWS
-  if (wideRows) i = WideTintedBlend(from, to, count, tint, surfaceAlpha);
+  if (wideRows && count >= 8) i = WideTintedBlend(from, to, count, tint, surfaceAlpha);
 #endif
 #if defined(__SSE2__)
   const Four four;
@@ -342,7 +353,7 @@ void AddGlowRow(const uint32_t* glow, uint32_t* to, int count, uint16_t b, uint1
 #if defined(__SSE2__)
   const __m128i factors = _mm_setr_epi16(b, g, r, 0, b, g, r, 0);
 #if QUORVANE_WIDE_ROWS
-  if (wideRows) i = WideAddGlow(glow, to, count, factors);
+  if (wideRows && count >= 8) i = WideAddGlow(glow, to, count, factors);
 #endif
   const Four four;
   FourAtATime(glow, to, i, count, [&](const uint32_t* f, uint32_t* t) { four.AddGlow(f, t, factors); });
