@@ -286,28 +286,21 @@ void Report(const char* label, std::vector<double> times, std::vector<double> cp
 // How many pixels of what the game's window shows differ from the whole picture drawn afresh: the window
 // gets only the changed parts of each frame drawn, so this must stay 0.
 int WindowDiffersFromWholePicture() {
-  SDL_Window* window = nullptr;
-  for (Uint32 id = 1; id < 64 && !window; ++id)
-    if (SDL_Window* w = SDL_GetWindowFromID(id); w && std::strcmp(SDL_GetWindowTitle(w), "Quorvane") == 0) window = w;
-  SDL_Renderer* renderer = window ? SDL_GetRenderer(window) : nullptr;
+  std::vector<uint32_t> shown(800 * 600);   // RGBA bytes, compared with the whole picture in the same order
+  const bool read = iHostReadWindowPicture(reinterpret_cast<uint8_t*>(shown.data()));
   std::string file = Folder + "/whole.png";
-  SDL_Surface* whole = iHostScreenshot(file.c_str()) ? IMG_Load(file.c_str()) : nullptr;
-  if (!renderer || !whole) {
-    if (whole) SDL_FreeSurface(whole);
-    return -1;
-  }
-  SDL_Surface* wholeArgb = SDL_ConvertSurfaceFormat(whole, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_Surface* whole = read && iHostScreenshot(file.c_str()) ? IMG_Load(file.c_str()) : nullptr;
+  if (!whole) return -1;
+  SDL_Surface* wholeRgba = SDL_ConvertSurfaceFormat(whole, SDL_PIXELFORMAT_ABGR8888, 0);   // the same bytes as RGBA
   SDL_FreeSurface(whole);
-  std::vector<uint32_t> shown(800 * 600);
-  SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown.data(), 800 * 4);
   int different = 0;
   for (int y = 0; y < 600; ++y)
     for (int x = 0; x < 800; ++x) {
       uint32_t a = shown[size_t(y) * 800 + x] & 0xFFFFFF;
-      uint32_t b = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(wholeArgb->pixels) + y * wholeArgb->pitch)[x] & 0xFFFFFF;
+      uint32_t b = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(wholeRgba->pixels) + y * wholeRgba->pitch)[x] & 0xFFFFFF;
       different += a != b;
     }
-  SDL_FreeSurface(wholeArgb);
+  SDL_FreeSurface(wholeRgba);
   return different;
 }
 

@@ -88,3 +88,5 @@ struct EngineRenderStats {
 };
 EngineRenderStats iHostRenderStats();
 const char* iHostRendererName();                  // the window renderer's SDL name, "" without a window
+// What the window was last handed at the picture's size: 800 x 600 RGBA bytes; false without a window of that size.
+bool iHostReadWindowPicture(uint8_t* rgba);

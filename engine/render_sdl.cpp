@@ -19,12 +19,16 @@
 #include "engine/soft_blit.h"
 #include "engine/soft_rows.h"
 #include "platform/platform.h"
+#include "platform/shared_picture.h"
 
 namespace eng {
 
 struct RenderContext {
   SDL_Renderer* renderer = nullptr;
   SDL_Window* window = nullptr;                         // the window whose surface a software renderer draws on
+  // A software window's picture in memory the display reads itself: drawn on instead of SDL's window surface
+  // when the window has the picture's size (null: SDL's window surface).
+  platform::SharedPicture* shared = nullptr;
   SDL_Surface* surface = nullptr;                       // the picture of a screenshot context
   struct Uploaded {
     SDL_Texture* texture = nullptr;                     // made when SDL first draws the picture
@@ -109,14 +113,20 @@ RenderContext* CreateWindowContext(SDL_Window* window) {
     SDL_DestroyRenderer(renderer);
     renderer = nullptr;
   }
+  platform::SharedPicture* shared = nullptr;
   if (!renderer) {
-    // The software picture goes to the window without OpenGL in between (no llvmpipe threads at all).
+    // The software picture goes to the window without OpenGL in between (no llvmpipe threads at all), from
+    // memory the display reads itself where it can.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    shared = platform::OpenSharedPicture(window, kScreenW, kScreenH);
+    if (shared && !(renderer = SDL_CreateSoftwareRenderer(platform::SharedPictureSurface(*shared))))
+      platform::CloseSharedPicture(shared);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer) return nullptr;
   RenderContext* context = NewContext(renderer, nullptr);
   context->window = window;
+  context->shared = shared;
   return context;
 }
 
@@ -134,6 +144,7 @@ void DestroyRenderContext(RenderContext*& context) {
   if (context->picture) SDL_DestroyTexture(context->picture);
   DestroyRenderContext(context->scaledDrawing);
   SDL_DestroyRenderer(context->renderer);
+  platform::CloseSharedPicture(context->shared);
   if (context->surface) SDL_FreeSurface(context->surface);
   delete context;
   context = nullptr;
@@ -637,6 +648,13 @@ static bool DrawScaledFrame(RenderContext& context, const DrawList& list, int ou
   return true;
 }
 
+// The window's size in pixels (its renderer's output, unless that is the shared picture).
+static bool WindowPixels(RenderContext& context, int& w, int& h) {
+  if (!context.shared) return SDL_GetRendererOutputSize(context.renderer, &w, &h) == 0;
+  SDL_GetWindowSizeInPixels(context.window, &w, &h);
+  return true;
+}
+
 bool DrawWindowFrame() {
   static DrawList list;
   static TileHashes tiles;
@@ -655,7 +673,7 @@ bool DrawWindowFrame() {
     }
   } afterFrame{context, list};
   int outW = kScreenW, outH = kScreenH;
-  SDL_GetRendererOutputSize(context.renderer, &outW, &outH);
+  WindowPixels(context, outW, outH);
   if (outW != kScreenW || outH != kScreenH) return DrawScaledFrame(context, list, outW, outH);
   context.pictureShown = false;
   DestroyRenderContext(context.scaledDrawing);   // its copies of the pictures are not drawn at this size
@@ -674,10 +692,15 @@ bool DrawWindowFrame() {
   HashTiles(list, tiles);
   std::vector<SDL_Rect> regions = PartsToDraw(list, context.shownTiles, context.tilesShown, tiles);
   if (regions.empty()) return false;
-  int batches = DrawRegions(context, list, regions, GlowableSurface(SDL_GetWindowSurface(context.window)));
+  if (context.shared) platform::AwaitSharedPicture(*context.shared);   // the display has read the last frame
+  SDL_Surface* shown = context.shared ? platform::SharedPictureSurface(*context.shared) : SDL_GetWindowSurface(context.window);
+  int batches = DrawRegions(context, list, regions, GlowableSurface(shown));
   NoteRedrawn(list, batches, regions);
   SDL_RenderFlush(context.renderer);
-  SDL_UpdateWindowSurfaceRects(context.window, regions.data(), int(regions.size()));
+  if (context.shared)
+    platform::PresentSharedPicture(*context.shared, regions.data(), int(regions.size()));
+  else
+    SDL_UpdateWindowSurfaceRects(context.window, regions.data(), int(regions.size()));
   context.shownTiles = tiles;
   context.tilesShown = true;
   Engine.redrawNeeded = false;
@@ -751,6 +774,13 @@ bool iHostScreenshotAtSize(const char* pngFile, int width, int height) {
 bool iHostScreenshot(const char* pngFile) { return iHostScreenshotAtSize(pngFile, 0, 0); }
 
 EngineRenderStats iHostRenderStats() { return Engine.stats; }
+
+bool iHostReadWindowPicture(uint8_t* rgba) {
+  RenderContext* context = Engine.windowContext;
+  int w = 0, h = 0;
+  if (!context || !rgba || !WindowPixels(*context, w, h) || w != kScreenW || h != kScreenH) return false;
+  return SDL_RenderReadPixels(context->renderer, nullptr, SDL_PIXELFORMAT_RGBA32, rgba, kScreenW * 4) == 0;
+}
 
 const char* iHostRendererName() {
   static SDL_RendererInfo info;

@@ -115,12 +115,12 @@ TEST_F(OnWindow, OnlyChangedPicturesAreDrawn) {
 }
 
 // What the window shows, read back from its renderer, as RGBA pixels.
-fixtures::Picture WindowPicture(SDL_Window* window) {
+fixtures::Picture WindowPicture() {
   fixtures::Picture picture;
   picture.w = 800;
   picture.h = 600;
   picture.rgba.resize(800 * 600 * 4);
-  SDL_RenderReadPixels(SDL_GetRenderer(window), nullptr, SDL_PIXELFORMAT_RGBA32, picture.rgba.data(), 800 * 4);
+  EXPECT_TRUE(iHostReadWindowPicture(picture.rgba.data()));
   return picture;
 }
 
@@ -183,7 +183,7 @@ TEST_F(OnWindow, RedrawingOnlyTheChangedPartsShowsTheWholePicture) {
     i3ImpactMain();
     iRender();
     drawnInParts += iHostRenderStats().lastRedrawn < 800 * 600;
-    fixtures::Picture shown = WindowPicture(window);
+    fixtures::Picture shown = WindowPicture();
     fixtures::Picture whole = Shoot("w_whole.png");
     ASSERT_EQ(DifferentPixels(shown, whole), 0) << "frame " << frame;
   }
@@ -198,7 +198,7 @@ TEST_F(OnWindow, RedrawingOnlyTheChangedPartsShowsTheWholePicture) {
   EngineRenderStats stats = iHostRenderStats();
   EXPECT_GT(stats.lastRedrawn, 0);
   EXPECT_LT(stats.lastRedrawn, 800 * 600 / 10);
-  EXPECT_EQ(DifferentPixels(WindowPicture(window), Shoot("w_whole.png")), 0);
+  EXPECT_EQ(DifferentPixels(WindowPicture(), Shoot("w_whole.png")), 0);
   iHostClockSet(nullptr);
 }
 
@@ -275,7 +275,7 @@ TEST_F(OnWindow, APictureTheWindowHoldsStillShowsInScreenshotsAndAsGlows) {
   EXPECT_GT(shot.At(200, 300).r, 200);   // the mesh
   EXPECT_GT(shot.At(600, 300).g, 100);   // the glows
   EXPECT_LT(shot.At(600, 300).r, 50);
-  EXPECT_EQ(DifferentPixels(WindowPicture(window), shot), 0);
+  EXPECT_EQ(DifferentPixels(WindowPicture(), shot), 0);
   iHostClockSet(nullptr);
 }
 
