@@ -340,7 +340,12 @@ void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surfac
         const SoftPicture::Run run = picture.visible[k];
         if (run.from >= sx + w) break;
         const int x0 = std::max<int>(run.from, sx), x1 = std::min<int>(run.to, sx + w);
-        if (x0 < x1) blendRow(picture.runPixels.data() + run.first + (x0 - run.from), target + (x0 - sx), x1 - x0);
+        if (x0 >= x1) continue;
+        if (tinted)   // on a surface with alpha only (see byRuns): from the picture itself
+          TintedBlendRow(source + (x0 - sx), target + (x0 - sx), x1 - x0, tint, surfaceAlpha);
+        else
+          PremultipliedBlendRow(picture.runPremultiplied.data() + run.first + (x0 - run.from),
+                                picture.runInverse.data() + run.first + (x0 - run.from), target + (x0 - sx), x1 - x0);
       }
     } else if (blend)
       blendRow(source, target, w);
@@ -355,7 +360,8 @@ void SoftBlit(const SoftPicture& picture, SDL_Rect from, SDL_Rect to, SDL_Surfac
 void FindVisibleRuns(SoftPicture& picture) {
   picture.rowRuns.clear();
   picture.visible.clear();
-  picture.runPixels.clear();
+  picture.runPremultiplied.clear();
+  picture.runInverse.clear();
   if (picture.w > 0xFFFF) return;
   constexpr int kShortestHole = 16;   // a shorter hole is read through: a run of its own costs more than that
   std::vector<uint32_t> rowRuns;
@@ -388,11 +394,13 @@ void FindVisibleRuns(SoftPicture& picture) {
   rowRuns.push_back(uint32_t(visible.size()));
   // Half or more read anyway: the runs (and their copy of the pixels) would not pay.
   if (read * 2 > size_t(picture.w) * picture.h) return;
-  picture.runPixels.reserve(read);
+  picture.runPremultiplied.resize(read);
+  picture.runInverse.resize(read);
   for (int y = 0; y < picture.h; ++y)
     for (uint32_t k = rowRuns[size_t(y)]; k < rowRuns[size_t(y) + 1]; ++k) {
       const uint32_t* row = picture.argb.data() + size_t(y) * picture.w;
-      picture.runPixels.insert(picture.runPixels.end(), row + visible[k].from, row + visible[k].to);
+      Premultiply(row + visible[k].from, picture.runPremultiplied.data() + visible[k].first,
+                  picture.runInverse.data() + visible[k].first, visible[k].to - visible[k].from);
     }
   picture.rowRuns = std::move(rowRuns);
   picture.visible = std::move(visible);

@@ -18,15 +18,16 @@ struct SoftPicture {
   std::vector<uint32_t> argb;
   // Where a blend must read it: row y's runs of pixels that are not all transparent are
   // visible[rowRuns[y]] .. visible[rowRuns[y + 1]] (a blend leaves the surface alone under the rest), their
-  // pixels also kept one run after another in `runPixels`, read in one stream. Empty: read every pixel. A star
-  // layer or the frame around the field is mostly holes.
+  // pixels also kept one run after another, premultiplied for the blend (Premultiply), read in one stream.
+  // Empty: read every pixel. A star layer or the frame around the field is mostly holes.
   struct Run {
     uint16_t from, to;                                  // columns, `to` past the last
-    uint32_t first;                                     // where the pixel at `from` is in runPixels
+    uint32_t first;                                     // where the pixel at `from` is in the premultiplied runs
   };
   std::vector<uint32_t> rowRuns;
   std::vector<Run> visible;
-  std::vector<uint32_t> runPixels;
+  std::vector<uint32_t> runPremultiplied;
+  std::vector<uint16_t> runInverse;
 };
 
 // Notes the picture's visible runs when they are under half of it; leaves them empty otherwise.

@@ -49,6 +49,20 @@ uint32_t TintedBlendPixel(uint32_t source, uint32_t surface, SDL_Color tint, boo
   return out;
 }
 
+void Premultiply(const uint32_t* from, uint32_t* premultiplied, uint16_t* inverse, int count) {
+  for (int i = 0; i < count; ++i) {
+    const uint32_t source = from[i], a = source >> 24;
+    uint32_t out = source;
+    if (a == 0) out = 0;
+    else if (a < 255) {
+      out = 0;
+      for (int shift = 0; shift < 32; shift += 8) out |= ((((source >> shift) & 0xFF) * (shift == 24 ? 255 : a)) >> 8) << shift;
+    }
+    premultiplied[i] = out;
+    inverse[i] = uint16_t(a == 0 ? 256 : 255 - a);
+  }
+}
+
 namespace {
 
 // SDL's copy of a tinted or faded picture without blending: each channel x tint / 255, rounding down; the alpha
@@ -103,6 +117,16 @@ struct Four {
                                            mix(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), aHigh));
     const __m128i keep = _mm_and_si128(none, d), take = _mm_and_si128(full, s);
     Store(to, _mm_or_si128(_mm_or_si128(keep, take), _mm_andnot_si128(_mm_or_si128(none, full), mixed)));
+  }
+
+  // Four prepared pixels (see Premultiply) over four of the surface.
+  void PremultipliedBlend(const uint32_t* premultiplied, const uint16_t* inverse, uint32_t* to) const {
+    const __m128i d = Load(to);
+    const __m128i weights = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(inverse)),
+                                               _mm_loadl_epi64(reinterpret_cast<const __m128i*>(inverse)));
+    const __m128i low = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi32(weights, weights)), 8);
+    const __m128i high = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi32(weights, weights)), 8);
+    Store(to, _mm_add_epi8(Load(premultiplied), _mm_packus_epi16(low, high)));
   }
 
   void AddGlow(const uint32_t* from, uint32_t* to, __m128i factors) const {
@@ -245,6 +269,24 @@ WIDE int WideAddGlow(const uint32_t* from, uint32_t* to, int count, __m128i fact
   return i;
 }
 
+WIDE int WidePremultipliedBlend(const uint32_t* premultiplied, const uint16_t* inverse, uint32_t* to, int count) {
+  const __m256i zero = _mm256_setzero_si256();
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    __m256i* target = reinterpret_cast<__m256i*>(to + i);
+    const __m256i d = _mm256_loadu_si256(target);
+    // Each half of the register holds four pixels: its half of the weights, each twice, then four times over.
+    const __m256i eight = _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(inverse + i)));
+    const __m256i halves = _mm256_permute4x64_epi64(eight, 0x50);
+    const __m256i weights = _mm256_unpacklo_epi16(halves, halves);
+    const __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi32(weights, weights)), 8);
+    const __m256i high = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi32(weights, weights)), 8);
+    const __m256i part = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(premultiplied + i));
+    _mm256_storeu_si256(target, _mm256_add_epi8(part, _mm256_packus_epi16(low, high)));
+  }
+  return i;
+}
+
 bool ProcessorHasWideRows() {
   __builtin_cpu_init();   // may run before the constructors that would have done it
   return __builtin_cpu_supports("avx2");
@@ -365,6 +407,31 @@ void AddGlowRow(const uint32_t* glow, uint32_t* to, int count, uint16_t b, uint1
       const uint32_t sum = ((to[i] >> (8 * c)) & 0xFF) + ((((glow[i] >> (8 * c)) & 0xFF) * colour[c]) >> 8);
       out |= std::min<uint32_t>(sum, 255) << (8 * c);
     }
+    to[i] = out;
+  }
+#endif
+}
+
+void PremultipliedBlendRow(const uint32_t* premultiplied, const uint16_t* inverse, uint32_t* to, int count) {
+  int i = 0;
+#if QUORVANE_WIDE_ROWS
+  if (wideRows && count >= 8) i = WidePremultipliedBlend(premultiplied, inverse, to, count);
+#endif
+#if defined(__SSE2__)
+  const Four four;
+  for (; i + 4 <= count; i += 4) four.PremultipliedBlend(premultiplied + i, inverse + i, to + i);
+  // The last one to three: padded with pixels that keep the surface, as a transparent one does.
+  uint32_t part[4] = {0, 0, 0, 0}, target[4] = {0, 0, 0, 0};
+  uint16_t weights[4] = {256, 256, 256, 256};
+  if (i == count) return;
+  for (int k = 0; i + k < count; ++k) part[k] = premultiplied[i + k], weights[k] = inverse[i + k], target[k] = to[i + k];
+  four.PremultipliedBlend(part, weights, target);
+  for (int k = 0; i + k < count; ++k) to[i + k] = target[k];
+#else
+  for (; i < count; ++i) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+      out |= ((premultiplied[i] >> shift & 0xFF) + ((to[i] >> shift & 0xFF) * inverse[i] >> 8)) << shift;
     to[i] = out;
   }
 #endif
