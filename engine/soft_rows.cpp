@@ -313,23 +313,28 @@ bool wideRows = ProcessorHasWideRows();
 #if defined(__SSE2__)
 // Draws pixels i.. of the row four at a time, the last one to three in a block padded with transparent pixels
 // (which no block draws anything for: their results are not copied back).
+// Calls `tail` with the count (1 to 3) as a constant, so that its copies are of known size: a few moves, not the
+// calls to memcpy a loop of one to three turns into.
+template <typename Tail>
+void WithConstantCount(int n, const Tail& tail) {
+  switch (n) {
+  case 1: return tail(std::integral_constant<size_t, 1>{});
+  case 2: return tail(std::integral_constant<size_t, 2>{});
+  default: return tail(std::integral_constant<size_t, 3>{});
+  }
+}
+
 template <typename Block>
 void FourAtATime(const uint32_t* from, uint32_t* to, int i, int count, const Block& block) {
   for (; i + 4 <= count; i += 4) block(from + i, to + i);
   if (i == count) return;
-  uint32_t source[4] = {}, target[4] = {};
-  // One to three pixels, each count a copy of known size (a few moves, not a call to memcpy).
-  auto padded = [&](auto bytes) {
-    std::memcpy(source, from + i, bytes);
-    std::memcpy(target, to + i, bytes);
+  WithConstantCount(count - i, [&](auto n) {
+    uint32_t source[4] = {}, target[4] = {};
+    std::memcpy(source, from + i, n * 4);
+    std::memcpy(target, to + i, n * 4);
     block(source, target);
-    std::memcpy(to + i, target, bytes);
-  };
-  switch (count - i) {
-  case 1: return padded(std::integral_constant<size_t, 4>{});
-  case 2: return padded(std::integral_constant<size_t, 8>{});
-  default: return padded(std::integral_constant<size_t, 12>{});
-  }
+    std::memcpy(to + i, target, n * 4);
+  });
 }
 #endif
 
@@ -420,13 +425,17 @@ void PremultipliedBlendRow(const uint32_t* premultiplied, const uint16_t* invers
 #if defined(__SSE2__)
   const Four four;
   for (; i + 4 <= count; i += 4) four.PremultipliedBlend(premultiplied + i, inverse + i, to + i);
-  // The last one to three: padded with pixels that keep the surface, as a transparent one does.
-  uint32_t part[4] = {0, 0, 0, 0}, target[4] = {0, 0, 0, 0};
-  uint16_t weights[4] = {256, 256, 256, 256};
   if (i == count) return;
-  for (int k = 0; i + k < count; ++k) part[k] = premultiplied[i + k], weights[k] = inverse[i + k], target[k] = to[i + k];
-  four.PremultipliedBlend(part, weights, target);
-  for (int k = 0; i + k < count; ++k) to[i + k] = target[k];
+  // The last one to three, padded with pixels that keep the surface (as a transparent one does).
+  WithConstantCount(count - i, [&](auto n) {
+    uint32_t part[4] = {0, 0, 0, 0}, target[4] = {0, 0, 0, 0};
+    uint16_t weights[4] = {256, 256, 256, 256};
+    std::memcpy(part, premultiplied + i, n * 4);
+    std::memcpy(weights, inverse + i, n * 2);
+    std::memcpy(target, to + i, n * 4);
+    four.PremultipliedBlend(part, weights, target);
+    std::memcpy(to + i, target, n * 4);
+  });
 #else
   for (; i < count; ++i) {
     uint32_t out = 0;
