@@ -338,6 +338,8 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
   const Blend blend = list.quads[from].blend;
   const Image* image = picture && blend != Blend::Add ? DecodedImage(source) : nullptr;   // for its size
   bool drew = false;
+  const SoftPicture* runPixels = nullptr;                 // the run's picture, as the engine copies it
+  bool runLookedUp = false;
   context.vertices.clear();
   context.indices.clear();
   auto drawQueued = [&] {
@@ -373,7 +375,8 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
       box = SDL_Rect{0, 0, plan.w, plan.h};   // the scaled part is then copied whole
       place = plan.place;
     } else if (plain || (turned && (blend == Blend::Alpha || IsUntinted(tint)))) {
-      pixels = SoftPictureFor(context, source);
+      if (!runLookedUp) runPixels = SoftPictureFor(context, source), runLookedUp = true;   // once per run
+      pixels = runPixels;
     }
     if (pixels) {
       drawQueued();
