@@ -292,19 +292,6 @@ bool ProcessorHasWideRows() {
   return __builtin_cpu_supports("avx2");
 }
 #else
-WIDE int WideAddGlow(const uint32_t* from, uint32_t* to, int count, __m128i factors) {
-  const __m256i zero = _mm256_setzero_si256(), wideFactors = _mm256_broadcastsi128_si256(factors);
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
-    __m256i* target = reinterpret_cast<__m256i*>(to + i);
-    const __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), wideFactors), 8);
-    const __m256i high = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), wideFactors), 8);
-    _mm256_storeu_si256(target, _mm256_adds_epu8(_mm256_loadu_si256(target), _mm256_packus_epi16(low, high)));
-  }
-  return i;
-}
-
 bool ProcessorHasWideRows() { return false; }
 #endif
 
