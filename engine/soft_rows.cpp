@@ -175,14 +175,17 @@ WIDE int WideCopy(const uint32_t* from, uint32_t* to, int count, uint32_t keep) 
 }
 
 WIDE __m256i Divide255(__m256i x) { return _mm256_srli_epi16(_mm256_mulhi_epu16(x, _mm256_set1_epi16(short(0x8081))), 7); }
+WIDE __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+// A tint's four channels in each pixel's lanes, and the bits a tinted pixel keeps on the surface.
+WIDE __m256i WideTints(SDL_Color tint) { return _mm256_broadcastsi128_si256(TintLanes(tint)); }
+WIDE __m256i WideKeep(bool surfaceAlpha) { return _mm256_set1_epi32(surfaceAlpha ? -1 : 0x00FFFFFF); }
 
 WIDE int WideTintedCopy(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i tints = _mm256_broadcastsi128_si256(TintLanes(tint));
-  const __m256i keep = _mm256_set1_epi32(surfaceAlpha ? -1 : 0x00FFFFFF);
+  const __m256i tints = WideTints(tint), keep = WideKeep(surfaceAlpha);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    const __m256i s = Load8(from + i);
     const __m256i low = Divide255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), tints));
     const __m256i high = Divide255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), tints));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + i), _mm256_and_si256(_mm256_packus_epi16(low, high), keep));
@@ -202,7 +205,7 @@ WIDE int WideBlend(const uint32_t* from, uint32_t* to, int count) {
   const __m256i opaque = _mm256_set1_epi32(255);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    const __m256i s = Load8(from + i);
     __m256i* target = reinterpret_cast<__m256i*>(to + i);
     const __m256i a = _mm256_srli_epi32(s, 24);
     const __m256i none = _mm256_cmpeq_epi32(a, zero), full = _mm256_cmpeq_epi32(a, opaque);
@@ -236,11 +239,10 @@ WIDE __m256i TintedMix(__m256i s16, __m256i d16, __m256i tints) {
 
 WIDE int WideTintedBlend(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
   const __m256i zero = _mm256_setzero_si256();
-  const __m256i tints = _mm256_broadcastsi128_si256(TintLanes(tint));
-  const __m256i keep = _mm256_set1_epi32(surfaceAlpha ? -1 : 0x00FFFFFF);
+  const __m256i tints = WideTints(tint), keep = WideKeep(surfaceAlpha);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    const __m256i s = Load8(from + i);
     __m256i* target = reinterpret_cast<__m256i*>(to + i);
     const bool transparent = _mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), zero)) == -1;
     if (transparent && surfaceAlpha) continue;
@@ -260,7 +262,7 @@ WIDE int WideAddGlow(const uint32_t* from, uint32_t* to, int count, __m128i fact
   const __m256i zero = _mm256_setzero_si256(), wideFactors = _mm256_broadcastsi128_si256(factors);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
-    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from + i));
+    const __m256i s = Load8(from + i);
     __m256i* target = reinterpret_cast<__m256i*>(to + i);
     const __m256i low = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), wideFactors), 8);
     const __m256i high = _mm256_srli_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), wideFactors), 8);
@@ -292,7 +294,13 @@ bool ProcessorHasWideRows() {
   return __builtin_cpu_supports("avx2");
 }
 #else
+// Never called (wideRows stays false): the rows then start at their first pixel.
 bool ProcessorHasWideRows() { return false; }
+int WideCopy(const uint32_t*, uint32_t*, int, uint32_t) { return 0; }
+int WideTintedCopy(const uint32_t*, uint32_t*, int, SDL_Color, bool) { return 0; }
+int WideBlend(const uint32_t*, uint32_t*, int) { return 0; }
+int WideTintedBlend(const uint32_t*, uint32_t*, int, SDL_Color, bool) { return 0; }
+int WidePremultipliedBlend(const uint32_t*, const uint16_t*, uint32_t*, int) { return 0; }
 #endif
 
 bool wideRows = ProcessorHasWideRows();
@@ -333,18 +341,12 @@ bool UseWideRows(bool wide) {
 }
 
 void CopyRow(const uint32_t* from, uint32_t* to, int count, uint32_t keep) {
-  int i = 0;
-#if QUORVANE_WIDE_ROWS
-  if (wideRows && count >= 8) i = WideCopy(from, to, count, keep);
-#endif
+  int i = wideRows && count >= 8 ? WideCopy(from, to, count, keep) : 0;   // eight at a time first, where it can
   for (; i < count; ++i) to[i] = from[i] & keep;
 }
 
 void TintedCopyRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
-  int i = 0;
-#if QUORVANE_WIDE_ROWS
-  if (wideRows && count >= 8) i = WideTintedCopy(from, to, count, tint, surfaceAlpha);
-#endif
+  int i = wideRows && count >= 8 ? WideTintedCopy(from, to, count, tint, surfaceAlpha) : 0;
 #if defined(__SSE2__)
   const Four four;
   const __m128i tints = TintLanes(tint), keep = KeepLanes(surfaceAlpha);
@@ -355,10 +357,7 @@ void TintedCopyRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint
 }
 
 void BlendRow(const uint32_t* from, uint32_t* to, int count) {
-  int i = 0;
-#if QUORVANE_WIDE_ROWS
-  if (wideRows && count >= 8) i = WideBlend(from, to, count);
-#endif
+  int i = wideRows && count >= 8 ? WideBlend(from, to, count) : 0;
 #if defined(__SSE2__)
   const Four four;
   FourAtATime(from, to, i, count, [&](const uint32_t* f, uint32_t* t) { four.Blend(f, t); });
@@ -368,10 +367,7 @@ void BlendRow(const uint32_t* from, uint32_t* to, int count) {
 }
 
 void TintedBlendRow(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
-  int i = 0;
-#if QUORVANE_WIDE_ROWS
-  if (wideRows && count >= 8) i = WideTintedBlend(from, to, count, tint, surfaceAlpha);
-#endif
+  int i = wideRows && count >= 8 ? WideTintedBlend(from, to, count, tint, surfaceAlpha) : 0;
 #if defined(__SSE2__)
   const Four four;
   const __m128i tints = TintLanes(tint), keep = KeepLanes(surfaceAlpha);
@@ -405,10 +401,7 @@ void AddGlowRow(const uint32_t* glow, uint32_t* to, int count, uint16_t b, uint1
 }
 
 void PremultipliedBlendRow(const uint32_t* premultiplied, const uint16_t* inverse, uint32_t* to, int count) {
-  int i = 0;
-#if QUORVANE_WIDE_ROWS
-  if (wideRows && count >= 8) i = WidePremultipliedBlend(premultiplied, inverse, to, count);
-#endif
+  int i = wideRows && count >= 8 ? WidePremultipliedBlend(premultiplied, inverse, to, count) : 0;
 #if defined(__SSE2__)
   const Four four;
   for (; i + 4 <= count; i += 4) four.PremultipliedBlend(premultiplied + i, inverse + i, to + i);
