@@ -51,14 +51,8 @@ uint32_t TintedBlendPixel(uint32_t source, uint32_t surface, SDL_Color tint, boo
 
 void Premultiply(const uint32_t* from, uint32_t* premultiplied, uint16_t* inverse, int count) {
   for (int i = 0; i < count; ++i) {
-    const uint32_t source = from[i], a = source >> 24;
-    uint32_t out = source;
-    if (a == 0) out = 0;
-    else if (a < 255) {
-      out = 0;
-      for (int shift = 0; shift < 32; shift += 8) out |= ((((source >> shift) & 0xFF) * (shift == 24 ? 255 : a)) >> 8) << shift;
-    }
-    premultiplied[i] = out;
+    const uint32_t a = from[i] >> 24;
+    premultiplied[i] = BlendPixel(from[i], 0);   // over black only the pixel's own part is left
     inverse[i] = uint16_t(a == 0 ? 256 : 255 - a);
   }
 }
@@ -79,17 +73,12 @@ namespace {
 // ---- Four pixels at a time (SSE2): a channel per 16-bit lane, two pixels per register half ----------------------
 
 struct Four {
-  static constexpr int kPixels = 4;
   const __m128i zero = _mm_setzero_si128();
 
   __m128i Load(const uint32_t* p) const { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
   void Store(uint32_t* p, __m128i v) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
   // x / 255 for every x < 65536: (x * 0x8081) >> 23.
   __m128i Divide255(__m128i x) const { return _mm_srli_epi16(_mm_mulhi_epu16(x, _mm_set1_epi16(short(0x8081))), 7); }
-
-  void Copy(const uint32_t* from, uint32_t* to, uint32_t keep) const {
-    Store(to, _mm_and_si128(Load(from), _mm_set1_epi32(int(keep))));
-  }
 
   void TintedCopy(const uint32_t* from, uint32_t* to, __m128i tints, __m128i keep) const {
     const __m128i s = Load(from);
@@ -178,7 +167,7 @@ WIDE __m256i Divide255(__m256i x) { return _mm256_srli_epi16(_mm256_mulhi_epu16(
 WIDE __m256i Load8(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
 // A tint's four channels in each pixel's lanes, and the bits a tinted pixel keeps on the surface.
 WIDE __m256i WideTints(SDL_Color tint) { return _mm256_broadcastsi128_si256(TintLanes(tint)); }
-WIDE __m256i WideKeep(bool surfaceAlpha) { return _mm256_set1_epi32(surfaceAlpha ? -1 : 0x00FFFFFF); }
+WIDE __m256i WideKeep(bool surfaceAlpha) { return _mm256_broadcastsi128_si256(KeepLanes(surfaceAlpha)); }
 
 WIDE int WideTintedCopy(const uint32_t* from, uint32_t* to, int count, SDL_Color tint, bool surfaceAlpha) {
   const __m256i zero = _mm256_setzero_si256();
@@ -306,8 +295,6 @@ int WidePremultipliedBlend(const uint32_t*, const uint16_t*, uint32_t*, int) { r
 bool wideRows = ProcessorHasWideRows();
 
 #if defined(__SSE2__)
-// Draws pixels i.. of the row four at a time, the last one to three in a block padded with transparent pixels
-// (which no block draws anything for: their results are not copied back).
 // Calls `tail` with the count (1 to 3) as a constant, so that its copies are of known size: a few moves, not the
 // calls to memcpy a loop of one to three turns into.
 template <typename Tail>
@@ -319,6 +306,8 @@ void WithConstantCount(int n, const Tail& tail) {
   }
 }
 
+// Draws pixels i.. of the row four at a time, the last one to three in a block padded with transparent pixels
+// (which no block draws anything for: their results are not copied back).
 template <typename Block>
 void FourAtATime(const uint32_t* from, uint32_t* to, int i, int count, const Block& block) {
   for (; i + 4 <= count; i += 4) block(from + i, to + i);

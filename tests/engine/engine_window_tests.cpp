@@ -114,7 +114,7 @@ TEST_F(OnWindow, OnlyChangedPicturesAreDrawn) {
   EXPECT_GT(shot.At(400 + 16, 300).r, 200);
 }
 
-// What the window shows, read back from its renderer, as RGBA pixels.
+// What the window was last handed (the engine's picture for it), as RGBA pixels.
 fixtures::Picture WindowPicture() {
   fixtures::Picture picture;
   picture.w = 800;
