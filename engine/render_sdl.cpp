@@ -59,7 +59,8 @@ struct RenderContext {
   // Software, at another size: the picture is drawn by a software renderer of its own on an 800 x 600 surface
   // (as a screenshot is), where the engine may write the pixels itself, then scaled into the window.
   RenderContext* scaledDrawing = nullptr;
-  std::vector<SDL_Rect> toClear, covering;              // DrawRegions' working lists, kept for their memory
+  std::vector<SDL_Rect> toClear, covering, coveringTail;   // DrawRegions' working lists, kept for their memory
+  std::vector<size_t> coveringAt;
 };
 
 static RenderContext* ScreenshotContext = nullptr;
@@ -396,22 +397,42 @@ static bool DrawRun(RenderContext& context, const DrawList& list, size_t from, s
   return drew;
 }
 
-// Whether the engine's own opaque copies of the frame write every pixel of `region` of `picture`: clearing it
-// first would then change nothing (the opaque copies overwrite whatever lies under them, in any order).
-static bool CoveredByOpaqueCopies(RenderContext& context, const DrawList& list, const SDL_Rect& region,
-                                  SDL_Surface* picture) {
+// Where the engine's own opaque copies of the frame write every pixel of `region` of `picture`, nothing drawn
+// before the last of them that do so can be seen there, and clearing the region first would change nothing
+// (they overwrite whatever lies under them, in any order). Returns the first quad that may show in `region`:
+// the first of the fewest last opaque copies that cover it, or 0 when they do not cover it (`covered` false).
+static size_t FirstShownQuad(RenderContext& context, const DrawList& list, const SDL_Rect& region,
+                             SDL_Surface* picture, bool& covered) {
   std::vector<SDL_Rect>& parts = context.covering;
+  std::vector<size_t>& at = context.coveringAt;
   parts.clear();
-  for (const DrawQuad& quad : list.quads) {
+  at.clear();
+  for (size_t i = 0; i < list.quads.size(); ++i) {
+    const DrawQuad& quad = list.quads[i];
     if (!quad.source || quad.blend != Blend::Opaque) continue;
     const Image* image = DecodedImage(*quad.source);
     SDL_Rect box, place, part;
     SDL_Color tint;
     if (image && PlainCopyOf(quad.corners, image->trimW, image->trimH, picture->w, picture->h, box, place, tint) &&
-        SDL_IntersectRect(&place, &region, &part) && SoftPictureFor(context, *quad.source))
+        SDL_IntersectRect(&place, &region, &part) && SoftPictureFor(context, *quad.source)) {
       parts.push_back(part);
+      at.push_back(i);
+    }
   }
-  return CoversWhole(parts, region);
+  covered = CoversWhole(parts, region);
+  if (!covered) return 0;
+  // The copies from the k-th on cover the region for every k up to some last one: found by halving.
+  std::vector<SDL_Rect>& tail = context.coveringTail;
+  size_t lo = 0, hi = parts.size() - 1;
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    tail.assign(parts.begin() + std::ptrdiff_t(mid), parts.end());
+    if (CoversWhole(tail, region))
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  return at[lo];
 }
 
 // Clears the regions of the picture (parts that do not overlap) and draws the quads that reach into them;
@@ -424,8 +445,12 @@ static int DrawRegions(RenderContext& context, const DrawList& list, const std::
   SDL_RenderSetClipRect(context.renderer, nullptr);
   std::vector<SDL_Rect>& toClear = context.toClear;
   toClear.clear();
-  for (const SDL_Rect& region : regions)
-    if (!picture || !CoveredByOpaqueCopies(context, list, region, picture)) toClear.push_back(region);
+  size_t firstShown = regions.empty() ? 0 : list.quads.size();   // what comes before is hidden in every region
+  for (const SDL_Rect& region : regions) {
+    bool covered = false;
+    firstShown = std::min(firstShown, picture ? FirstShownQuad(context, list, region, picture, covered) : 0);
+    if (!covered) toClear.push_back(region);
+  }
   if (whole && !toClear.empty()) {
     SDL_RenderClear(context.renderer);
   } else if (!toClear.empty()) {
@@ -433,7 +458,7 @@ static int DrawRegions(RenderContext& context, const DrawList& list, const std::
     SDL_RenderFillRects(context.renderer, toClear.data(), int(toClear.size()));
   }
   int batches = 0;
-  size_t i = 0;
+  size_t i = firstShown;
   while (i < list.quads.size()) {
     const DrawQuad& first = list.quads[i];
     if (!first.source) {

@@ -202,6 +202,33 @@ TEST_F(OnWindow, RedrawingOnlyTheChangedPartsShowsTheWholePicture) {
   iHostClockSet(nullptr);
 }
 
+// What opaque pictures cover together is never seen: it is not drawn (fewer of the frame's runs of pictures are
+// drawn than it holds) and the window still shows what a screenshot shows. Once a cover moves aside, all of it
+// is drawn again. (A single picture over the whole window leaves nothing under it in the frame at all.)
+TEST_F(OnWindow, PicturesUnderOpaqueOnesThatCoverTheWindowAreNotDrawn) {
+  const std::string panel = SolidPng("w_under.png", 8, 8, {20, 200, 30, 128});
+  MeshAt(panel, 100, 500, 160, 120, 0);
+  int turned = MeshAt(WritePng("w_under_turned.png", 32, 32, [](int x, int y) { return Rgba{uint8_t(x * 8), 40, uint8_t(y * 8), 200}; }),
+                      620, 150, 64, 64, 1);
+  iMeshEulerOrientationSet(turned, 0, 0, 30, "xyz");
+  auto half = [](int x, int y) { return Rgba{uint8_t(x / 4), uint8_t(y), 90, 255}; };
+  MeshAt(WritePng("w_cover_top.png", 800, 300, half), 400, 150, 800, 300, 2);
+  int bottom = MeshAt(WritePng("w_cover_bottom.png", 800, 300, half), 400, 450, 800, 300, 2);
+  MeshAt(panel, 300, 300, 40, 40, 3);
+  const struct {
+    float bottomX;
+    int runsDrawn;                                      // of the frame's five
+  } cases[] = {{400, 3}, {500, 5}, {400, 3}};
+  for (const auto& c : cases) {
+    iMeshLocationSet(bottom, {(c.bottomX - 400) / 8, (300 - 450.0f) / 8, 1.0f});
+    i3ImpactMain();
+    iRender();
+    EXPECT_EQ(iHostRenderStats().lastQuads, 5);
+    EXPECT_EQ(iHostRenderStats().lastBatches, c.runsDrawn) << "bottom cover at " << c.bottomX;
+    EXPECT_EQ(DifferentPixels(WindowPicture(), Shoot("w_cover_whole.png")), 0) << "bottom cover at " << c.bottomX;
+  }
+}
+
 // A window of twice the picture's size shows, frame after frame, what a screenshot of that size shows: the
 // picture drawn (by the engine's own copies and turns where it can) and scaled, only the changed parts anew.
 TEST_F(OnWindow, AWindowOfTwiceThePicturesSizeShowsTheScaledScreenshot) {
