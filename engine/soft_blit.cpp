@@ -194,6 +194,24 @@ struct Carried {
   }
 };
 
+// Asks for the part of the picture two triangles read, row by row, before they read it. A turned picture reads it
+// along its slant, where the processor foresees nothing, and a small picture drawn once a frame has left the
+// caches by then (the frame's background streams through them): each of its lines would be waited for in turn.
+void PrefetchPart(const SoftPicture& picture, const std::array<TrianglePoint, 3> (&triangles)[2]) {
+  int u0 = picture.w, u1 = 0, v0 = picture.h, v1 = 0;
+  for (const auto& triangle : triangles)
+    for (const TrianglePoint& p : triangle) {
+      u0 = std::min(u0, p.u), u1 = std::max(u1, p.u);
+      v0 = std::min(v0, p.v), v1 = std::max(v1, p.v);
+    }
+  constexpr int kLinePixels = 16;                       // 64 bytes
+  for (int v = v0; v <= v1; ++v) {
+    const uint32_t* row = picture.argb.data() + size_t(v) * picture.w;
+    for (int u = u0; u <= u1; u += kLinePixels) __builtin_prefetch(row + u);
+    __builtin_prefetch(row + u1);
+  }
+}
+
 // Draws a triangle whose picture points MoveInLargest has already moved in (it moves none of the corners). Each
 // row's picture pixels are gathered first, then drawn by `row` (from, to, count) as an upright copy's are.
 template <typename Row>
@@ -274,6 +292,7 @@ bool SoftTurnedQuad(const SoftPicture& picture, const SDL_Vertex corners[4], SDL
     if (!InsidePicture(picture, a) || !InsidePicture(picture, b) || !InsidePicture(picture, c)) return false;
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return true;
+  PrefetchPart(picture, triangles);
   const bool surfaceAlpha = surface->format->Amask != 0;
   const uint32_t keep = surfaceAlpha ? 0xFFFFFFFFu : 0x00FFFFFFu;
   for (const auto& [a, b, c] : triangles) {
