@@ -143,11 +143,16 @@ static bool DecodeWithSdlImage(const std::vector<uint8_t>& bytes, Image& out) {
   }
   out.width = rgba->w;
   out.height = rgba->h;
-  out.rgba.resize(size_t(out.width) * out.height * 4);
+  const size_t rowBytes = size_t(out.width) * 4;
   SDL_LockSurface(rgba);
-  for (int y = 0; y < out.height; ++y)
-    std::memcpy(out.rgba.data() + size_t(y) * out.width * 4, static_cast<uint8_t*>(rgba->pixels) + size_t(y) * rgba->pitch,
-                size_t(out.width) * 4);
+  const auto* pixels = static_cast<const uint8_t*>(rgba->pixels);
+  if (size_t(rgba->pitch) == rowBytes) {   // mostly: taken in one go, not cleared first and then copied over
+    out.rgba.assign(pixels, pixels + rowBytes * size_t(out.height));
+  } else {
+    out.rgba.resize(rowBytes * size_t(out.height));
+    for (int y = 0; y < out.height; ++y)
+      std::memcpy(out.rgba.data() + size_t(y) * rowBytes, pixels + size_t(y) * rgba->pitch, rowBytes);
+  }
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   if (noAlpha)
