@@ -13,8 +13,9 @@
 # the level draws at random. --busy plays a busier game instead: a game recorded by the harness (a fixed seed
 # whose level 1 scrolls its background, the ball served and fired, the bat moved to and fro), watched in the
 # window as a player watches a replay: the moving background, asteroids, an enemy, fragments of broken blocks
-# and the bat's missiles; its play phase lasts at most 10 s (the recorded game ends soon after). --window runs
-# our game in a window of that client size (the picture scaled into it), LBreakout2 as always.
+# and the bat's missiles; its play phase starts once the ball is served and lasts at most 10 s (the recorded game
+# ends soon after). --window runs our game in a window of that client size (the picture scaled into it),
+# LBreakout2 as always.
 # Not a test: run it by hand on a quiet machine and read `uptime` beside the figures. Needs root for apt-get
 # when LBreakout2 is missing. Screenshots of every phase are kept in the folder it names at the end.
 set -euo pipefail
@@ -178,7 +179,9 @@ else
   (cd "$root" && exec "$game_dir/quorvane" --root "$root" "${window_args[@]}" --watch "$replay" >"$work/watch.log" 2>&1) &
   game_pid=$!
   our_window=$(window_of '^Quorvane$') || { cat "$work/watch.log" >&2; exit 1; }
-  sleep 5                                            # the level's caption, the bat comes in, the ball is served
+  # The recorded game starts its level about 5 s in (some 0.2 s of CPU decoding its pictures; LBreakout2's
+  # own start is left out above) and serves the ball about 8 s in: play is measured from then on.
+  sleep 9
   peak_rss=$menu_rss
   full_seconds=$seconds
   seconds=$(( seconds < 10 ? seconds : 10 ))
