@@ -13,9 +13,8 @@
 # the level draws at random. --busy plays a busier game instead: a game recorded by the harness (a fixed seed
 # whose level 1 scrolls its background, the ball served and fired, the bat moved to and fro), watched in the
 # window as a player watches a replay: the moving background, asteroids, an enemy, fragments of broken blocks
-# and the bat's missiles; its play phase starts once the ball is served and lasts at most 10 s (the recorded game
-# ends soon after). --window runs our game in a window of that client size (the picture scaled into it),
-# LBreakout2 as always.
+# and the bat's missiles; its play phase is the 6 s from the serve to the end of the recorded game. --window
+# runs our game in a window of that client size (the picture scaled into it), LBreakout2 as always.
 # Not a test: run it by hand on a quiet machine and read `uptime` beside the figures. Needs root for apt-get
 # when LBreakout2 is missing. Screenshots of every phase are kept in the folder it names at the end.
 set -euo pipefail
@@ -180,11 +179,12 @@ else
   game_pid=$!
   our_window=$(window_of '^Quorvane$') || { cat "$work/watch.log" >&2; exit 1; }
   # The recorded game starts its level about 5 s in (some 0.2 s of CPU decoding its pictures; LBreakout2's
-  # own start is left out above) and serves the ball about 8 s in: play is measured from then on.
+  # own start is left out above), serves the ball about 8 s in and is over about 16 s in: play is measured
+  # in between.
   sleep 9
   peak_rss=$menu_rss
   full_seconds=$seconds
-  seconds=$(( seconds < 10 ? seconds : 10 ))
+  seconds=$(( seconds < 6 ? seconds : 6 ))
   sample "$game_pid" quorvane-play "$our_window"; our_play=$phase_ticks; our_play_x=$phase_xticks
   our_rss=$peak_rss
   stop_game
@@ -194,7 +194,7 @@ else
 fi
 
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
-echo "load: $(uptime | sed 's/.*load average: //')   $seconds s per phase, $hz ticks a second, display $screen${busy:+, busy play (watched, at most 10 s, scaled to $seconds s)}${window_size:+, our window $window_size}"
+echo "load: $(uptime | sed 's/.*load average: //')   $seconds s per phase, $hz ticks a second, display $screen${busy:+, busy play (watched, at most 6 s, scaled to $seconds s)}${window_size:+, our window $window_size}"
 printf '%-10s %12s %12s %8s   %s\n' "" "quorvane" "lbreakout2" "ratio" "X server ticks (ours / theirs)"
 printf '%-10s %12s %12s %8s   %s\n' "menu CPU" "$our_menu" "$lb_menu" "$(ratio "$our_menu" "$lb_menu")" "$our_menu_x / $lb_menu_x"
 printf '%-10s %12s %12s %8s   %s\n' "play CPU" "$our_play" "$lb_play" "$(ratio "$our_play" "$lb_play")" "$our_play_x / $lb_play_x"
