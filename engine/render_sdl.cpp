@@ -59,7 +59,7 @@ struct RenderContext {
   // Software, at another size: the picture is drawn by a software renderer of its own on an 800 x 600 surface
   // (as a screenshot is), where the engine may write the pixels itself, then scaled into the window.
   RenderContext* scaledDrawing = nullptr;
-  std::vector<SDL_Rect> toClear, covering, coveringTail;   // DrawRegions' working lists, kept for their memory
+  std::vector<SDL_Rect> toClear, covering;              // DrawRegions' working lists, kept for their memory
   std::vector<size_t> coveringAt;
 };
 
@@ -422,12 +422,10 @@ static size_t FirstShownQuad(RenderContext& context, const DrawList& list, const
   covered = CoversWhole(parts, region);
   if (!covered) return 0;
   // The copies from the k-th on cover the region for every k up to some last one: found by halving.
-  std::vector<SDL_Rect>& tail = context.coveringTail;
   size_t lo = 0, hi = parts.size() - 1;
   while (lo < hi) {
     const size_t mid = (lo + hi + 1) / 2;
-    tail.assign(parts.begin() + std::ptrdiff_t(mid), parts.end());
-    if (CoversWhole(tail, region))
+    if (CoversWhole(std::span(parts).subspan(mid), region))
       lo = mid;
     else
       hi = mid - 1;

@@ -425,7 +425,7 @@ void FindVisibleRuns(SoftPicture& picture) {
   picture.visible = std::move(visible);
 }
 
-bool CoversWhole(const std::vector<SDL_Rect>& boxes, const SDL_Rect& whole) {
+bool CoversWhole(std::span<const SDL_Rect> boxes, const SDL_Rect& whole) {
   if (boxes.empty()) return false;
   // The boxes' edges cut `whole` into cells; each cell must lie in some box. A frame has a few opaque copies.
   std::vector<int> xs{whole.x, whole.x + whole.w}, ys{whole.y, whole.y + whole.h};

@@ -8,6 +8,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace eng {
@@ -82,6 +83,6 @@ bool SoftTurnedQuad(const SoftPicture& picture, const SDL_Vertex corners[4], SDL
                     const SDL_Rect* clip, bool blend, SDL_Color tint);
 
 // Whether the boxes together cover every pixel of `whole` (each box inside it).
-bool CoversWhole(const std::vector<SDL_Rect>& boxes, const SDL_Rect& whole);
+bool CoversWhole(std::span<const SDL_Rect> boxes, const SDL_Rect& whole);
 
 }  // namespace eng
