@@ -5,26 +5,31 @@
 #if defined(QUORVANE_SHARED_PICTURE)
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
 #include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+
+#include <cstdlib>
 #endif
 
 namespace platform {
 
 #if defined(QUORVANE_SHARED_PICTURE) && defined(SDL_VIDEO_DRIVER_X11)
 
+// The picture's connection is XCB's rather than Xlib's: every call of Xlib that looks for an event also reads
+// the socket until it is empty, a system call or two more every frame; XCB reads only when asked.
 struct SharedPicture {
-  Display* display = nullptr;                           // its own connection: SDL never reads its events
-  ::Window window = 0;
-  GC gc = nullptr;
-  XShmSegmentInfo segment{};
+  xcb_connection_t* connection = nullptr;               // its own connection: SDL never reads its events
+  xcb_window_t window = 0;
+  xcb_gcontext_t gc = 0;
+  xcb_shm_seg_t segment = 0;
+  int shmid = -1;
+  uint8_t* pixels = nullptr;
   bool attached = false;
-  XImage* image = nullptr;
   SDL_Surface* surface = nullptr;
-  int completion = 0;                                   // the event type of the server's "done with it"
+  uint8_t completion = 0;                               // the event type of the server's "done with it"
   bool pending = false;                                 // presented, and the server's word not yet read
 };
 
@@ -34,22 +39,29 @@ namespace {
 // takes this long.
 constexpr int kAwaitMs = 100;
 
-bool attachRefused = false;
-int NoteAttachRefused(Display*, XErrorEvent*) {
-  attachRefused = true;
-  return 0;
+// A round trip: every request sent before it has been carried out once its answer is in.
+void RoundTrip(xcb_connection_t* connection) {
+  std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-// The server attaches the memory, or refuses it (a display on another machine cannot reach it): asked with a
-// round trip under an error handler of our own, as the refusal comes as an X error.
-bool Attach(SharedPicture& picture) {
-  XSync(picture.display, False);
-  attachRefused = false;
-  auto* before = XSetErrorHandler(NoteAttachRefused);
-  XShmAttach(picture.display, &picture.segment);
-  XSync(picture.display, False);
-  XSetErrorHandler(before);
-  return !attachRefused;
+bool IsCompletion(const SharedPicture& picture, const xcb_generic_event_t* event) {
+  return (event->response_type & 0x7F) == picture.completion;
+}
+
+// The window's visual, where it has the 32-bit layout the game draws in (red 0xFF0000, green 0xFF00, blue 0xFF,
+// one pixel in four bytes, least significant byte first).
+bool HasGamePixelLayout(const xcb_setup_t* setup, xcb_visualid_t visual, uint8_t depth) {
+  if (depth != 24 || setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+  bool thirtyTwoBits = false;
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f))
+    if (f.data->depth == depth) thirtyTwoBits = f.data->bits_per_pixel == 32;
+  if (!thirtyTwoBits) return false;
+  for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s))
+    for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d))
+      for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v))
+        if (v.data->visual_id == visual)
+          return v.data->red_mask == 0xFF0000 && v.data->green_mask == 0xFF00 && v.data->blue_mask == 0xFF;
+  return false;
 }
 
 }  // namespace
@@ -58,19 +70,15 @@ void CloseSharedPicture(SharedPicture*& picture) {
   if (!picture) return;
   SharedPicture& p = *picture;
   if (p.surface) SDL_FreeSurface(p.surface);
-  if (p.display) {
+  if (p.connection) {
     if (p.attached) {
-      XShmDetach(p.display, &p.segment);
-      XSync(p.display, False);
+      xcb_shm_detach(p.connection, p.segment);
+      RoundTrip(p.connection);
     }
-    if (p.gc) XFreeGC(p.display, p.gc);
-    if (p.image) {
-      p.image->data = nullptr;                          // the memory is the segment's, let go below
-      XDestroyImage(p.image);
-    }
+    if (p.gc) xcb_free_gc(p.connection, p.gc);
+    xcb_disconnect(p.connection);
   }
-  if (p.segment.shmaddr && p.segment.shmaddr != reinterpret_cast<char*>(-1)) shmdt(p.segment.shmaddr);
-  if (p.display) XCloseDisplay(p.display);
+  if (p.pixels) shmdt(p.pixels);
   delete picture;
   picture = nullptr;
 }
@@ -82,46 +90,44 @@ SharedPicture* OpenSharedPicture(SDL_Window* window, int w, int h) {
     return nullptr;
   auto* picture = new SharedPicture;
   SharedPicture& p = *picture;
-  p.window = info.info.x11.window;
-  p.display = XOpenDisplay(DisplayString(info.info.x11.display));
-  XWindowAttributes attributes;
-  int major, minor;
-  Bool pixmaps;
-  if (!p.display || !XShmQueryVersion(p.display, &major, &minor, &pixmaps) ||
-      !XGetWindowAttributes(p.display, p.window, &attributes) || attributes.depth != 24) {
+  auto fail = [&picture] {
     CloseSharedPicture(picture);
     return nullptr;
+  };
+  p.window = xcb_window_t(info.info.x11.window);
+  p.connection = xcb_connect(DisplayString(info.info.x11.display), nullptr);
+  if (xcb_connection_has_error(p.connection)) return fail();
+  const xcb_query_extension_reply_t* shm = xcb_get_extension_data(p.connection, &xcb_shm_id);
+  if (!shm || !shm->present) return fail();
+  p.completion = uint8_t(shm->first_event + XCB_SHM_COMPLETION);
+  std::free(xcb_shm_query_version_reply(p.connection, xcb_shm_query_version(p.connection), nullptr));
+  xcb_get_window_attributes_reply_t* attributes =
+      xcb_get_window_attributes_reply(p.connection, xcb_get_window_attributes(p.connection, p.window), nullptr);
+  xcb_get_geometry_reply_t* geometry = xcb_get_geometry_reply(p.connection, xcb_get_geometry(p.connection, p.window), nullptr);
+  const bool layout = attributes && geometry &&
+                      HasGamePixelLayout(xcb_get_setup(p.connection), attributes->visual, geometry->depth);
+  std::free(attributes);
+  std::free(geometry);
+  if (!layout) return fail();
+  const int pitch = w * 4;
+  p.shmid = shmget(IPC_PRIVATE, size_t(pitch) * size_t(h), IPC_CREAT | 0600);
+  if (p.shmid < 0) return fail();
+  void* memory = shmat(p.shmid, nullptr, 0);
+  if (memory != reinterpret_cast<void*>(-1)) p.pixels = static_cast<uint8_t*>(memory);
+  // The server attaches the memory, or refuses it (a display on another machine cannot reach it).
+  if (p.pixels) {
+    p.segment = xcb_generate_id(p.connection);
+    xcb_generic_error_t* refused = xcb_request_check(p.connection, xcb_shm_attach_checked(p.connection, p.segment, uint32_t(p.shmid), 0));
+    p.attached = !refused;
+    std::free(refused);
   }
-  const Visual* visual = attributes.visual;
-  p.image = XShmCreateImage(p.display, attributes.visual, 24, ZPixmap, nullptr, &p.segment, unsigned(w), unsigned(h));
-  if (!p.image || p.image->bits_per_pixel != 32 || p.image->byte_order != LSBFirst || visual->red_mask != 0xFF0000 ||
-      visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
-    CloseSharedPicture(picture);
-    return nullptr;
-  }
-  p.segment.shmid = shmget(IPC_PRIVATE, size_t(p.image->bytes_per_line) * size_t(h), IPC_CREAT | 0600);
-  if (p.segment.shmid < 0) {
-    CloseSharedPicture(picture);
-    return nullptr;
-  }
-  p.segment.shmaddr = p.image->data = static_cast<char*>(shmat(p.segment.shmid, nullptr, 0));
-  p.segment.readOnly = False;
-  const bool attached = p.segment.shmaddr != reinterpret_cast<char*>(-1) && Attach(p);
-  shmctl(p.segment.shmid, IPC_RMID, nullptr);           // it goes once the server and the game let go of it
-  if (!attached) {
-    CloseSharedPicture(picture);
-    return nullptr;
-  }
-  p.attached = true;
-  XGCValues values;
-  values.graphics_exposures = False;                    // no NoExpose event after every copy
-  p.gc = XCreateGC(p.display, p.window, GCGraphicsExposures, &values);
-  p.completion = XShmGetEventBase(p.display) + ShmCompletion;
-  p.surface = SDL_CreateRGBSurfaceWithFormatFrom(p.image->data, w, h, 32, p.image->bytes_per_line, SDL_PIXELFORMAT_RGB888);
-  if (!p.surface) {
-    CloseSharedPicture(picture);
-    return nullptr;
-  }
+  shmctl(p.shmid, IPC_RMID, nullptr);                   // it goes once the server and the game let go of it
+  if (!p.attached) return fail();
+  p.gc = xcb_generate_id(p.connection);
+  const uint32_t noExposures = 0;                       // no NoExpose event after every copy
+  xcb_create_gc(p.connection, p.gc, p.window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+  p.surface = SDL_CreateRGBSurfaceWithFormatFrom(p.pixels, w, h, 32, pitch, SDL_PIXELFORMAT_RGB888);
+  if (!p.surface) return fail();
   return picture;
 }
 
@@ -135,30 +141,34 @@ void PresentSharedPicture(SharedPicture& picture, const SDL_Rect* rects, int cou
   for (int i = 0; i <= last; ++i) {
     if (!SDL_IntersectRect(&rects[i], &whole, &part)) continue;
     // The server copies in the order asked: its word on the last copy covers them all.
-    XShmPutImage(picture.display, picture.window, picture.gc, picture.image, part.x, part.y, part.x, part.y,
-                 unsigned(part.w), unsigned(part.h), i == last);
+    xcb_shm_put_image(picture.connection, picture.window, picture.gc, uint16_t(whole.w), uint16_t(whole.h),
+                      uint16_t(part.x), uint16_t(part.y), uint16_t(part.w), uint16_t(part.h), int16_t(part.x),
+                      int16_t(part.y), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, i == last, picture.segment, 0);
   }
   if (last < 0) return;
   picture.pending = true;
-  XFlush(picture.display);
+  xcb_flush(picture.connection);
 }
 
 void AwaitSharedPicture(SharedPicture& picture) {
+  xcb_connection_t* connection = picture.connection;
   while (picture.pending) {
-    while (picture.pending && XPending(picture.display) > 0) {
-      XEvent event;
-      XNextEvent(picture.display, &event);
-      if (event.type == picture.completion) picture.pending = false;
+    // What has been read already, then one read of the socket.
+    while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection)) {
+      if (IsCompletion(picture, event)) picture.pending = false;
+      std::free(event);
     }
     if (!picture.pending) return;
-    pollfd connection{ConnectionNumber(picture.display), POLLIN, 0};
-    if (poll(&connection, 1, kAwaitMs) <= 0) {
+    if (xcb_generic_event_t* event = xcb_poll_for_event(connection)) {
+      if (IsCompletion(picture, event)) picture.pending = false;
+      std::free(event);
+      continue;
+    }
+    pollfd socket{xcb_get_file_descriptor(connection), POLLIN, 0};
+    if (xcb_connection_has_error(connection) || poll(&socket, 1, kAwaitMs) <= 0) {
       // The copies are done once the server answers a round trip; their words, queued by then, are dropped.
-      XSync(picture.display, False);
-      while (XEventsQueued(picture.display, QueuedAlready) > 0) {
-        XEvent event;
-        XNextEvent(picture.display, &event);
-      }
+      if (!xcb_connection_has_error(connection)) RoundTrip(connection);
+      while (xcb_generic_event_t* event = xcb_poll_for_queued_event(connection)) std::free(event);
       picture.pending = false;
     }
   }

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libcpp-httplib-dev libsqlite3-dev
   libpq-dev postgresql
-  xvfb xauth x11-utils xdotool imagemagick openbox libx11-dev libxext-dev libxfixes-dev
+  xvfb xauth x11-utils xdotool imagemagick openbox libx11-dev libxext-dev libxfixes-dev libxcb1-dev libxcb-shm0-dev
   desktop-file-utils appstream dpkg-dev file ccache libcli11-dev xdg-utils shared-mime-info python3
 )
 missing=()
