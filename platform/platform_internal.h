@@ -22,6 +22,9 @@ bool AskDisplayForPointer(int& x, int& y);
 // at once on another display server (or none).
 bool WaitOnDisplay(int timeoutMs);
 bool CanWaitOnDisplay();
+// True when the display has sent nothing that SDL has not taken yet (false when that cannot be told): its pump
+// would find nothing. What has come is read into Xlib's queue, where SDL's pump takes it.
+bool DisplayQuiet();
 SDL_Window* AnySdlWindow();                       // a window of the game's, for the display behind it; or nullptr
 void LogSimulated(const std::string& line);       // one line on stderr for the harness to record
 void MinimiseAllWindows();                        // before a message box that a full-screen window would hide

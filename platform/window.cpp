@@ -157,11 +157,23 @@ void Translate(const SDL_Event& event) {
   }
 }
 
+// SDL's pump reads the display's connection several times and looks at the devices, a system call each, even
+// when nothing has come. Most frames nothing has: the pump then takes only what SDL already holds. A full pump
+// runs whenever the display has sent something, while a pad is attached (its state is read by the pump), and
+// every few pumps regardless (devices plugged in, SDL's deferred focus changes and screen-saver timer).
+constexpr int kFullPumpEvery = 4;
+int pumpsSinceFull = 0;
+
 void Pump() {
   TakeSignals();
   if (!detail::VideoStarted()) return;
   SDL_Event event;
-  while (SDL_PollEvent(&event)) Translate(event);
+  if (++pumpsSinceFull < kFullPumpEvery && SDL_NumJoysticks() <= 0 && detail::DisplayQuiet()) {
+    while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) Translate(event);
+  } else {
+    pumpsSinceFull = 0;
+    while (SDL_PollEvent(&event)) Translate(event);
+  }
   detail::ForgetCursorPos();
   TakeSignals();
 }

@@ -58,6 +58,17 @@ bool WaitOnDisplay(int timeoutMs) {
 #endif
 }
 
+// One read of the connection: it also takes the events that XCB read while it waited for an answer (they are not
+// on the connection any more, nor yet in Xlib's queue).
+bool DisplayQuiet() {
+#if defined(QUORVANE_ASK_X11) && defined(SDL_VIDEO_DRIVER_X11)
+  Display* display = GameDisplay();
+  return display && XEventsQueued(display, QueuedAfterReading) == 0;
+#else
+  return false;
+#endif
+}
+
 bool CanWaitOnDisplay() {
 #if defined(QUORVANE_ASK_X11) && defined(SDL_VIDEO_DRIVER_X11)
   return GameDisplay() != nullptr;
