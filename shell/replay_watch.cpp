@@ -78,6 +78,13 @@ struct Watch {
   int64_t replayCounts = 0, anchorCounts = 0, totalCounts = 0;
   WallClock::time_point anchorWall, lastDrawn, firstFrameWall, lastFrameWall;
   int64_t framesPlayed = 0;
+  // The caption as last composed: its clock moves once a second, so it is composed again only then.
+  struct Caption {
+    long long played = -1, total = -1;
+    int speed = 0, font = 0;
+    std::string line;
+    float width = 0;
+  } caption;
 };
 
 Watch watch;
@@ -412,19 +419,25 @@ void WatchAfterFrame() {
 
 void DrawWatchCaption() {
   if (watch.phase != Phase::Playing) return;
-  std::string line = texts::Printed("print.watch");
-  if (!watch.title.name.empty()) line += "  " + watch.title.name;
-  if (watch.title.score >= 0) line += "  " + std::to_string(watch.title.score);
-  else line += "  " + std::to_string(watch.replay.finalScore);
   const double frequency = static_cast<double>(watch.replay.counterFrequency);
-  line += "  " + Clock(static_cast<double>(watch.replayCounts) / frequency) + " / " +
-          Clock(static_cast<double>(watch.totalCounts) / frequency);
-  if (watch.speed > 1) line += "  x" + std::to_string(watch.speed);
+  const double played = static_cast<double>(watch.replayCounts) / frequency;
+  const double total = static_cast<double>(watch.totalCounts) / frequency;
+  Watch::Caption& caption = watch.caption;
+  if (caption.played != static_cast<long long>(played) || caption.total != static_cast<long long>(total) ||
+      caption.speed != watch.speed || caption.font != Scene.TextFont) {
+    std::string line = texts::Printed("print.watch");
+    if (!watch.title.name.empty()) line += "  " + watch.title.name;
+    if (watch.title.score >= 0) line += "  " + std::to_string(watch.title.score);
+    else line += "  " + std::to_string(watch.replay.finalScore);
+    line += "  " + Clock(played) + " / " + Clock(total);
+    if (watch.speed > 1) line += "  x" + std::to_string(watch.speed);
+    caption = {static_cast<long long>(played), static_cast<long long>(total), watch.speed, Scene.TextFont, std::move(line), 0};
+    caption.width = iPrintWidth(caption.line.c_str(), kCaptionScale, Scene.TextFont);
+  }
   // Under the bat's lowest place, right-aligned like the speed and missiles at the left: nothing of play is covered.
-  const float width = iPrintWidth(line.c_str(), kCaptionScale, Scene.TextFont);
   iPrintColorSet(1, 0.85f, 0.3f, 1);
-  iPrint(line.c_str(), iVector2{kCaptionRight - width, kCaptionY}, iVector2{kCaptionScale, kCaptionScale}, 0.1f,
-         Scene.TextFont);
+  iPrint(caption.line.c_str(), iVector2{kCaptionRight - caption.width, kCaptionY}, iVector2{kCaptionScale, kCaptionScale},
+         0.1f, Scene.TextFont);
   iPrintColorSet(1, 1, 1, 1);
 }
 
