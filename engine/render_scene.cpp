@@ -28,8 +28,15 @@ struct ScreenBox {
   bool OffThePicture() const { return maxX <= 0 || maxY <= 0 || minX >= kScreenW || minY >= kScreenH; }
 };
 
+// std::lround for a value from 0 to 255 (halves away from zero) without a call into the library, four a picture:
+// the part after the point is exact for so small a float.
+static Uint8 RoundedByte(float x) {
+  const int whole = int(x);
+  return Uint8(whole + (x - float(whole) >= 0.5f));
+}
+
 static SDL_Color Colour(float r, float g, float b, float a) {
-  auto byte = [](float v) { return Uint8(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  auto byte = [](float v) { return RoundedByte(std::clamp(v, 0.0f, 1.0f) * 255); };
   return SDL_Color{byte(r), byte(g), byte(b), byte(a)};
 }
 
@@ -104,8 +111,12 @@ static void AddPicture(DrawList& list, TextureSource* source, bool additive, flo
                        float turn, SDL_Color colour) {
   int width, height;
   if (!PictureSize(*source, width, height)) return;
-  float radians = turn * 3.14159265f / 180.0f;
-  float c = std::cos(radians), s = std::sin(radians);
+  float c = 1, s = 0;   // most pictures are not turned: the same numbers as the cosine and sine of 0
+  if (turn != 0) {
+    float radians = turn * 3.14159265f / 180.0f;
+    c = std::cos(radians);
+    s = std::sin(radians);
+  }
   // Screen y runs down, so a counter-clockwise turn maps the local (x, y) to (x c + y s, -x s + y c).
   auto rx = [&](float x, float y) { return cx + x * c + y * s; };
   auto ry = [&](float x, float y) { return cy - x * s + y * c; };
@@ -218,6 +229,20 @@ static void AddPrint(DrawList& list, const PrintLine& line) {
   }
 }
 
+// What a picture is drawn by lies in three places on the heap (its source, its decoded image, the image's pieces),
+// and a frame's pixel work has pushed them out of the caches by the next frame. Asked for all at once, one step
+// ahead of their use, their misses overlap instead of following one another: a frame holds a hundred pictures.
+static void PrefetchPictures(const std::vector<TextureSource*>& sources) {
+  for (TextureSource* source : sources) {
+    __builtin_prefetch(source);
+    __builtin_prefetch(&source->width);
+  }
+  for (TextureSource* source : sources)
+    if (source->image) __builtin_prefetch(source->image.get());
+  for (TextureSource* source : sources)
+    if (source->image && !source->image->pieces.empty()) __builtin_prefetch(source->image->pieces.data());
+}
+
 void BuildDrawList(DrawList& list, bool withPrints, const std::vector<PrintLine>& prints) {
   list.quads.clear();
   list.glows.clear();
@@ -230,6 +255,15 @@ void BuildDrawList(DrawList& list, bool withPrints, const std::vector<PrintLine>
   for (auto& [handle, mesh] : Engine.meshes)
     if (mesh.visible) meshes.push_back({mesh.priority, &mesh});
   std::stable_sort(meshes.begin(), meshes.end(), [](auto& a, auto& b) { return a.first < b.first; });
+  static std::vector<TextureSource*> sources;
+  sources.clear();
+  auto note = [](int texture) {
+    if (TextureSource* source = TextureOf(texture)) sources.push_back(source);
+  };
+  for (auto& [priority, mesh] : meshes) note(mesh->texture);
+  for (auto& [handle, sprite] : Engine.sprites)
+    if (sprite.visible) note(sprite.texture);
+  PrefetchPictures(sources);
   bool particlesDrawn = false;
   for (auto& [priority, mesh] : meshes) {
     if (!particlesDrawn && priority > kParticleLayerPriority) {
