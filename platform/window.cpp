@@ -160,8 +160,9 @@ void Translate(const SDL_Event& event) {
 // SDL's pump reads the display's connection several times and looks at the devices, a system call each, even
 // when nothing has come. Most frames nothing has: the pump then takes only what SDL already holds. A full pump
 // runs whenever the display has sent something, while a pad is attached (its state is read by the pump), and
-// every few pumps regardless (devices plugged in, SDL's deferred focus changes and screen-saver timer).
-constexpr int kFullPumpEvery = 4;
+// every eighth pump regardless, about nine times a second (devices plugged in, SDL's deferred focus changes and
+// screen-saver timer): a full pump costs several quiet ones.
+constexpr int kFullPumpEvery = 8;
 int pumpsSinceFull = 0;
 
 void Pump() {

@@ -75,7 +75,7 @@ protected:
 };
 
 TEST_F(DisplayPump, WhatTheDisplaySendsIsTakenAtTheNextLook) {
-  for (int round = 0; round < 8; ++round) {   // every place in the pump's cycle of skipped and full pumps
+  for (int round = 0; round < 16; ++round) {   // three pumps a round: every place in the cycle of skipped and full ones
     SendExposure();
     EXPECT_EQ(PaintsNow(), 1) << "round " << round;
     EXPECT_EQ(PaintsNow(), 0);
@@ -83,10 +83,11 @@ TEST_F(DisplayPump, WhatTheDisplaySendsIsTakenAtTheNextLook) {
 }
 
 TEST_F(DisplayPump, AnEventReadWhileTheGameAskedTheServerIsTakenAtTheNextLook) {
-  for (int round = 0; round < 8; ++round) {
+  for (int round = 0; round < 16; ++round) {
     SendExposure();
     XSync(gameDisplay, False);   // a round trip on the game's connection reads the exposure with its answer
     EXPECT_EQ(PaintsNow(), 1) << "round " << round;
+    EXPECT_EQ(PaintsNow(), 0);
   }
 }
 
