@@ -143,8 +143,7 @@ static TextureSource* TextureOf(int handle) {
   return found == Engine.textures.end() ? nullptr : found->second.source.get();
 }
 
-static void AddMesh(DrawList& list, const Mesh& mesh, float brightness) {
-  TextureSource* source = TextureOf(mesh.texture);
+static void AddMesh(DrawList& list, const Mesh& mesh, TextureSource* source, float brightness) {
   if (!mesh.visible || !source || !(mesh.alpha > 0)) return;
   float cx = kScreenW / 2 + mesh.location.x * kMeshPixelsPerUnit;
   float cy = kScreenH / 2 - mesh.location.y * kMeshPixelsPerUnit;
@@ -249,28 +248,32 @@ void BuildDrawList(DrawList& list, bool withPrints, const std::vector<PrintLine>
   list.pixels = 0;
   float brightness = LightBrightness();
 
-  // (priority, mesh) in the order of creation within a priority; kept from frame to frame for their memory
-  static std::vector<std::pair<int, const Mesh*>> meshes;
+  // The shown meshes with their pictures, in the order of creation within a priority; kept from frame to frame
+  // for their memory.
+  struct ShownMesh {
+    int priority;
+    const Mesh* mesh;
+    TextureSource* source;
+  };
+  static std::vector<ShownMesh> meshes;
   meshes.clear();
   for (auto& [handle, mesh] : Engine.meshes)
-    if (mesh.visible) meshes.push_back({mesh.priority, &mesh});
-  std::stable_sort(meshes.begin(), meshes.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    if (mesh.visible) meshes.push_back({mesh.priority, &mesh, TextureOf(mesh.texture)});
+  std::stable_sort(meshes.begin(), meshes.end(), [](auto& a, auto& b) { return a.priority < b.priority; });
   static std::vector<TextureSource*> sources;
   sources.clear();
-  auto note = [](int texture) {
-    if (TextureSource* source = TextureOf(texture)) sources.push_back(source);
-  };
-  for (auto& [priority, mesh] : meshes) note(mesh->texture);
+  for (const ShownMesh& shown : meshes)
+    if (shown.source) sources.push_back(shown.source);
   for (auto& [handle, sprite] : Engine.sprites)
-    if (sprite.visible) note(sprite.texture);
+    if (TextureSource* source = sprite.visible ? TextureOf(sprite.texture) : nullptr) sources.push_back(source);
   PrefetchPictures(sources);
   bool particlesDrawn = false;
-  for (auto& [priority, mesh] : meshes) {
-    if (!particlesDrawn && priority > kParticleLayerPriority) {
+  for (const ShownMesh& shown : meshes) {
+    if (!particlesDrawn && shown.priority > kParticleLayerPriority) {
       AddParticles(list, brightness);
       particlesDrawn = true;
     }
-    AddMesh(list, *mesh, brightness);
+    AddMesh(list, *shown.mesh, shown.source, brightness);
   }
   if (!particlesDrawn) AddParticles(list, brightness);
 

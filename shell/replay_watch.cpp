@@ -422,16 +422,17 @@ void DrawWatchCaption() {
   const double frequency = static_cast<double>(watch.replay.counterFrequency);
   const double played = static_cast<double>(watch.replayCounts) / frequency;
   const double total = static_cast<double>(watch.totalCounts) / frequency;
+  const long long playedSeconds = static_cast<long long>(played), totalSeconds = static_cast<long long>(total);
   Watch::Caption& caption = watch.caption;
-  if (caption.played != static_cast<long long>(played) || caption.total != static_cast<long long>(total) ||
-      caption.speed != watch.speed || caption.font != Scene.TextFont) {
+  if (caption.played != playedSeconds || caption.total != totalSeconds || caption.speed != watch.speed ||
+      caption.font != Scene.TextFont) {
     std::string line = texts::Printed("print.watch");
     if (!watch.title.name.empty()) line += "  " + watch.title.name;
     if (watch.title.score >= 0) line += "  " + std::to_string(watch.title.score);
     else line += "  " + std::to_string(watch.replay.finalScore);
     line += "  " + Clock(played) + " / " + Clock(total);
     if (watch.speed > 1) line += "  x" + std::to_string(watch.speed);
-    caption = {static_cast<long long>(played), static_cast<long long>(total), watch.speed, Scene.TextFont, std::move(line), 0};
+    caption = {playedSeconds, totalSeconds, watch.speed, Scene.TextFont, std::move(line), 0};
     caption.width = iPrintWidth(caption.line.c_str(), kCaptionScale, Scene.TextFont);
   }
   // Under the bat's lowest place, right-aligned like the speed and missiles at the left: nothing of play is covered.
