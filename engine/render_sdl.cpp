@@ -218,23 +218,35 @@ static const SoftPicture* SoftPictureFor(RenderContext& context, TextureSource& 
 
 // `from` of a picture at w x h, as SDL scales it. A part drawn whole is kept for the next frames, which mostly
 // draw the same few parts at the same few sizes (the balls, the figures of the panel, the flames of the bat); a
-// part cut by the region drawn is scaled afresh, as SDL does.
+// part cut by the region drawn is scaled afresh, as SDL does. A part too large to keep stays until another large
+// one replaces it: a background picture whose place falls between two pixels comes out a row short and is scaled
+// on frame after frame alike, and its memory is held anyway, so that the next one is scaled into it.
 static const SoftPicture* ScaledPictureFor(RenderContext& context, TextureSource& source, SDL_Rect from, int w, int h,
                                            bool keep) {
   constexpr size_t kScaledKept = 64;                    // per picture: a font's figures, a ball at a few sizes
   constexpr size_t kLargestKept = 256 * 1024;           // bytes; larger ones are scaled each time
-  static SoftPicture scratch;
+  struct LastLarge {
+    uint64_t serial = 0;                                // 0: none (serials start at 1)
+    SDL_Rect from{};
+    SoftPicture picture;
+  };
+  static LastLarge last;
   const SoftPicture* pixels = SoftPictureFor(context, source);
   if (!pixels) return nullptr;
   std::vector<RenderContext::Uploaded::Scaled>& kept = UploadedFor(context, source).scaled;
   for (const RenderContext::Uploaded::Scaled& scaled : kept)
     if (SDL_RectEquals(&scaled.from, &from) && scaled.picture.w == w && scaled.picture.h == h) return &scaled.picture;
-  SoftPicture picture = ScaledLinearly(*pixels, from, w, h);
-  if (picture.argb.empty()) return nullptr;
-  if (!keep || picture.argb.size() * 4 > kLargestKept) {
-    scratch = std::move(picture);
-    return &scratch;
+  if (last.serial == source.serial && SDL_RectEquals(&last.from, &from) && last.picture.w == w && last.picture.h == h)
+    return &last.picture;
+  if (!keep || size_t(w) * h * 4 > kLargestKept) {
+    last.serial = 0;
+    if (!ScaleLinearly(*pixels, from, w, h, last.picture)) return nullptr;
+    last.serial = source.serial;
+    last.from = from;
+    return &last.picture;
   }
+  SoftPicture picture;
+  if (!ScaleLinearly(*pixels, from, w, h, picture)) return nullptr;
   if (kept.size() == kScaledKept) kept.erase(kept.begin());
   kept.push_back({from, std::move(picture)});
   return &kept.back().picture;

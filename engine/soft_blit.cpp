@@ -108,19 +108,23 @@ bool PlanScaledCopy(SDL_Rect from, SDL_Rect to, int textureW, int textureH, cons
   return true;
 }
 
-SoftPicture ScaledLinearly(const SoftPicture& picture, SDL_Rect from, int w, int h) {
-  SoftPicture scaled;
-  scaled.w = w;
-  scaled.h = h;
-  scaled.argb.resize(size_t(w) * h);
+bool ScaleLinearly(const SoftPicture& picture, SDL_Rect from, int w, int h, SoftPicture& out) {
+  out.w = w;
+  out.h = h;
+  out.argb.resize(size_t(w) * h);   // every pixel is written: a buffer of the same size is reused as it stands
+  out.rowRuns.clear();
+  out.visible.clear();
+  out.runPremultiplied.clear();
+  out.runInverse.clear();
   SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(picture.argb.data()), picture.w,
                                                            picture.h, 32, picture.w * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Surface* target =
-      SDL_CreateRGBSurfaceWithFormatFrom(scaled.argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
+      SDL_CreateRGBSurfaceWithFormatFrom(out.argb.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ARGB8888);
   SDL_Rect whole{0, 0, w, h};
-  if (!source || !target || SDL_SoftStretchLinear(source, &from, target, &whole) != 0) scaled = {};
+  const bool scaled = source && target && SDL_SoftStretchLinear(source, &from, target, &whole) == 0;
   SDL_FreeSurface(source);
   SDL_FreeSurface(target);
+  if (!scaled) out = {};
   return scaled;
 }
 

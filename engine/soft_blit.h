@@ -51,7 +51,7 @@ bool ScaledCopyOf(const SDL_Vertex corners[4], int textureW, int textureH, int s
                   SDL_Rect& to, SDL_Color& tint);
 
 // How SDL draws such a scaled copy on the surface, clipped by `clip` (or none): `source` of the picture scaled to
-// w x h (ScaledLinearly), then copied whole to `place` as SoftBlit copies, with the same clip. False when SDL
+// w x h (ScaleLinearly), then copied whole to `place` as SoftBlit copies, with the same clip. False when SDL
 // draws nothing.
 struct ScaledCopyPlan {
   SDL_Rect source;
@@ -61,8 +61,9 @@ struct ScaledCopyPlan {
 bool PlanScaledCopy(SDL_Rect from, SDL_Rect to, int textureW, int textureH, const SDL_Surface* surface,
                     const SDL_Rect* clip, ScaledCopyPlan& plan);
 
-// `from` of the picture scaled to w x h as SDL's linear stretch scales it; empty when SDL cannot.
-SoftPicture ScaledLinearly(const SoftPicture& picture, SDL_Rect from, int w, int h);
+// `from` of the picture scaled to w x h as SDL's linear stretch scales it, into `out` (whose memory is reused when
+// it has the size already); false, and `out` empty, when SDL cannot.
+bool ScaleLinearly(const SoftPicture& picture, SDL_Rect from, int w, int h, SoftPicture& out);
 
 // Copies `from` of the picture to `to` on the surface (32-bit, red 0xFF0000, green 0xFF00, blue 0xFF), clipped
 // by `clip` and the surface as SDL clips a blit. `blend`: blended by the picture's alpha as SDL's alpha blits

@@ -192,12 +192,14 @@ TEST(SoftBlit, ATurnedQuadGivesTheSamePixelsAsSdlsTriangles) {
 }
 
 // A scaled picture (the balls, the panel's figures, the bat's flames at the bottom edge), inside the picture or
-// past its edges, clipped or not: the engine's linear scaling and copy against SDL's, pixel for pixel.
+// past its edges, clipped or not: the engine's linear scaling (each into the memory of the one before) and copy
+// against SDL's, pixel for pixel.
 TEST(SoftBlit, AScaledCopyGivesTheSamePixelsAsSdl) {
   std::mt19937 random(13);
   std::uniform_real_distribution<float> scale(0.3f, 3.0f), fraction(0, 1), edgePlace(-30, 30);
   std::uniform_int_distribution<int> coin(0, 1), side(0, 5), pictureSize(2, 60), channel(0, 255), clipSize(1, 140);
   int drawn = 0, nothing = 0;
+  SoftPicture scaled;
   for (Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
     for (int round = 0; round < 600; ++round) {
       const int pw = pictureSize(random), ph = pictureSize(random);
@@ -226,7 +228,7 @@ TEST(SoftBlit, AScaledCopyGivesTheSamePixelsAsSdl) {
       if (eng::ScaledCopyOf(quad.corners, pw, ph, kW, kH, from, to, tint)) {
         if (eng::PlanScaledCopy(from, to, pw, ph, base, clip, plan)) {
           ++drawn;
-          const SoftPicture scaled = eng::ScaledLinearly(picture, plan.source, plan.w, plan.h);
+          ASSERT_TRUE(eng::ScaleLinearly(picture, plan.source, plan.w, plan.h, scaled));   // into the last one's memory
           ASSERT_FALSE(scaled.argb.empty());
           ASSERT_EQ(DrawnByTheEngine(base, scaled, SDL_Rect{0, 0, plan.w, plan.h}, plan.place, blend, clip, tint), expected)
               << "format " << SDL_GetPixelFormatName(format) << ", round " << round << ", at " << x << "," << y << " "

@@ -229,6 +229,29 @@ TEST_F(OnWindow, PicturesUnderOpaqueOnesThatCoverTheWindowAreNotDrawn) {
   }
 }
 
+// Whole-window pictures drawn a row short are scaled, too large to keep among a picture's sizes: frame after
+// frame, alone or in turn with another, each shows its own pixels, as a screenshot shows them.
+TEST_F(OnWindow, LargePicturesDrawnARowShortShowTheirOwnPixelsFrameAfterFrame) {
+  const int red = MeshAt(WritePng("w_short_red.png", 800, 600, [](int x, int y) { return Rgba{220, uint8_t(x / 4), uint8_t(y / 3), 255}; }),
+                         400, 300, 800, 599, 0);
+  const int blue = MeshAt(WritePng("w_short_blue.png", 800, 600, [](int x, int y) { return Rgba{uint8_t(y / 3), uint8_t(x / 4), 220, 255}; }),
+                          400, 300, 800, 599, 1);
+  const struct {
+    bool blueShown;
+    float x;                                            // both pictures' centre
+  } frames[] = {{true, 400}, {true, 401}, {false, 401}, {false, 402}, {true, 402}, {false, 400}, {true, 400}};
+  for (const auto& f : frames) {
+    for (int mesh : {red, blue}) iMeshLocationSet(mesh, {(f.x - 400) / 8, 0.0f, 1.0f});
+    f.blueShown ? iMeshShow(blue) : iMeshHide(blue);
+    i3ImpactMain();
+    iRender();
+    const fixtures::Picture shown = WindowPicture();
+    const Rgba middle = shown.At(500, 300);
+    EXPECT_EQ(f.blueShown ? middle.b : middle.r, 220) << "blue shown " << f.blueShown << ", at " << f.x;
+    EXPECT_EQ(DifferentPixels(shown, Shoot("w_short_whole.png")), 0) << "blue shown " << f.blueShown << ", at " << f.x;
+  }
+}
+
 // A window of twice the picture's size shows, frame after frame, what a screenshot of that size shows: the
 // picture drawn (by the engine's own copies and turns where it can) and scaled, only the changed parts anew.
 TEST_F(OnWindow, AWindowOfTwiceThePicturesSizeShowsTheScaledScreenshot) {
