@@ -14,6 +14,8 @@
 #include "engine/engine_host.h"
 #include "engine/file_formats.h"
 
+struct SDL_RWops;
+
 struct SDL_Window;
 struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
@@ -96,6 +98,8 @@ struct FontData {
 };
 bool ReadWid(const uint8_t* bytes, size_t size, FontData& out);       // atlas bytes stay encoded
 std::string ResolvePath(const char* gamePath);
+// A file opened for reading through a buffer of `bufferBytes` (read_ahead_file.cpp); null when it cannot be opened.
+SDL_RWops* OpenReadAhead(const std::string& path, size_t bufferBytes);
 
 // ---- Store objects -------------------------------------------------------------------------------------------
 struct Mesh {

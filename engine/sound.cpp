@@ -52,6 +52,7 @@ static int MixVolume(float volume) { return int(std::lround(GainOfVolume(volume)
 
 // Larger files are long sounds, streamed rather than decoded.
 constexpr size_t kStreamedSoundBytes = 1 << 20;
+constexpr size_t kStreamReadAhead = 64 << 10;            // about 0.37 s of CD sound: a read every 16 callbacks
 
 static std::map<std::string, Mix_Chunk*> SharedChunks;   // by resolved path, while the engine is open
 static const Sound* ChannelOwner[kMixChannels] = {};   // the sound each mixer channel was last started for
@@ -154,8 +155,8 @@ int iSoundCreate(const char* file, int) {
   platform::RegularFile opened;
   if (path.empty() || !opened.Open(path) || opened.Size() < 12 || opened.Size() > kLargestSoundFile) return 0;
   if (AudioOpen() && opened.Size() > kStreamedSoundBytes) {
-    // Not read here: the stream reads the file from the start as it plays.
-    sound.stream = Mix_LoadMUSType_RW(SDL_RWFromFile(path.c_str(), "rb"), MUS_WAV, 1);
+    // Not read here: the stream reads the file from the start as it plays, a buffer at a time.
+    sound.stream = Mix_LoadMUSType_RW(OpenReadAhead(path, kStreamReadAhead), MUS_WAV, 1);
     if (!sound.stream) return 0;
     sound.duration = std::max(Mix_MusicDuration(sound.stream), 0.0);
   } else if (AudioOpen()) {

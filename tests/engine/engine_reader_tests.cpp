@@ -140,3 +140,37 @@ TEST(Trim, LargePicturesAreCutIntoThePiecesThatHoldSomething) {
 }
 
 }  // namespace
+
+// The music stream's file, read through a buffer far smaller than the file: every read, wherever the reader has
+// moved to (forwards, back into the buffer, back before it, from the end, past the end), gives the file's own
+// bytes and leaves the reader where the plain file would stand.
+TEST(ReadAhead, ReadsWhatThePlainFileReadsWhereverItMoves) {
+  std::vector<uint8_t> bytes(10000);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t((i * 7919u) >> 3);
+  const std::string path = PathOf("read_ahead.bin");
+  WriteBytes(path, bytes);
+  SDL_RWops* plain = SDL_RWFromFile(path.c_str(), "rb");
+  SDL_RWops* ahead = eng::OpenReadAhead(path, 1000);
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(ahead, nullptr);
+  EXPECT_EQ(SDL_RWsize(ahead), 10000);
+  struct Step { Sint64 offset; int whence; size_t read; } steps[] = {
+      {0, RW_SEEK_CUR, 44},     {0, RW_SEEK_CUR, 4096},   {0, RW_SEEK_CUR, 10},    {-20, RW_SEEK_CUR, 30},
+      {100, RW_SEEK_SET, 5},    {-3000, RW_SEEK_END, 2500}, {9990, RW_SEEK_SET, 64}, {0, RW_SEEK_CUR, 8},
+      {20000, RW_SEEK_SET, 4},  {999, RW_SEEK_SET, 2},    {0, RW_SEEK_SET, 10000},
+  };
+  for (const Step& step : steps) {
+    ASSERT_EQ(SDL_RWseek(ahead, step.offset, step.whence), SDL_RWseek(plain, step.offset, step.whence))
+        << "seek " << step.offset << " from " << step.whence;
+    std::vector<uint8_t> want(step.read, 0), got(step.read, 0);
+    const size_t wantRead = SDL_RWread(plain, want.data(), 1, step.read);
+    ASSERT_EQ(SDL_RWread(ahead, got.data(), 1, step.read), wantRead) << "read " << step.read << " at " << step.offset;
+    EXPECT_EQ(got, want) << "read " << step.read << " at " << step.offset;
+    EXPECT_EQ(SDL_RWtell(ahead), SDL_RWtell(plain));
+  }
+  EXPECT_EQ(SDL_RWseek(ahead, -1, RW_SEEK_SET), -1);   // before the start
+  EXPECT_EQ(SDL_RWwrite(ahead, bytes.data(), 1, 1), 0u);
+  EXPECT_EQ(SDL_RWclose(ahead), 0);
+  SDL_RWclose(plain);
+  EXPECT_EQ(eng::OpenReadAhead(PathOf("no_such_file.bin"), 1000), nullptr);
+}
