@@ -58,12 +58,16 @@ bool WaitOnDisplay(int timeoutMs) {
 #endif
 }
 
-// One read of the connection: it also takes the events that XCB read while it waited for an answer (they are not
-// on the connection any more, nor yet in Xlib's queue).
+// Nothing in Xlib's queue and nothing on the connection: one poll, no read. Xlib's own look (XEventsQueued) reads
+// the connection once for events and, while the game's last request that had an answer is not yet known to be
+// done (until the server next sends anything), once more for that answer. Events that arrived with an answer
+// Xlib waited for are already in its queue.
 bool DisplayQuiet() {
 #if defined(QUORVANE_ASK_X11) && defined(SDL_VIDEO_DRIVER_X11)
   Display* display = GameDisplay();
-  return display && XEventsQueued(display, QueuedAfterReading) == 0;
+  if (!display || XEventsQueued(display, QueuedAlready) > 0) return false;
+  pollfd connection{ConnectionNumber(display), POLLIN, 0};
+  return poll(&connection, 1, 0) == 0;
 #else
   return false;
 #endif
